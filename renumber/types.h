@@ -1,0 +1,51 @@
+// The types shared by the run, the scan, the assignment and the front ends.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rumitaku {
+
+// The whole scenario as UTF-16 code units (code page 932 holds only BMP
+// characters, so one unit is one character), lines joined by kLineMark.
+using ScenarioText = std::u16string;
+
+inline constexpr char16_t kLineMark = u'\u0001';
+
+// The input of one run, as the window holds it.
+struct RenumberRequest {
+  std::u16string startNumberText;       // as typed
+  std::filesystem::path scenarioPath;   // empty when no file has been chosen
+  bool replaceSubroutines = false;      // chkSub ticked
+  bool dryRun = false;                  // everything but writing; the plan goes to showPlan
+};
+
+// The result of the scan, in file order; a name that occurs twice is listed twice.
+struct EventLists {
+  std::vector<std::u16string> targets;
+  std::vector<std::u16string> subroutines;
+};
+
+// One old name and the identifier it gets, in the order of the targets.
+struct IdAssignment {
+  std::u16string oldName;
+  std::u16string newId;
+};
+
+enum class MessageIcon { Warning, Information, None };
+
+// How a run ended; the front ends map it to what they show or return.
+enum class RunOutcome { Succeeded, Rejected, Failed };
+
+// How a run talks to the user. showMessage returns once the user has closed it.
+class Notifier {
+ public:
+  virtual ~Notifier() = default;
+  virtual void showMessage(const std::u16string& text, MessageIcon icon) = 0;
+  virtual void setBusy(bool on) = 0;
+  // Called instead of writing when the request is a dry run.
+  virtual void showPlan(const std::vector<IdAssignment>& plan) { (void)plan; }
+};
+
+}  // namespace rumitaku
