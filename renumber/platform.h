@@ -1,0 +1,27 @@
+// The few file-system calls of a run, one implementation per platform.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace rumitaku::platform {
+
+// True when an ordinary file stands at exactly this path: no folder, FIFO or
+// device, and on systems with such attributes neither hidden nor system.
+// Throws RenumberFailure when the test itself cannot be made.
+bool isOrdinaryFile(const std::filesystem::path& path);
+
+// The whole content of an ordinary file. Throws RenumberFailure when it cannot
+// be opened or read, or is no longer an ordinary file.
+std::string readWholeFile(const std::filesystem::path& path);
+
+// Writes bytes to a temporary file beside target, flushes it to the disk and
+// renames it over target, so target holds its old content or all of bytes.
+// Throws RenumberFailure; the temporary file is gone and target untouched then.
+void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// The marker that the names of temporary files carry, for recognising leftovers.
+inline constexpr std::string_view kTempSuffix = ".rumitaku-tmp";
+
+}  // namespace rumitaku::platform

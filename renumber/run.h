@@ -1,0 +1,12 @@
+// The renumbering run behind the start button.
+#pragma once
+
+#include "renumber/types.h"
+
+namespace rumitaku {
+
+// Performs one whole run and reports every outcome through notifier; returns
+// after the last message has been closed.
+RunOutcome runRenumber(const RenumberRequest& request, Notifier& notifier);
+
+}  // namespace rumitaku
