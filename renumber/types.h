@@ -15,10 +15,10 @@ inline constexpr char16_t kLineMark = u'\u0001';
 
 // The input of one run, as the window holds it.
 struct RenumberRequest {
-  std::u16string startNumberText;       // as typed
-  std::filesystem::path scenarioPath;   // empty when no file has been chosen
-  bool replaceSubroutines = false;      // chkSub ticked
-  bool dryRun = false;                  // everything but writing; the plan goes to showPlan
+  std::u16string startNumberText;      // as typed
+  std::filesystem::path scenarioPath;  // empty when no file has been chosen
+  bool replaceSubroutines = false;     // chkSub ticked
+  bool dryRun = false;                 // everything but writing; the plan goes to showPlan
 };
 
 // The result of the scan, in file order; a name that occurs twice is listed twice.

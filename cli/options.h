@@ -1,0 +1,27 @@
+// The command line of rumitaku-cli, checked and turned into a request.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "renumber/types.h"
+
+namespace rumitaku::cli {
+
+struct ShowHelp {};
+struct ShowVersion {};
+struct UsageError {
+  std::u16string reason;
+};
+
+// What the command line asks for: a run, help, the version, or nothing valid.
+using Command = std::variant<RenumberRequest, ShowHelp, ShowVersion, UsageError>;
+
+Command parseCommandLine(const std::vector<std::filesystem::path>& args);
+
+inline constexpr std::u16string_view kUsage =
+    u"使い方: rumitaku-cli [--start 番号] [--include-subroutines] [--dry-run] ファイル";
+
+}  // namespace rumitaku::cli

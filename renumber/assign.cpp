@@ -1,0 +1,69 @@
+#include "renumber/assign.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "renumber/failure.h"
+#include "renumber/text_ops.h"
+
+namespace rumitaku {
+namespace {
+
+// The counter of the numbering is 16 bits wide; counting past it is a failure.
+std::int16_t increment(std::int16_t counter) {
+  if (counter == std::numeric_limits<std::int16_t>::max()) {
+    throw RenumberFailure(u"条件イベント番号の計算であふれが発生しました（32767を超えました）。");
+  }
+  return static_cast<std::int16_t>(counter + 1);
+}
+
+bool isSubroutineName(const std::vector<std::u16string>& subroutines, std::u16string_view id) {
+  return std::find(subroutines.begin(), subroutines.end(), id) != subroutines.end();
+}
+
+std::u16string wrapped(std::u16string_view name) {
+  std::u16string result(kMarker);
+  result += name;
+  result += kMarker;
+  return result;
+}
+
+}  // namespace
+
+std::u16string formatId(long long number) {
+  std::u16string digits = decimal(number);
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), u'0');
+  return std::u16string(kIdPrefix) + digits;
+}
+
+std::optional<std::vector<IdAssignment>> planIds(const EventLists& lists, int startNumber,
+                                                 bool replaceSubroutines) {
+  const bool skipSubroutineIds = !replaceSubroutines && !lists.subroutines.empty();
+  std::vector<IdAssignment> plan;
+  plan.reserve(lists.targets.size());
+  auto counter = static_cast<std::int16_t>(startNumber - 1);
+  for (const std::u16string& target : lists.targets) {
+    counter = increment(counter);
+    while (skipSubroutineIds && isSubroutineName(lists.subroutines, formatId(counter))) {
+      counter = increment(counter);
+    }
+    if (counter > kMaxId) return std::nullopt;
+    plan.push_back({target, formatId(counter)});
+  }
+  return plan;
+}
+
+AssignResult assignIds(ScenarioText text, const EventLists& lists, int startNumber,
+                       bool replaceSubroutines) {
+  auto plan = planIds(lists, startNumber, replaceSubroutines);
+  if (!plan) return {.limitExceeded = true, .text = {}, .plan = {}};
+  for (const std::u16string& target : lists.targets) {
+    replaceAll(text, target, wrapped(target));
+  }
+  for (const IdAssignment& assignment : *plan) {
+    replaceAll(text, wrapped(assignment.oldName), assignment.newId);
+  }
+  return {.limitExceeded = false, .text = std::move(text), .plan = std::move(*plan)};
+}
+
+}  // namespace rumitaku

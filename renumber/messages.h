@@ -1,0 +1,22 @@
+// The fixed texts a run shows to the user.
+#pragma once
+
+#include <string_view>
+
+namespace rumitaku {
+
+inline constexpr std::u16string_view kStartNumberOutOfRange =
+    u"開始番号を0から9999の間に設定してください";
+inline constexpr std::u16string_view kNoScenarioPath = u"シナリオファイルを指定してください";
+inline constexpr std::u16string_view kScenarioMissing = u"シナリオファイルが存在しません";
+inline constexpr std::u16string_view kLimitExceeded =
+    u"処理中に条件イベント番号が9999を超えてしまいました。作業を中止します。";
+inline constexpr std::u16string_view kUnexpectedFailure = u"想定外エラー。残念。";
+inline constexpr std::u16string_view kSuccessHead =
+    u"条件イベントIDを整列させたファイルを生成しました。\r\n新しいファイルは ";
+inline constexpr std::u16string_view kSuccessTail = u" です。";
+inline constexpr std::u16string_view kOutOfMemory =
+    u"メモリが足りません。シナリオファイルが大きすぎる可能性があります。";
+inline constexpr std::u16string_view kInternalError = u"内部エラーが発生しました：";
+
+}  // namespace rumitaku

@@ -1,0 +1,172 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+
+#include "renumber/failure.h"
+#include "renumber/platform.h"
+#include "renumber/text_ops.h"
+
+namespace rumitaku::platform {
+namespace {
+
+std::u16string reason(int error) {
+  switch (error) {
+    case ENOENT:
+      return u"ファイルまたはフォルダが見つかりません";
+    case ENOTDIR:
+      return u"パスの途中がフォルダではありません";
+    case EACCES:
+    case EPERM:
+      return u"アクセスが許可されていません";
+    case EISDIR:
+      return u"同じ名前のフォルダがあります";
+    case ENOSPC:
+      return u"ディスクの空き容量が足りません";
+    case EDQUOT:
+      return u"ディスクの使用量の上限に達しました";
+    case EROFS:
+      return u"読み取り専用の場所です";
+    case ENAMETOOLONG:
+      return u"パスが長すぎます";
+    case ELOOP:
+      return u"シンボリックリンクが多すぎます";
+    case EIO:
+      return u"入出力エラーが発生しました";
+    case EMFILE:
+    case ENFILE:
+      return u"開いているファイルが多すぎます";
+    default:
+      return u"システムエラー " + decimal(error);
+  }
+}
+
+[[noreturn]] void fail(std::u16string_view what, const std::filesystem::path& path, int error) {
+  throw RenumberFailure(std::u16string(what) + u"「" + displayPath(path) + u"」（" + reason(error) +
+                        u"）");
+}
+
+// Closes the descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now, so that a failing close is seen as a failure.
+  int close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+void writeAll(int fd, std::string_view bytes, const std::filesystem::path& shownPath) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      fail(u"新しいファイルに書き込めません", shownPath, errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
+  static std::mt19937_64 generator{std::random_device{}()};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string suffix = ".";
+  for (std::uint64_t bits = generator(), i = 0; i < 12; ++i, bits >>= 4) suffix += kHex[bits & 0xF];
+  std::filesystem::path temporary = target;
+  temporary += suffix;
+  temporary += std::string(kTempSuffix);
+  return temporary;
+}
+
+// An existing output that nobody may write to is not silently replaced.
+void refuseReadOnlyTarget(const std::filesystem::path& target) {
+  struct stat status {};
+  if (::stat(target.c_str(), &status) != 0) return;
+  if (S_ISREG(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    throw RenumberFailure(u"新しいファイルの名前「" + displayPath(target) +
+                          u"」には読み取り専用のファイルがあるため、置き換えられません。");
+  }
+}
+
+void syncFolderOf(const std::filesystem::path& target) {
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // the rename is done; a folder we cannot open cannot be synced
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool isOrdinaryFile(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode);
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  fail(u"シナリオファイルの有無を確かめられません", path, errno);
+}
+
+std::string readWholeFile(const std::filesystem::path& path) {
+  // Non-blocking, so that a FIFO swapped in after the check cannot hang the run.
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) fail(u"シナリオファイルを開けません", path, errno);
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) fail(u"シナリオファイルを読み込めません", path, errno);
+  if (!S_ISREG(status.st_mode)) {
+    throw RenumberFailure(u"シナリオファイル「" + displayPath(path) +
+                          u"」は通常のファイルではありません。");
+  }
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(status.st_size));
+  char buffer[1 << 16];
+  while (true) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fail(u"シナリオファイルを読み込めません", path, errno);
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+  refuseReadOnlyTarget(target);
+  std::filesystem::path temporary;
+  int fd = -1;
+  do {
+    temporary = temporaryPathFor(target);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EEXIST);
+  if (fd < 0) fail(u"新しいファイルを作成できません", target, errno);
+  Descriptor file(fd);
+  try {
+    writeAll(file.get(), bytes, target);
+    if (::fsync(file.get()) != 0) fail(u"新しいファイルをディスクに書き込めません", target, errno);
+    if (file.close() != 0) fail(u"新しいファイルを閉じられません", target, errno);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+      fail(u"新しいファイルを作成できません", target, errno);
+    }
+  } catch (...) {
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  syncFolderOf(target);
+}
+
+}  // namespace rumitaku::platform

@@ -1,0 +1,117 @@
+#include "renumber/scenario_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "renumber/cp932.h"
+#include "renumber/failure.h"
+#include "renumber/platform.h"
+#include "renumber/text_ops.h"
+
+namespace rumitaku {
+namespace {
+
+// 1-based number of the line that holds the byte at offset. CR, LF and 0x01
+// are never trail bytes in code page 932, so counting raw bytes is safe.
+std::size_t lineOfByte(std::string_view bytes, std::size_t offset) {
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (bytes[i] == '\r') ++line;
+  }
+  return line;
+}
+
+std::size_t lineOfCharacter(std::u16string_view text, std::size_t index) {
+  return static_cast<std::size_t>(std::count(
+             text.begin(), text.begin() + static_cast<std::ptrdiff_t>(index), kLineMark)) +
+         1;
+}
+
+std::u16string hexByte(unsigned char byte) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  return {u'0', u'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
+}
+
+[[noreturn]] void failUndecodable(std::string_view bytes, std::size_t offset) {
+  std::u16string shown = hexByte(static_cast<unsigned char>(bytes[offset]));
+  if (offset + 1 < bytes.size())
+    shown += u" " + hexByte(static_cast<unsigned char>(bytes[offset + 1]));
+  throw RenumberFailure(u"シナリオファイルの" +
+                        decimal(static_cast<long long>(lineOfByte(bytes, offset))) +
+                        u"行目に、シフトJIS（コードページ932）の文字として読めないバイト列（" +
+                        shown + u"）があります。");
+}
+
+[[noreturn]] void failLineMarkByte(std::string_view bytes, std::size_t offset) {
+  throw RenumberFailure(
+      u"シナリオファイルの" + decimal(static_cast<long long>(lineOfByte(bytes, offset))) +
+      u"行目に制御文字 0x01 があります。この文字を含むファイルは正しく処理できません。");
+}
+
+// Turns CR LF and lone CR into line marks in place and drops a final terminator.
+void joinLines(std::u16string& text) {
+  std::size_t out = 0;
+  for (std::size_t in = 0; in < text.size(); ++in) {
+    if (text[in] != u'\r') {
+      text[out++] = text[in];
+      continue;
+    }
+    if (in + 1 < text.size() && text[in + 1] == u'\n') ++in;
+    text[out++] = kLineMark;
+  }
+  text.resize(out);
+  if (!text.empty() && text.back() == kLineMark) text.pop_back();
+}
+
+}  // namespace
+
+ScenarioText decodeScenario(std::string_view bytes) {
+  if (const void* mark = std::memchr(bytes.data(), 0x01, bytes.size())) {
+    failLineMarkByte(bytes,
+                     static_cast<std::size_t>(static_cast<const char*>(mark) - bytes.data()));
+  }
+  ScenarioText text;
+  text.reserve(bytes.size());
+  if (auto bad = decodeCp932(bytes, text)) failUndecodable(bytes, *bad);
+  joinLines(text);
+  return text;
+}
+
+std::string encodeScenario(std::u16string_view text) {
+  std::string bytes;
+  if (text.empty()) return bytes;
+  bytes.reserve(text.size() + text.size() / 2 + 2);
+  std::size_t pieceStart = 0;
+  while (true) {
+    const std::size_t mark = std::min(text.find(kLineMark, pieceStart), text.size());
+    if (auto bad = encodeCp932(text.substr(pieceStart, mark - pieceStart), bytes)) {
+      throw RenumberFailure(
+          u"新しいファイルの" +
+          decimal(static_cast<long long>(lineOfCharacter(text, pieceStart + *bad))) +
+          u"行目に、シフトJIS（コードページ932）で書けない文字があります。");
+    }
+    bytes += "\r\n";
+    if (mark == text.size()) return bytes;
+    pieceStart = mark + 1;
+  }
+}
+
+ScenarioText readScenarioText(const std::filesystem::path& path) {
+  return decodeScenario(platform::readWholeFile(path));
+}
+
+void writeScenarioText(const std::filesystem::path& path, std::u16string_view text) {
+  platform::replaceFileAtomically(path, encodeScenario(text));
+}
+
+std::filesystem::path outputPathFor(const std::filesystem::path& path) {
+  std::u32string characters = path.u32string();
+  if (characters.size() < 4) {
+    throw RenumberFailure(u"シナリオファイルのパス「" + displayPath(path) +
+                          u"」が4文字より短いため、新しいファイルの名前を作れません。");
+  }
+  characters.resize(characters.size() - 4);
+  return std::filesystem::path(characters + U"_rnm.snr");
+}
+
+}  // namespace rumitaku

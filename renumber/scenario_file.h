@@ -1,0 +1,31 @@
+// The scenario file on disk and the ScenarioText in memory, both directions.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "renumber/types.h"
+
+namespace rumitaku {
+
+// Decodes code page 932 and joins the lines with kLineMark. A line ends at
+// CR LF or a lone CR; a lone LF stays inside its line; no empty line follows a
+// final terminator. Throws RenumberFailure naming the line of a byte sequence
+// that is not code page 932, or of a byte 0x01 (it would pass for a line mark).
+ScenarioText decodeScenario(std::string_view bytes);
+
+// Each piece between line marks, encoded and followed by CR LF; the empty
+// text gives no bytes. Throws RenumberFailure for a character without a code.
+std::string encodeScenario(std::u16string_view text);
+
+ScenarioText readScenarioText(const std::filesystem::path& path);
+
+// Replaces the file at path as a whole, or leaves it as it was.
+void writeScenarioText(const std::filesystem::path& path, std::u16string_view text);
+
+// The path less its last four characters, whatever they are, and "_rnm.snr".
+// Throws RenumberFailure for a path of fewer than four characters.
+std::filesystem::path outputPathFor(const std::filesystem::path& path);
+
+}  // namespace rumitaku

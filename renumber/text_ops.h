@@ -1,0 +1,25 @@
+// Plain, case-sensitive text search and replace-all on UTF-16 text.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace rumitaku {
+
+// Replaces every occurrence of from, left to right and without overlaps.
+// An empty from changes nothing.
+void replaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to);
+
+bool contains(std::u16string_view text, std::u16string_view part);
+
+// Non-overlapping occurrences, counted left to right; none for an empty part.
+std::size_t countOccurrences(std::u16string_view text, std::u16string_view part);
+
+std::u16string decimal(long long value);
+
+// The path as the user would read it, for messages.
+std::u16string displayPath(const std::filesystem::path& path);
+
+}  // namespace rumitaku
