@@ -12,7 +12,12 @@ namespace {
 
 constexpr std::u16string_view kStopped = u"作業を中止します。";
 
-std::u16string quoted(std::u16string_view name) { return u"「" + toDisplayText(name) + u"」"; }
+std::u16string quoted(std::u16string_view name) {
+  std::u16string text = u"「";
+  text += toDisplayText(name);
+  text += u"」";
+  return text;
+}
 
 // The names whose occurrences stay as they are or are renumbered, in order.
 std::vector<std::u16string_view> namesInPlay(const EventLists& lists, bool replaceSubroutines) {

@@ -1,0 +1,111 @@
+#include "renumber/assign.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/row_name.h"
+
+#include "renumber/failure.h"
+
+namespace rumitaku {
+namespace {
+
+using Names = std::vector<std::u16string>;
+
+const std::u16string kM(kMarker);
+
+struct AssignRow {
+  const char* name;
+  std::u16string text;
+  Names targets;
+  Names subroutines;
+  int start;
+  bool replaceSubroutines;
+  std::u16string expected;
+};
+
+const AssignRow kAssignRows[] = {
+    {"FromZero", u"A B", {u"A", u"B"}, {}, 0, false, u"CE_0000 CE_0001"},
+    {"SkipsIdentifiersOfKeptSubroutines",
+     u"E1 E2 CE_0001 CE_0002",
+     {u"E1", u"E2"},
+     {u"CE_0001", u"CE_0002"},
+     1,
+     false,
+     u"CE_0003 CE_0004 CE_0001 CE_0002"},
+    {"SubroutinesTakeTheirPlacesWithTheFlag",
+     u"E1 CE_0001 E2 CE_0002",
+     {u"E1", u"CE_0001", u"E2", u"CE_0002"},
+     {u"CE_0001", u"CE_0002"},
+     1,
+     true,
+     u"CE_0001 CE_0002 CE_0003 CE_0004"},
+    {"RenamingInACircle",
+     u"CE_0002 CE_0001",
+     {u"CE_0002", u"CE_0001"},
+     {},
+     1,
+     false,
+     u"CE_0001 CE_0002"},
+    {"NameInsideLongerName", u"E1 E10", {u"E1", u"E10"}, {}, 1, false, u"CE_0001 CE_00010"},
+    {"LongerNameFirst",
+     u"E1 E10",
+     {u"E10", u"E1"},
+     {},
+     1,
+     false,
+     u"CE_0002 " + kM + u"CE_00020" + kM},
+    {"NameListedTwiceSpendsANumber", u"A", {u"A", u"A"}, {}, 1, false, kM + u"CE_0001" + kM},
+    {"NoTargets", u"A B", {}, {u"S"}, 5, false, u"A B"},
+    {"EmptyNameChangesNothing", u"A", {u"", u"A"}, {}, 0, false, u"CE_0001"},
+    {"ReplacesAcrossLines",
+     u"E\u0001x E\u0001E",
+     {u"E"},
+     {},
+     42,
+     false,
+     u"CE_0042\u0001x CE_0042\u0001CE_0042"},
+    {"LastFreeNumber", u"A", {u"A"}, {}, 9999, false, u"CE_9999"},
+};
+
+class AssignTest : public ::testing::TestWithParam<AssignRow> {};
+
+TEST_P(AssignTest, RewritesEveryOccurrence) {
+  const AssignRow& row = GetParam();
+  const AssignResult result =
+      assignIds(row.text, {row.targets, row.subroutines}, row.start, row.replaceSubroutines);
+  ASSERT_FALSE(result.limitExceeded);
+  EXPECT_EQ(result.text, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AssignTest, ::testing::ValuesIn(kAssignRows), testing::RowName());
+
+TEST(AssignLimit, PassingTheLastNumberGivesUpTheWholeRewrite) {
+  EXPECT_TRUE(assignIds(u"A B", {{u"A", u"B"}, {}}, 9999, false).limitExceeded);
+  EXPECT_TRUE(assignIds(u"A", {{u"A"}, {u"CE_9999"}}, 9999, false).limitExceeded);
+  EXPECT_FALSE(assignIds(u"A", {{u"A"}, {u"CE_9999"}}, 9999, true).limitExceeded);
+}
+
+TEST(AssignCounter, OverflowingSixteenBitsIsAFailure) {
+  Names subroutines;
+  for (int n = 9999; n <= 32767; ++n) subroutines.push_back(formatId(n));
+  EXPECT_THROW(assignIds(u"A", {{u"A"}, subroutines}, 9999, false), RenumberFailure);
+}
+
+TEST(AssignPlan, PairsEachTargetWithItsIdentifierInOrder) {
+  const auto plan = planIds({{u"E1", u"E2"}, {u"CE_0001"}}, 1, false);
+  ASSERT_TRUE(plan.has_value());
+  ASSERT_EQ(plan->size(), 2u);
+  EXPECT_EQ((*plan)[0].oldName, u"E1");
+  EXPECT_EQ((*plan)[0].newId, u"CE_0002");
+  EXPECT_EQ((*plan)[1].newId, u"CE_0003");
+}
+
+TEST(FormatId, PadsToFourDigitsAndKeepsMore) {
+  EXPECT_EQ(formatId(7), u"CE_0007");
+  EXPECT_EQ(formatId(42), u"CE_0042");
+  EXPECT_EQ(formatId(9999), u"CE_9999");
+  EXPECT_EQ(formatId(10000), u"CE_10000");
+}
+
+}  // namespace
+}  // namespace rumitaku

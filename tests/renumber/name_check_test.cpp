@@ -1,0 +1,80 @@
+#include "renumber/name_check.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/row_name.h"
+
+namespace rumitaku {
+namespace {
+
+using Names = std::vector<std::u16string>;
+
+struct ConflictRow {
+  const char* name;
+  std::u16string text;
+  Names targets;
+  Names subroutines;
+  bool replaceSubroutines;
+  std::u16string_view expected;  // empty: no conflict
+};
+
+const ConflictRow kConflictRows[] = {
+    {"DistinctNames", u"A B S", {u"A", u"B"}, {u"S"}, false, u""},
+    {"TargetTwice",
+     u"A",
+     {u"A", u"A"},
+     {},
+     false,
+     u"条件イベント名「A」が複数あるため、正しく置き換えられません。作業を中止します。"},
+    {"TargetAlsoAKeptSubroutine",
+     u"A",
+     {u"A"},
+     {u"A"},
+     false,
+     u"条件イベント名「A」が複数あるため、正しく置き換えられません。作業を中止します。"},
+    {"ReplacedSubroutineIsListedOnceOnly", u"S", {u"S"}, {u"S"}, true, u""},
+    {"EmptyNamesTwiceAreHarmless", u"A", {u"", u"", u"A"}, {}, false, u""},
+    {"TargetInsideALongerTarget",
+     u"E1 E10",
+     {u"E1", u"E10"},
+     {},
+     false,
+     u"条件イベント名「E1」が「E10」の一部と重なるため、正しく置き換えられません。作業を中止します"
+     u"。"},
+    {"TargetInsideASubroutine",
+     u"E1 SubE1",
+     {u"E1"},
+     {u"SubE1"},
+     false,
+     u"条件イベント名「E1」が「SubE1」の一部と重なるため、正しく置き換えられません。作業を中止しま"
+     u"す。"},
+    {"LongerNameAbsentFromTheText", u"E1 E\t10", {u"E1", u"E10"}, {}, false, u""},
+    {"CircleOfIdentifiersIsFine", u"CE_0002 CE_0001", {u"CE_0002", u"CE_0001"}, {}, false, u""},
+    {"DuplicateReportedBeforeOverlap",
+     u"E1 E10",
+     {u"E1", u"E10", u"E10"},
+     {},
+     false,
+     u"条件イベント名「E10」が複数あるため、正しく置き換えられません。作業を中止します。"},
+};
+
+class NameConflictTest : public ::testing::TestWithParam<ConflictRow> {};
+
+TEST_P(NameConflictTest, FindsNamesThatCannotBeRenamedFaithfully) {
+  const ConflictRow& row = GetParam();
+  const auto conflict =
+      findNameConflict(row.text, {row.targets, row.subroutines}, row.replaceSubroutines);
+  EXPECT_EQ(conflict.value_or(u""), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NameConflictTest, ::testing::ValuesIn(kConflictRows),
+                         testing::RowName());
+
+TEST(LeftoverMarkers, OnlyMoreMarkersThanBeforeIsAConflict) {
+  EXPECT_FALSE(findLeftoverMarkers(1, u"x■▲●y").has_value());
+  EXPECT_TRUE(findLeftoverMarkers(0, u"x■▲●y").has_value());
+  EXPECT_FALSE(findLeftoverMarkers(0, u"■▲ ●").has_value());
+}
+
+}  // namespace
+}  // namespace rumitaku

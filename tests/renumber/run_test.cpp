@@ -1,0 +1,247 @@
+#include "renumber/run.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/row_name.h"
+
+#include "renumber/messages.h"
+#include "tests/support/recording_notifier.h"
+#include "tests/support/temp_folder.h"
+
+namespace rumitaku {
+namespace {
+
+using Events = std::vector<std::string>;
+using testing::readBytes;
+using testing::RecordingNotifier;
+using testing::TempFolder;
+using testing::writeBytes;
+
+// E1, the subroutine SB and E2, with references to them elsewhere.
+constexpr std::string_view kScenario =
+    "Head {\r\n\tFirst : E1\r\n}\r\n"
+    "ConditionalEvent {\r\n"
+    "\tE1 {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t\tCall : SB\r\n\t\t\tNext : "
+    "E2\r\n\t\t}\r\n\t}\r\n"
+    "\tSB {\r\n\t\tSubRoutine\t: YES\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t}\r\n\t}\r\n"
+    "\tE2 {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t\t\x95\x5c : E1\r\n\t\t}\r\n\t}\r\n"
+    "}";
+
+constexpr std::string_view kRenumbered =
+    "Head {\r\n\tFirst : CE_0001\r\n}\r\n"
+    "ConditionalEvent {\r\n"
+    "\tCE_0001 {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t\tCall : SB\r\n\t\t\tNext : "
+    "CE_0002\r\n\t\t}\r\n\t}\r\n"
+    "\tSB {\r\n\t\tSubRoutine\t: YES\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t}\r\n\t}\r\n"
+    "\tCE_0002 {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t\t\x95\x5c : "
+    "CE_0001\r\n\t\t}\r\n\t}\r\n"
+    "}\r\n";
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { writeBytes(scenario(), kScenario); }
+
+  std::filesystem::path scenario() const { return folder / "a.snr"; }
+  std::filesystem::path output() const { return folder / "a_rnm.snr"; }
+
+  RunOutcome run(std::u16string_view start, std::filesystem::path path,
+                 bool replaceSubroutines = false, bool dryRun = false) {
+    RenumberRequest request;
+    request.startNumberText = std::u16string(start);
+    request.scenarioPath = std::move(path);
+    request.replaceSubroutines = replaceSubroutines;
+    request.dryRun = dryRun;
+    return runRenumber(request, notifier);
+  }
+
+  std::u16string onlyMessage() const {
+    EXPECT_EQ(notifier.messages.size(), 1u);
+    return notifier.messages.empty() ? u"" : notifier.messages.front().text;
+  }
+
+  void TearDown() override { EXPECT_EQ(readBytes(scenario()), kScenario) << "scenario changed"; }
+
+  TempFolder folder;
+  RecordingNotifier notifier;
+};
+
+TEST_F(RunTest, WritesTheRenumberedFileBesideTheScenario) {
+  EXPECT_EQ(run(u"1", scenario()), RunOutcome::Succeeded);
+  EXPECT_EQ(readBytes(output()), kRenumbered);
+  EXPECT_EQ(notifier.events, (Events{"busy on", "busy off", "information"}));
+  EXPECT_EQ(onlyMessage(),
+            u"条件イベントIDを整列させたファイルを生成しました。\r\n新しいファイルは " +
+                output().u16string() + u" です。");
+  EXPECT_EQ(folder.listing(), "a.snr a_rnm.snr");
+}
+
+TEST_F(RunTest, ReplacesAnOlderOutput) {
+  writeBytes(output(), "old");
+  EXPECT_EQ(run(u"0001", scenario()), RunOutcome::Succeeded);
+  EXPECT_EQ(readBytes(output()), kRenumbered);
+}
+
+struct RejectionRow {
+  const char* name;
+  std::u16string_view start;
+  const char* path;  // relative to the folder; nullptr for no path
+  std::u16string_view message;
+};
+
+const RejectionRow kRejectionRows[] = {
+    {"StartBelowZero", u"-1", "a.snr", kStartNumberOutOfRange},
+    {"StartAboveTheLimit", u"10000", "a.snr", kStartNumberOutOfRange},
+    {"HalfRoundsPastTheLimit", u"9999.5", "a.snr", kStartNumberOutOfRange},
+    {"NoPath", u"0000", nullptr, kNoScenarioPath},
+    {"NoFile", u"0000", "missing.snr", kScenarioMissing},
+    {"FolderIsNoFile", u"0000", "sub.snr", kScenarioMissing},
+};
+
+class RejectionTest : public RunTest, public ::testing::WithParamInterface<RejectionRow> {};
+
+TEST_P(RejectionTest, WarnsWithoutTouchingTheCursorOrWriting) {
+  std::filesystem::create_directory(folder / "sub.snr");
+  const RejectionRow& row = GetParam();
+  EXPECT_EQ(run(row.start, row.path ? folder / row.path : std::filesystem::path()),
+            RunOutcome::Rejected);
+  EXPECT_EQ(notifier.events, (Events{"warning"}));
+  EXPECT_EQ(onlyMessage(), row.message);
+  EXPECT_EQ(folder.listing(), "a.snr sub.snr");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RejectionTest, ::testing::ValuesIn(kRejectionRows),
+                         testing::RowName());
+
+TEST_F(RunTest, LimitWarnsThenRestoresTheCursorAndKeepsTheOldOutput) {
+  writeBytes(output(), "old");
+  EXPECT_EQ(run(u"9999", scenario()), RunOutcome::Rejected);
+  EXPECT_EQ(notifier.events, (Events{"busy on", "warning", "busy off"}));
+  EXPECT_EQ(onlyMessage(), kLimitExceeded);
+  EXPECT_EQ(readBytes(output()), "old");
+  EXPECT_EQ(folder.listing(), "a.snr a_rnm.snr");
+}
+
+// Two events of the usual shape, named first and second.
+std::string twoEvents(std::string_view first, std::string_view second) {
+  const auto event = [](std::string_view name) {
+    return "\t" + std::string(name) +
+           " {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t}\r\n\t}\r\n";
+  };
+  return "ConditionalEvent {\r\n" + event(first) + event(second) + "}\r\n";
+}
+
+struct ConflictRow {
+  const char* name;
+  std::string scenarioBytes;
+  std::u16string_view message;
+};
+
+const ConflictRow kConflictRows[] = {
+    {"SameNameTwice", twoEvents("E1", "E1"),
+     u"条件イベント名「E1」が複数あるため、正しく置き換えられません。作業を中止します。"},
+    {"NameInsideName", twoEvents("E1", "E10"),
+     u"条件イベント名「E1」が「E10」の一部と重なるため、正しく置き換えられません。作業を中止します"
+     u"。"},
+    // A, then the wrapped ●● inside A●● forms a new wrapped A that nothing consumes.
+    {"MarkerLeftOver", twoEvents("A", "\x81\x9c\x81\x9c") + "A\x81\x9c\x81\x9c\r\n",
+     u"置き換えの目印「■▲●」が新しいファイルに残るため、条件イベント名を正しく置き換えられません。"
+     u"作業を中止します。"},
+};
+
+class ConflictTest : public RunTest, public ::testing::WithParamInterface<ConflictRow> {};
+
+TEST_P(ConflictTest, WarnsLikeTheLimitAndWritesNothing) {
+  const ConflictRow& row = GetParam();
+  writeBytes(folder / "b.snr", row.scenarioBytes);
+  writeBytes(folder / "b_rnm.snr", "old");
+  EXPECT_EQ(run(u"1", folder / "b.snr"), RunOutcome::Rejected);
+  EXPECT_EQ(notifier.events, (Events{"busy on", "warning", "busy off"}));
+  EXPECT_EQ(onlyMessage(), row.message);
+  EXPECT_EQ(readBytes(folder / "b_rnm.snr"), "old");
+  EXPECT_EQ(folder.listing(), "a.snr b.snr b_rnm.snr");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ConflictTest, ::testing::ValuesIn(kConflictRows),
+                         testing::RowName());
+
+struct FailureRow {
+  const char* name;
+  std::u16string_view start;
+  std::string_view scenarioBytes;
+  Events events;
+  std::u16string_view described;  // a part of the description
+};
+
+const FailureRow kFailureRows[] = {
+    {"StartOutsideInt32", u"9e99", kScenario, {"busy off", "failure"}, u"9e99"},
+    {"UndecodableBytes", u"0", "ok\r\n\x85\x40\r\n", {"busy on", "busy off", "failure"}, u"2行目"},
+    {"ByteOne", u"0", "a\r\nb\x01\r\n", {"busy on", "busy off", "failure"}, u"0x01"},
+    {"EventStartingWithItsBrace",
+     u"0",
+     "ConditionalEvent {\r\n{\r\nCondition {\r\nLogic\r\n",
+     {"busy on", "busy off", "failure"},
+     u"「{」"},
+};
+
+class FailureTest : public RunTest, public ::testing::WithParamInterface<FailureRow> {};
+
+TEST_P(FailureTest, ReportsTheFailureOnceAndWritesNothing) {
+  const FailureRow& row = GetParam();
+  writeBytes(folder / "b.snr", row.scenarioBytes);
+  EXPECT_EQ(run(row.start, folder / "b.snr"), RunOutcome::Failed);
+  EXPECT_EQ(notifier.events, row.events);
+  const std::u16string message = onlyMessage();
+  EXPECT_TRUE(message.starts_with(u"想定外エラー。残念。\r\n"));
+  EXPECT_NE(message.find(row.described), std::u16string::npos);
+  EXPECT_EQ(folder.listing(), "a.snr b.snr");
+  EXPECT_EQ(readBytes(folder / "b.snr"), row.scenarioBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FailureTest, ::testing::ValuesIn(kFailureRows), testing::RowName());
+
+TEST_F(RunTest, OutputNameHeldByAFolderFailsAndLeavesNoStrayFile) {
+  std::filesystem::create_directory(output());
+  EXPECT_EQ(run(u"0", scenario()), RunOutcome::Failed);
+  EXPECT_EQ(notifier.events, (Events{"busy on", "busy off", "failure"}));
+  EXPECT_EQ(folder.listing(), "a.snr a_rnm.snr");
+  EXPECT_TRUE(std::filesystem::is_directory(output()));
+}
+
+TEST_F(RunTest, OneEmptyLineGivesAnEmptyOutput) {
+  writeBytes(folder / "e.snr", "\r\n");
+  EXPECT_EQ(run(u"0", folder / "e.snr"), RunOutcome::Succeeded);
+  EXPECT_EQ(readBytes(folder / "e_rnm.snr"), "");
+}
+
+TEST_F(RunTest, ZeroByteScenarioGivesAnEmptyOutput) {
+  writeBytes(folder / "z.snr", "");
+  EXPECT_EQ(run(u"0", folder / "z.snr"), RunOutcome::Succeeded);
+  EXPECT_EQ(readBytes(folder / "z_rnm.snr"), "");
+}
+
+TEST_F(RunTest, WithoutEventsTheLinesComeBackWithCrLf) {
+  writeBytes(folder / "n.snr", "a\rb\r\nc\nd");
+  EXPECT_EQ(run(u"0", folder / "n.snr"), RunOutcome::Succeeded);
+  EXPECT_EQ(readBytes(folder / "n_rnm.snr"), "a\r\nb\r\nc\nd\r\n");
+}
+
+TEST_F(RunTest, SubroutinesAreRenumberedWithTheOption) {
+  EXPECT_EQ(run(u"0", scenario(), true), RunOutcome::Succeeded);
+  const std::string written = readBytes(output());
+  EXPECT_NE(written.find("\tCE_0001 {\r\n\t\tSubRoutine"), std::string::npos);
+  EXPECT_NE(written.find("Call : CE_0001"), std::string::npos);
+}
+
+TEST_F(RunTest, DryRunShowsThePlanAndWritesNothing) {
+  EXPECT_EQ(run(u"5", scenario(), false, true), RunOutcome::Succeeded);
+  EXPECT_EQ(notifier.events, (Events{"busy on", "busy off", "plan"}));
+  ASSERT_EQ(notifier.plan.size(), 2u);
+  EXPECT_EQ(notifier.plan[0].oldName, u"E1");
+  EXPECT_EQ(notifier.plan[0].newId, u"CE_0005");
+  EXPECT_EQ(notifier.plan[1].oldName, u"E2");
+  EXPECT_EQ(notifier.plan[1].newId, u"CE_0006");
+  EXPECT_EQ(folder.listing(), "a.snr");
+}
+
+}  // namespace
+}  // namespace rumitaku

@@ -1,0 +1,173 @@
+#include "renumber/scenario_file.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/row_name.h"
+
+#include "renumber/failure.h"
+#include "tests/support/temp_folder.h"
+
+namespace rumitaku {
+namespace {
+
+using testing::readBytes;
+using testing::TempFolder;
+using testing::writeBytes;
+using namespace std::string_view_literals;
+
+struct DecodeRow {
+  const char* name;
+  std::string_view bytes;
+  std::u16string_view text;
+};
+
+const DecodeRow kDecodeRows[] = {
+    {"CrLfLines", "a\r\nb\r\n", u"a\u0001b"},
+    {"NoFinalTerminator", "a\r\nb", u"a\u0001b"},
+    {"LoneCrEndsALine", "a\rb", u"a\u0001b"},
+    {"LoneLfStaysInItsLine", "a\nb\r\n", u"a\nb"},
+    {"LoneLfOnlyIsOneLine", "a\nb\nc\n", u"a\nb\nc\n"},
+    {"OneEmptyLineIsEmpty", "\r\n", u""},
+    {"ZeroBytesIsEmpty", "", u""},
+    {"TwoEmptyLines", "\r\n\r\n", u"\u0001"},
+    {"LoneCrThenCrLf", "a\r\r\n", u"a\u0001"},
+    {"TrailByte5C", "\x95\x5c\r\n", u"表"},
+    {"HalfWidthKatakana", "\xb6\xde\xc0\xdd", u"ｶﾞﾀﾝ"},
+    {"ByteOneAIsOrdinary",
+     "a\x1a"
+     "b",
+     u"a\u001ab"},
+};
+
+class DecodeScenarioTest : public ::testing::TestWithParam<DecodeRow> {};
+
+TEST_P(DecodeScenarioTest, JoinsTheLinesWithTheLineMark) {
+  EXPECT_EQ(decodeScenario(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DecodeScenarioTest, ::testing::ValuesIn(kDecodeRows),
+                         testing::RowName());
+
+struct BadBytesRow {
+  const char* name;
+  std::string_view bytes;
+  std::u16string_view lineNamed;
+};
+
+const BadBytesRow kBadBytesRows[] = {
+    {"UnassignedCode", "ok\r\n\x85\x40\r\n", u"2行目"},
+    {"LeadByteAtLineEnd", "ab\x82\r\ncd", u"1行目"},
+    {"LeadByteAtFileEnd", "a\r\nb\rc\x82", u"3行目"},
+    {"ByteOne",
+     "a\r\nb\r\nc\x01"
+     "d\r\n",
+     u"3行目"},
+};
+
+class BadBytesTest : public ::testing::TestWithParam<BadBytesRow> {};
+
+TEST_P(BadBytesTest, FailsNamingTheLine) {
+  try {
+    decodeScenario(GetParam().bytes);
+    FAIL() << "decoded";
+  } catch (const RenumberFailure& failure) {
+    EXPECT_NE(failure.description().find(GetParam().lineNamed), std::u16string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadBytesTest, ::testing::ValuesIn(kBadBytesRows),
+                         testing::RowName());
+
+struct EncodeRow {
+  const char* name;
+  std::u16string_view text;
+  std::string_view bytes;
+};
+
+const EncodeRow kEncodeRows[] = {
+    {"EmptyTextNoBytes", u"", ""},
+    {"OnePieceGetsCrLf", u"a", "a\r\n"},
+    {"TwoPieces", u"a\u0001b", "a\r\nb\r\n"},
+    {"EmptyLastPiece", u"a\u0001", "a\r\n\r\n"},
+    {"OnlyALineMark", u"\u0001", "\r\n\r\n"},
+    {"LoneLfKept", u"a\nb", "a\nb\r\n"},
+    {"Japanese", u"表ｶ", "\x95\x5c\xb6\r\n"},
+};
+
+class EncodeScenarioTest : public ::testing::TestWithParam<EncodeRow> {};
+
+TEST_P(EncodeScenarioTest, WritesEachPieceWithCrLf) {
+  EXPECT_EQ(encodeScenario(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EncodeScenarioTest, ::testing::ValuesIn(kEncodeRows),
+                         testing::RowName());
+
+TEST(EncodeScenario, FailsForACharacterWithoutACodeNamingItsLine) {
+  try {
+    encodeScenario(u"a\u0001b\u0001x\u00e9");
+    FAIL() << "encoded";
+  } catch (const RenumberFailure& failure) {
+    EXPECT_NE(failure.description().find(u"3行目"), std::u16string::npos);
+  }
+}
+
+TEST(ScenarioRoundTrip, KeepsTheBytesOfDoubleSpelledCharacters) {
+  // ≒ in NEC row 13 and in JIS X 0208, ∵ in three places, 纊 in both IBM rows.
+  const std::string_view bytes =
+      "\x87\x90\x81\xe0|\x81\xe6\x87\x9a\xfa\x5b|\xed\x40\xfa\x5c|\xee\xf9\xfa\x54\x81\xca\r\n";
+  EXPECT_EQ(encodeScenario(decodeScenario(bytes)), bytes);
+}
+
+struct OutputPathRow {
+  const char* name;
+  std::filesystem::path scenario;
+  std::filesystem::path output;
+};
+
+const OutputPathRow kOutputPathRows[] = {
+    {"Snr", "D:\\scn\\a.snr", "D:\\scn\\a_rnm.snr"},
+    {"AnyExtension", "/scn/a.txt", "/scn/a_rnm.snr"},
+    {"ExactlyFour", "abcd", "_rnm.snr"},
+    {"JapaneseName", u8"/scn/夜の表通り.snr", u8"/scn/夜の表通り_rnm.snr"},
+    {"CountsCharactersNotBytes", u8"あいうえお", u8"あ_rnm.snr"},
+    {"FolderIsKept", "/a b/c d.snr", "/a b/c d_rnm.snr"},
+};
+
+class OutputPathTest : public ::testing::TestWithParam<OutputPathRow> {};
+
+TEST_P(OutputPathTest, DropsFourCharactersAndAppendsTheSuffix) {
+  EXPECT_EQ(outputPathFor(GetParam().scenario).native(), GetParam().output.native());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OutputPathTest, ::testing::ValuesIn(kOutputPathRows),
+                         testing::RowName());
+
+TEST(OutputPath, FailsForFewerThanFourCharacters) {
+  EXPECT_THROW(outputPathFor("abc"), RenumberFailure);
+  EXPECT_THROW(outputPathFor(u8"表.s"), RenumberFailure);
+}
+
+TEST(ScenarioFiles, ReadFailsForAFileThatCannotBeOpened) {
+  TempFolder folder;
+  EXPECT_THROW(readScenarioText(folder / "missing.snr"), RenumberFailure);
+}
+
+TEST(ScenarioFiles, WriteReplacesAnExistingFileAndLeavesNothingElse) {
+  TempFolder folder;
+  writeBytes(folder / "a_rnm.snr", "old content that is longer\r\n");
+  writeScenarioText(folder / "a_rnm.snr", u"new");
+  EXPECT_EQ(readBytes(folder / "a_rnm.snr"), "new\r\n");
+  EXPECT_EQ(folder.listing(), "a_rnm.snr");
+}
+
+TEST(ScenarioFiles, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+  TempFolder folder;
+  writeBytes(folder / "a_rnm.snr", "old\r\n");
+  EXPECT_THROW(writeScenarioText(folder / "a_rnm.snr", u"x\u00e9"), RenumberFailure);
+  EXPECT_EQ(readBytes(folder / "a_rnm.snr"), "old\r\n");
+  EXPECT_EQ(folder.listing(), "a_rnm.snr");
+}
+
+}  // namespace
+}  // namespace rumitaku

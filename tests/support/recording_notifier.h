@@ -1,0 +1,45 @@
+// A Notifier that records what a run shows, in order, as readable lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "renumber/types.h"
+
+namespace rumitaku::testing {
+
+struct Shown {
+  std::u16string text;
+  MessageIcon icon;
+};
+
+class RecordingNotifier : public Notifier {
+ public:
+  void showMessage(const std::u16string& text, MessageIcon icon) override {
+    messages.push_back({text, icon});
+    events.push_back(iconName(icon));
+  }
+  void setBusy(bool on) override { events.push_back(on ? "busy on" : "busy off"); }
+  void showPlan(const std::vector<IdAssignment>& shownPlan) override {
+    plan = shownPlan;
+    events.push_back("plan");
+  }
+
+  static const char* iconName(MessageIcon icon) {
+    switch (icon) {
+      case MessageIcon::Warning:
+        return "warning";
+      case MessageIcon::Information:
+        return "information";
+      case MessageIcon::None:
+        return "failure";
+    }
+    return "?";
+  }
+
+  std::vector<std::string> events;  // "busy on", "warning", "busy off", ...
+  std::vector<Shown> messages;
+  std::vector<IdAssignment> plan;
+};
+
+}  // namespace rumitaku::testing
