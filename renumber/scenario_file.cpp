@@ -105,7 +105,13 @@ void writeScenarioText(const std::filesystem::path& path, std::u16string_view te
 }
 
 std::filesystem::path outputPathFor(const std::filesystem::path& path) {
-  std::u32string characters = path.u32string();
+  std::u32string characters;
+  try {
+    characters = path.u32string();
+  } catch (const std::exception&) {
+    throw RenumberFailure(u"シナリオファイルのパス「" + displayPath(path) +
+                          u"」の文字を読み取れないため、新しいファイルの名前を作れません。");
+  }
   if (characters.size() < 4) {
     throw RenumberFailure(u"シナリオファイルのパス「" + displayPath(path) +
                           u"」が4文字より短いため、新しいファイルの名前を作れません。");
