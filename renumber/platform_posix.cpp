@@ -1,13 +1,10 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <random>
 #include <string>
 
 #include "renumber/failure.h"
 #include "renumber/platform.h"
+#include "renumber/sys_calls.h"
 #include "renumber/text_ops.h"
 
 namespace rumitaku::platform {
@@ -56,12 +53,12 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) sys::calls.close(fd_);
   }
   int get() const { return fd_; }
   // Closes now, so that a failing close is seen as a failure.
   int close() {
-    const int result = ::close(fd_);
+    const int result = sys::calls.close(fd_);
     fd_ = -1;
     return result;
   }
@@ -72,7 +69,7 @@ class Descriptor {
 
 void writeAll(int fd, std::string_view bytes, const std::filesystem::path& shownPath) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t written = sys::calls.write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       fail(u"新しいファイルに書き込めません", shownPath, errno);
@@ -95,7 +92,7 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
 // An existing output that nobody may write to is not silently replaced.
 void refuseReadOnlyTarget(const std::filesystem::path& target) {
   struct stat status {};
-  if (::stat(target.c_str(), &status) != 0) return;
+  if (sys::calls.stat(target.c_str(), &status) != 0) return;
   if (S_ISREG(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
     throw RenumberFailure(u"新しいファイルの名前「" + displayPath(target) +
                           u"」には読み取り専用のファイルがあるため、置き換えられません。");
@@ -105,27 +102,28 @@ void refuseReadOnlyTarget(const std::filesystem::path& target) {
 void syncFolderOf(const std::filesystem::path& target) {
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = sys::calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return;  // the rename is done; a folder we cannot open cannot be synced
-  ::fsync(fd);
-  ::close(fd);
+  sys::calls.fsync(fd);
+  sys::calls.close(fd);
 }
 
 }  // namespace
 
 bool isOrdinaryFile(const std::filesystem::path& path) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode);
+  if (sys::calls.stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode);
   if (errno == ENOENT || errno == ENOTDIR) return false;
   fail(u"シナリオファイルの有無を確かめられません", path, errno);
 }
 
 std::string readWholeFile(const std::filesystem::path& path) {
   // Non-blocking, so that a FIFO swapped in after the check cannot hang the run.
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  Descriptor file(sys::calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
   if (file.get() < 0) fail(u"シナリオファイルを開けません", path, errno);
   struct stat status {};
-  if (::fstat(file.get(), &status) != 0) fail(u"シナリオファイルを読み込めません", path, errno);
+  if (sys::calls.fstat(file.get(), &status) != 0)
+    fail(u"シナリオファイルを読み込めません", path, errno);
   if (!S_ISREG(status.st_mode)) {
     throw RenumberFailure(u"シナリオファイル「" + displayPath(path) +
                           u"」は通常のファイルではありません。");
@@ -134,7 +132,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
   bytes.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[1 << 16];
   while (true) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    const ssize_t got = sys::calls.read(file.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       fail(u"シナリオファイルを読み込めません", path, errno);
@@ -151,19 +149,20 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
   int fd = -1;
   do {
     temporary = temporaryPathFor(target);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = sys::calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EEXIST);
   if (fd < 0) fail(u"新しいファイルを作成できません", target, errno);
   Descriptor file(fd);
   try {
     writeAll(file.get(), bytes, target);
-    if (::fsync(file.get()) != 0) fail(u"新しいファイルをディスクに書き込めません", target, errno);
+    if (sys::calls.fsync(file.get()) != 0)
+      fail(u"新しいファイルをディスクに書き込めません", target, errno);
     if (file.close() != 0) fail(u"新しいファイルを閉じられません", target, errno);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (sys::calls.rename(temporary.c_str(), target.c_str()) != 0) {
       fail(u"新しいファイルを作成できません", target, errno);
     }
   } catch (...) {
-    ::unlink(temporary.c_str());
+    sys::calls.unlink(temporary.c_str());
     throw;
   }
   syncFolderOf(target);

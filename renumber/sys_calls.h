@@ -1,0 +1,35 @@
+// The POSIX calls of platform_posix.cpp, reached through one table so that the
+// robustness tests can make any of them fail. Internal: nothing else uses it.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace rumitaku::platform::sys {
+
+struct Calls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  int (*stat)(const char* path, struct stat* status);
+  int (*fstat)(int fd, struct stat* status);
+  ssize_t (*read)(int fd, void* buffer, size_t size);
+  ssize_t (*write)(int fd, const void* buffer, size_t size);
+  int (*fsync)(int fd);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+  int (*unlink)(const char* path);
+};
+
+// open is variadic, so it needs a plain function of fixed arity for the table.
+inline int openFile(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+inline constexpr Calls kRealCalls{&openFile, &::stat,  &::fstat,  &::read,  &::write,
+                                  &::fsync,  &::close, &::rename, &::unlink};
+
+// The table in force; only tests ever assign to it, and they restore kRealCalls.
+inline Calls calls = kRealCalls;
+
+}  // namespace rumitaku::platform::sys

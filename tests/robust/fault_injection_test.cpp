@@ -1,0 +1,142 @@
+// Every POSIX call of a run made to fail in turn, the way SQLite tests its I/O
+// errors: fail the Nth call for N = 1, 2, ... until a run makes fewer than N
+// calls, once with a single failure and once with a failure that lasts.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <iostream>
+
+#include "renumber/run.h"
+#include "renumber/sys_calls.h"
+#include "tests/robust/robust_support.h"
+
+namespace rumitaku::robust {
+namespace {
+
+namespace sys = platform::sys;
+
+struct Injection {
+  int calls = 0;
+  int failAt = 0;  // 0: nothing fails
+  bool lasting = false;
+  int injected = 0;
+
+  bool fails() {
+    ++calls;
+    if (failAt == 0 || calls < failAt || (calls > failAt && !lasting)) return false;
+    ++injected;
+    errno = EIO;
+    return true;
+  }
+};
+
+Injection injection;
+
+int failingOpen(const char* path, int flags, mode_t mode) {
+  return injection.fails() ? -1 : sys::kRealCalls.open(path, flags, mode);
+}
+int failingStat(const char* path, struct stat* status) {
+  return injection.fails() ? -1 : sys::kRealCalls.stat(path, status);
+}
+int failingFstat(int fd, struct stat* status) {
+  return injection.fails() ? -1 : sys::kRealCalls.fstat(fd, status);
+}
+ssize_t failingRead(int fd, void* buffer, size_t size) {
+  return injection.fails() ? -1 : sys::kRealCalls.read(fd, buffer, size);
+}
+ssize_t failingWrite(int fd, const void* buffer, size_t size) {
+  return injection.fails() ? -1 : sys::kRealCalls.write(fd, buffer, size);
+}
+int failingFsync(int fd) { return injection.fails() ? -1 : sys::kRealCalls.fsync(fd); }
+// Linux releases the descriptor even when close reports an error.
+int failingClose(int fd) {
+  const int result = sys::kRealCalls.close(fd);
+  return injection.fails() ? -1 : result;
+}
+int failingRename(const char* from, const char* to) {
+  return injection.fails() ? -1 : sys::kRealCalls.rename(from, to);
+}
+// The clean-up after a failure is left real: if it failed too, a temporary file
+// would stay behind whatever the code did.
+constexpr sys::Calls kFailingCalls{&failingOpen,  &failingStat,   &failingFstat,
+                                   &failingRead,  &failingWrite,  &failingFsync,
+                                   &failingClose, &failingRename, sys::kRealCalls.unlink};
+
+struct Sweep {
+  const char* name;
+  bool lasting;
+  bool oldOutput;  // an earlier output stands at the output name
+};
+
+class FaultInjection : public testing::TestWithParam<Sweep> {
+ protected:
+  void SetUp() override { sys::calls = kFailingCalls; }
+  void TearDown() override {
+    sys::calls = sys::kRealCalls;
+    injection = {};
+  }
+};
+
+constexpr std::string_view kOldOutput = "old output\r\n";
+
+TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
+  const Sweep sweep = GetParam();
+  TempFolder folder;
+  const auto scenario = folder.path() / "a.snr";
+  const auto output = folder.path() / "a_rnm.snr";
+  // Large enough to take several reads.
+  const std::string scenarioBytes = generatedScenario(3, 1500, 100);
+  writeBytes(scenario, scenarioBytes);
+  const RenumberRequest request{.startNumberText = u"1", .scenarioPath = scenario};
+
+  RecordingNotifier reference;
+  ASSERT_EQ(runRenumber(request, reference), RunOutcome::Succeeded);
+  const std::string expectedOutput = *readIfPresent(output);
+
+  int tried = 0;
+  int failed = 0;
+  for (int failAt = 1;; ++failAt) {
+    SCOPED_TRACE("failing call " + std::to_string(failAt));
+    std::filesystem::remove(output);
+    if (sweep.oldOutput) writeBytes(output, kOldOutput);
+    injection = {.calls = 0, .failAt = failAt, .lasting = sweep.lasting, .injected = 0};
+    RecordingNotifier notifier;
+    const RunOutcome outcome = runRenumber(request, notifier);
+    const bool injected = injection.injected > 0;
+    injection.failAt = 0;
+
+    EXPECT_EQ(readIfPresent(scenario), scenarioBytes);
+    EXPECT_TRUE(leftoverTemporaries(folder.path()).empty());
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    ASSERT_FALSE(notifier.busy.empty());
+    EXPECT_FALSE(notifier.busy.back());
+    const auto old = sweep.oldOutput ? std::optional<std::string>(kOldOutput) : std::nullopt;
+    if (outcome == RunOutcome::Succeeded) {
+      EXPECT_EQ(notifier.messages[0].icon, MessageIcon::Information);
+      EXPECT_EQ(readIfPresent(output), expectedOutput);
+    } else {
+      // An I/O error is never mistaken for a rejected input.
+      EXPECT_EQ(outcome, RunOutcome::Failed);
+      ++failed;
+      EXPECT_EQ(notifier.messages[0].icon, MessageIcon::None);
+      EXPECT_TRUE(notifier.messages[0].text.starts_with(u"想定外エラー。残念。\r\n"));
+      EXPECT_EQ(readIfPresent(output), old);
+    }
+    if (!injected) break;
+    ++tried;
+  }
+  EXPECT_GT(tried, 5);
+  EXPECT_GT(failed, 5);
+  std::cout << "[ FAULTS   ] " << sweep.name << ": " << tried << " failing calls tried, " << failed
+            << " runs failed\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(, FaultInjection,
+                         testing::Values(Sweep{"SingleNoOldOutput", false, false},
+                                         Sweep{"SingleOverOldOutput", false, true},
+                                         Sweep{"LastingNoOldOutput", true, false},
+                                         Sweep{"LastingOverOldOutput", true, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace rumitaku::robust
