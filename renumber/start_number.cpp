@@ -28,12 +28,21 @@ std::u16string withoutSkipped(std::u16string_view text) {
   return kept;
 }
 
-// The leading number as ASCII in the form from_chars reads ("-12.5e3"), and
-// whether its exponent is negative; empty when there is no leading number.
+// The leading number as ASCII in the form from_chars reads ("-12.5e3"); empty
+// when there is no leading number. A value beyond double is too large or too
+// small, and only the place of its first significant digit tells which:
+// 1000e-1 has a negative exponent and is still 100.
 struct LeadingNumber {
   std::string ascii;
-  bool negativeExponent = false;
+  bool nonZero = false;
+  long long magnitude = 0;  // the power of ten of the first significant digit, plus one
 };
+
+// Adds a decimal digit to a value that stops growing far beyond any double.
+long long saturated(long long value, int digit) {
+  constexpr long long kCap = 1'000'000'000'000;
+  return value >= kCap ? kCap : value * 10 + digit;
+}
 
 LeadingNumber readLeadingNumber(std::u16string_view text) {
   LeadingNumber number;
@@ -44,10 +53,15 @@ LeadingNumber readLeadingNumber(std::u16string_view text) {
   }
   bool point = false;
   bool digits = false;
+  long long integerDigits = 0;  // counted from the first significant one
+  long long fractionZeros = 0;  // zeros after the point before the first significant digit
   for (; at < text.size(); ++at) {
     if (auto digit = asciiDigit(text[at])) {
       number.ascii.push_back(*digit);
       digits = true;
+      number.nonZero = number.nonZero || *digit != '0';
+      if (!point && number.nonZero) ++integerDigits;
+      if (point && !number.nonZero) ++fractionZeros;
     } else if (text[at] == u'.' && !point) {
       number.ascii.push_back('.');
       point = true;
@@ -62,17 +76,20 @@ LeadingNumber readLeadingNumber(std::u16string_view text) {
     bool negative = false;
     if (e < text.size() && (text[e] == u'+' || text[e] == u'-')) negative = text[e++] == u'-';
     std::string exponent;
+    long long exponentValue = 0;
     for (; e < text.size(); ++e) {
       auto digit = asciiDigit(text[e]);
       if (!digit) break;
       exponent.push_back(*digit);
+      exponentValue = saturated(exponentValue, *digit - '0');
     }
     if (!exponent.empty()) {
       number.ascii += negative ? "e-" : "e";
       number.ascii += exponent;
-      number.negativeExponent = negative;
+      number.magnitude = negative ? -exponentValue : exponentValue;
     }
   }
+  number.magnitude += integerDigits > 0 ? integerDigits : -fractionZeros;
   return number;
 }
 
@@ -92,7 +109,7 @@ std::int32_t parseStartNumber(std::u16string_view text) {
   const auto [end, error] = std::from_chars(first, last, value);
   if (error == std::errc::result_out_of_range) {
     // Too small to represent is 0; too large is out of every range.
-    if (!number.negativeExponent) failOutOfRange(text);
+    if (number.nonZero && number.magnitude > 0) failOutOfRange(text);
     value = 0;
   } else if (error != std::errc() || end != last) {
     failOutOfRange(text);
