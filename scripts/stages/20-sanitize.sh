@@ -1,0 +1,6 @@
+# The whole CTest suite again, built with AddressSanitizer and UBSan.
+set -euo pipefail
+source "$(dirname "$0")/../lib.sh"
+ensure_packages "${core_packages[@]}"
+build_preset sanitize
+ctest --preset sanitize --parallel "$jobs"
