@@ -78,15 +78,23 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& shown
   }
 }
 
+// The target's name with a random suffix. Where that would pass the usual limit
+// of 255 bytes for a file name, the target's name is cut short (at a character
+// boundary), so that every new name that fits can also be written.
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
   static std::mt19937_64 generator{std::random_device{}()};
   static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr std::size_t kMaxNameBytes = 255;
   std::string suffix = ".";
   for (std::uint64_t bits = generator(), i = 0; i < 12; ++i, bits >>= 4) suffix += kHex[bits & 0xF];
-  std::filesystem::path temporary = target;
-  temporary += suffix;
-  temporary += std::string(kTempSuffix);
-  return temporary;
+  suffix += kTempSuffix;
+  std::string name = target.filename().native();
+  if (name.size() + suffix.size() > kMaxNameBytes) {
+    std::size_t keep = kMaxNameBytes - suffix.size();
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    name.resize(keep);
+  }
+  return target.parent_path() / (name + suffix);
 }
 
 // An existing output that nobody may write to is not silently replaced.
