@@ -1,0 +1,135 @@
+// rumitaku-cli killed with SIGKILL at random moments while it writes a large
+// scenario: the output name holds the old file or the whole new one, never a
+// part, and the temporary files a kill leaves behind do not trouble later runs.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "tests/robust/robust_support.h"
+
+extern char** environ;
+
+namespace rumitaku::robust {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+pid_t startCli(const fs::path& scenario) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::string program = RUMITAKU_CLI;
+  std::string argument = scenario.native();
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = -1;
+  const int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
+}
+
+// The exit status, or -signal when a signal ended it.
+int waitFor(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+bool exited(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
+}
+
+// Waits until the write has begun (a temporary file stands in the folder) or
+// the run is over; false in the second case.
+bool waitForWriting(const fs::path& folder, std::size_t before, pid_t pid) {
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (Clock::now() < deadline && !exited(pid)) {
+    if (leftoverTemporaries(folder).size() > before) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return false;
+}
+
+TEST(KillInTheMiddle, OutputIsOldOrWholeNeverPartial) {
+  TempFolder folder;
+  const fs::path scenario = folder.path() / "big.snr";
+  const fs::path output = folder.path() / "big_rnm.snr";
+  const std::string scenarioBytes = generatedScenario(3, 40'000, 200);  // about 8 MB
+  writeBytes(scenario, scenarioBytes);
+
+  // An undisturbed run, timed as a whole and from the first temporary file to
+  // the rename, so that the kills can aim at the write.
+  const auto started = Clock::now();
+  const pid_t first = startCli(scenario);
+  ASSERT_TRUE(waitForWriting(folder.path(), 0, first));
+  const auto writeStarted = Clock::now();
+  while (!leftoverTemporaries(folder.path()).empty() && !exited(first)) {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  const auto writing = Clock::now() - writeStarted;
+  ASSERT_EQ(waitFor(first), 0);
+  const auto fullRun = Clock::now() - started;
+  const std::string newOutput = *readIfPresent(output);
+  const std::string oldOutput = "an output of an earlier run\r\n";
+
+  std::mt19937 random(20261222);
+  constexpr int kKills = 16;
+  int duringWrite = 0;
+  int finishedFirst = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    writeBytes(output, oldOutput);
+    const std::size_t leftovers = leftoverTemporaries(folder.path()).size();
+    const pid_t pid = startCli(scenario);
+    ASSERT_GT(pid, 0);
+    // Half the kills aim at the write itself, the others anywhere in the run.
+    const bool aimAtWrite = kill % 2 == 0;
+    const bool sawWrite = aimAtWrite && waitForWriting(folder.path(), leftovers, pid);
+    const auto window = aimAtWrite ? writing : fullRun;
+    std::uniform_int_distribution<long long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(window).count());
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    const bool stillRunning = !exited(pid);
+    ::kill(pid, SIGKILL);
+    const int status = waitFor(pid);
+    if (status == 0) ++finishedFirst;
+    if (sawWrite && stillRunning && status == -SIGKILL) ++duringWrite;
+
+    const auto found = readIfPresent(output);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_TRUE(*found == oldOutput || *found == newOutput)
+        << "the output name holds " << found->size() << " bytes";
+    if (status == 0) {
+      EXPECT_EQ(*found, newOutput);
+    }
+    EXPECT_EQ(readIfPresent(scenario), scenarioBytes);
+  }
+  std::cout << "[ KILLS    ] a run takes "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(fullRun).count()
+            << " ms, its write "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(writing).count() << " ms; "
+            << kKills << " kills, " << duringWrite << " while writing, " << finishedFirst
+            << " after the run had ended, " << leftoverTemporaries(folder.path()).size()
+            << " temporary files left\n";
+  EXPECT_GT(duringWrite, 0);
+
+  // A later run ignores what the kills left and writes the whole new file.
+  const std::size_t leftovers = leftoverTemporaries(folder.path()).size();
+  writeBytes(output, oldOutput);
+  ASSERT_EQ(waitFor(startCli(scenario)), 0);
+  EXPECT_EQ(readIfPresent(output), newOutput);
+  EXPECT_EQ(leftoverTemporaries(folder.path()).size(), leftovers);
+}
+
+}  // namespace
+}  // namespace rumitaku::robust
