@@ -67,6 +67,7 @@ struct Sweep {
   bool lasting;
   bool oldOutput;  // an earlier output stands at the output name
 };
+void PrintTo(const Sweep& row, std::ostream* out) { *out << row.name; }
 
 class FaultInjection : public testing::TestWithParam<Sweep> {
  protected:

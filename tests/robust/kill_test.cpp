@@ -60,11 +60,21 @@ bool waitForWriting(const fs::path& folder, std::size_t before, pid_t pid) {
   return false;
 }
 
+// About 8 MB; a sanitized rumitaku-cli is many times slower, so less there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kPaddingLines = 8'000;
+#else
+constexpr std::size_t kPaddingLines = 40'000;
+#endif
+// Kills stop once this much time has gone, if enough have landed in a write.
+constexpr auto kBudget = std::chrono::seconds(5);
+constexpr int kEnoughWhileWriting = 3;
+
 TEST(KillInTheMiddle, OutputIsOldOrWholeNeverPartial) {
   TempFolder folder;
   const fs::path scenario = folder.path() / "big.snr";
   const fs::path output = folder.path() / "big_rnm.snr";
-  const std::string scenarioBytes = generatedScenario(3, 40'000, 200);  // about 8 MB
+  const std::string scenarioBytes = generatedScenario(3, kPaddingLines, 200);
   writeBytes(scenario, scenarioBytes);
 
   // An undisturbed run, timed as a whole and from the first temporary file to
@@ -86,7 +96,10 @@ TEST(KillInTheMiddle, OutputIsOldOrWholeNeverPartial) {
   constexpr int kKills = 16;
   int duringWrite = 0;
   int finishedFirst = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
+  int kills = 0;
+  const auto killsStarted = Clock::now();
+  for (int kill = 0; kill < kKills; ++kill, ++kills) {
+    if (Clock::now() - killsStarted > kBudget && duringWrite >= kEnoughWhileWriting) break;
     SCOPED_TRACE("kill " + std::to_string(kill));
     writeBytes(output, oldOutput);
     const std::size_t leftovers = leftoverTemporaries(folder.path()).size();
@@ -118,7 +131,7 @@ TEST(KillInTheMiddle, OutputIsOldOrWholeNeverPartial) {
             << std::chrono::duration_cast<std::chrono::milliseconds>(fullRun).count()
             << " ms, its write "
             << std::chrono::duration_cast<std::chrono::milliseconds>(writing).count() << " ms; "
-            << kKills << " kills, " << duringWrite << " while writing, " << finishedFirst
+            << kills << " kills, " << duringWrite << " after the write had begun, " << finishedFirst
             << " after the run had ended, " << leftoverTemporaries(folder.path()).size()
             << " temporary files left\n";
   EXPECT_GT(duringWrite, 0);

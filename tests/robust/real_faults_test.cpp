@@ -190,6 +190,7 @@ struct NotOrdinary {
   const char* name;
   std::function<fs::path(const fs::path& folder)> make;
 };
+void PrintTo(const NotOrdinary& row, std::ostream* out) { *out << row.name; }
 
 class NotAnOrdinaryFile : public testing::TestWithParam<NotOrdinary> {};
 
@@ -234,6 +235,7 @@ struct Swap {
   std::function<void(const fs::path& scenario)> apply;
   std::u16string_view reason;  // empty: the run reads what it finds and succeeds
 };
+void PrintTo(const Swap& row, std::ostream* out) { *out << row.name; }
 
 class SwappedAfterTheCheck : public testing::TestWithParam<Swap> {
  protected:
@@ -320,6 +322,7 @@ struct LongName {
   std::size_t length;  // of the scenario's file name, ".snr" included
   bool succeeds;
 };
+void PrintTo(const LongName& row, std::ostream* out) { *out << row.name; }
 
 class LongFileName : public RealFaults, public testing::WithParamInterface<LongName> {};
 
