@@ -4,7 +4,7 @@
 
 #include "renumber/failure.h"
 #include "renumber/platform.h"
-#include "renumber/sys_calls.h"
+#include "renumber/platform_posix_calls.h"
 #include "renumber/text_ops.h"
 
 namespace rumitaku::platform {

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <iostream>
 
+#include "renumber/platform_posix_calls.h"
 #include "renumber/run.h"
-#include "renumber/sys_calls.h"
 #include "tests/robust/robust_support.h"
 
 namespace rumitaku::robust {

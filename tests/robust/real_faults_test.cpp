@@ -11,8 +11,8 @@
 #include <cstring>
 #include <functional>
 
+#include "renumber/platform_posix_calls.h"
 #include "renumber/run.h"
-#include "renumber/sys_calls.h"
 #include "tests/robust/robust_support.h"
 
 namespace rumitaku::robust {
