@@ -152,6 +152,20 @@ TEST_F(RealFaults, OutputNameHeldByAReadOnlyFile) {
   EXPECT_EQ(readIfPresent(output), kOldOutput);
 }
 
+// Writing through the output name would change the scenario itself; the new
+// file replaces the name, and the scenario keeps its bytes (checked on tear-down).
+TEST_F(RealFaults, OutputNameSymbolicallyLinkedToTheScenario) {
+  fs::create_symlink(scenario, output);
+  expectSuccess(run(scenario), output);
+  EXPECT_FALSE(fs::is_symlink(output));
+}
+
+TEST_F(RealFaults, OutputNameHardLinkedToTheScenario) {
+  fs::create_hard_link(scenario, output);
+  expectSuccess(run(scenario), output);
+  EXPECT_EQ(fs::hard_link_count(scenario), 1u);
+}
+
 class FullDisk : public RealFaults {
  protected:
   void SetUp() override {
