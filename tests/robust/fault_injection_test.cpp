@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <iostream>
+#include <vector>
 
 #include "renumber/platform_posix_calls.h"
 #include "renumber/run.h"
@@ -15,15 +16,23 @@ namespace {
 
 namespace sys = platform::sys;
 
+// What the Nth call (and, when lasting, every later one) does instead.
+enum class Fault { Error, ShortTransfer, Interrupted };
+
 struct Injection {
   int calls = 0;
-  int failAt = 0;  // 0: nothing fails
+  int failAt = 0;  // 0: nothing is injected
   bool lasting = false;
+  Fault fault = Fault::Error;
   int injected = 0;
 
-  bool fails() {
+  bool hits() {
     ++calls;
-    if (failAt == 0 || calls < failAt || (calls > failAt && !lasting)) return false;
+    return failAt != 0 && (calls == failAt || (lasting && calls > failAt));
+  }
+  // For calls that move no bytes: only an error applies to them.
+  bool fails() {
+    if (!hits() || fault != Fault::Error) return false;
     ++injected;
     errno = EIO;
     return true;
@@ -31,6 +40,24 @@ struct Injection {
 };
 
 Injection injection;
+
+// read and write: an error, an interruption, or only half the bytes moved.
+template <typename Buffer>
+ssize_t transfer(ssize_t (*real)(int, Buffer, size_t), int fd, Buffer buffer, size_t size) {
+  if (!injection.hits()) return real(fd, buffer, size);
+  ++injection.injected;
+  switch (injection.fault) {
+    case Fault::Error:
+      errno = EIO;
+      return -1;
+    case Fault::Interrupted:
+      errno = EINTR;
+      return -1;
+    case Fault::ShortTransfer:
+      return real(fd, buffer, size > 1 ? size / 2 : size);
+  }
+  return -1;
+}
 
 int failingOpen(const char* path, int flags, mode_t mode) {
   return injection.fails() ? -1 : sys::kRealCalls.open(path, flags, mode);
@@ -42,10 +69,10 @@ int failingFstat(int fd, struct stat* status) {
   return injection.fails() ? -1 : sys::kRealCalls.fstat(fd, status);
 }
 ssize_t failingRead(int fd, void* buffer, size_t size) {
-  return injection.fails() ? -1 : sys::kRealCalls.read(fd, buffer, size);
+  return transfer(sys::kRealCalls.read, fd, buffer, size);
 }
 ssize_t failingWrite(int fd, const void* buffer, size_t size) {
-  return injection.fails() ? -1 : sys::kRealCalls.write(fd, buffer, size);
+  return transfer(sys::kRealCalls.write, fd, buffer, size);
 }
 int failingFsync(int fd) { return injection.fails() ? -1 : sys::kRealCalls.fsync(fd); }
 // Linux releases the descriptor even when close reports an error.
@@ -100,10 +127,10 @@ TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
     SCOPED_TRACE("failing call " + std::to_string(failAt));
     std::filesystem::remove(output);
     if (sweep.oldOutput) writeBytes(output, kOldOutput);
-    injection = {.calls = 0, .failAt = failAt, .lasting = sweep.lasting, .injected = 0};
+    injection = {.calls = 0, .failAt = failAt, .lasting = sweep.lasting, .fault = Fault::Error};
     RecordingNotifier notifier;
     const RunOutcome outcome = runRenumber(request, notifier);
-    const bool injected = injection.injected > 0;
+    const bool reached = injection.calls >= failAt;
     injection.failAt = 0;
 
     EXPECT_EQ(readIfPresent(scenario), scenarioBytes);
@@ -123,7 +150,7 @@ TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
       EXPECT_TRUE(notifier.messages[0].text.starts_with(u"想定外エラー。残念。\r\n"));
       EXPECT_EQ(readIfPresent(output), old);
     }
-    if (!injected) break;
+    if (!reached) break;
     ++tried;
   }
   EXPECT_GT(tried, 5);
@@ -132,11 +159,55 @@ TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
             << " runs failed\n";
 }
 
+// A transfer cut short or interrupted is no failure: the loops go on.
+class BrokenTransfers : public FaultInjection {};
+
+TEST_P(BrokenTransfers, EveryShortOrInterruptedTransferStillGivesTheWholeFile) {
+  TempFolder folder;
+  const auto scenario = folder.path() / "a.snr";
+  const auto output = folder.path() / "a_rnm.snr";
+  const std::string scenarioBytes = generatedScenario(3, 1500, 100);
+  writeBytes(scenario, scenarioBytes);
+  const RenumberRequest request{.startNumberText = u"1", .scenarioPath = scenario};
+  RecordingNotifier reference;
+  ASSERT_EQ(runRenumber(request, reference), RunOutcome::Succeeded);
+  const std::string expectedOutput = *readIfPresent(output);
+
+  int injected = 0;
+  // An interruption that lasts would never end; only single ones are tried.
+  std::vector<Fault> faults{Fault::ShortTransfer};
+  if (!GetParam().lasting) faults.push_back(Fault::Interrupted);
+  for (const Fault fault : faults) {
+    for (int failAt = 1;; ++failAt) {
+      SCOPED_TRACE("call " + std::to_string(failAt));
+      std::filesystem::remove(output);
+      injection = {.calls = 0, .failAt = failAt, .lasting = GetParam().lasting, .fault = fault};
+      RecordingNotifier notifier;
+      const RunOutcome outcome = runRenumber(request, notifier);
+      const bool reached = injection.calls >= failAt;
+      injected += injection.injected > 0 ? 1 : 0;
+      injection.failAt = 0;
+      EXPECT_EQ(outcome, RunOutcome::Succeeded);
+      EXPECT_EQ(readIfPresent(output), expectedOutput);
+      EXPECT_EQ(readIfPresent(scenario), scenarioBytes);
+      if (!reached) break;
+    }
+  }
+  EXPECT_GT(injected, 3);
+  std::cout << "[ FAULTS   ] " << GetParam().name << ": " << injected
+            << " short or interrupted transfers tried\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(, FaultInjection,
                          testing::Values(Sweep{"SingleNoOldOutput", false, false},
                                          Sweep{"SingleOverOldOutput", false, true},
                                          Sweep{"LastingNoOldOutput", true, false},
                                          Sweep{"LastingOverOldOutput", true, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(, BrokenTransfers,
+                         testing::Values(Sweep{"Once", false, false},
+                                         Sweep{"Lasting", true, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
