@@ -65,8 +65,14 @@ void checkScenarioRoundTrip(std::string_view bytes) {
     const ScenarioText text = decodeScenario(bytes);
     FUZZ_CHECK(encodeScenario(text) == rewritten(bytes));
   } catch (const RenumberFailure& failure) {
+    // The byte to blame: a 0x01 wherever it stands, else the first that does not decode.
+    std::u16string ignored;
+    const std::size_t mark = bytes.find('\x01');
+    const std::size_t blamed =
+        mark != std::string_view::npos ? mark : decodeCp932(bytes, ignored).value_or(bytes.size());
+    FUZZ_CHECK(blamed < bytes.size());
     const std::size_t line = namedLine(failure.description());
-    FUZZ_CHECK(line >= 1);
+    FUZZ_CHECK(line == linesOf(bytes.substr(0, blamed + 1)).size());
     FUZZ_CHECK(line <= linesOf(bytes).size());
   }
 }
