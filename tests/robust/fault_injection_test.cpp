@@ -96,7 +96,7 @@ struct Sweep {
 };
 void PrintTo(const Sweep& row, std::ostream* out) { *out << row.name; }
 
-class FaultInjection : public testing::TestWithParam<Sweep> {
+class FaultInjection : public ::testing::TestWithParam<Sweep> {
  protected:
   void SetUp() override { sys::calls = kFailingCalls; }
   void TearDown() override {
@@ -136,8 +136,7 @@ TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
     EXPECT_EQ(readIfPresent(scenario), scenarioBytes);
     EXPECT_TRUE(leftoverTemporaries(folder.path()).empty());
     ASSERT_EQ(notifier.messages.size(), 1u);
-    ASSERT_FALSE(notifier.busy.empty());
-    EXPECT_FALSE(notifier.busy.back());
+    EXPECT_TRUE(leftCursorOff(notifier));
     const auto old = sweep.oldOutput ? std::optional<std::string>(kOldOutput) : std::nullopt;
     if (outcome == RunOutcome::Succeeded) {
       EXPECT_EQ(notifier.messages[0].icon, MessageIcon::Information);
@@ -199,16 +198,16 @@ TEST_P(BrokenTransfers, EveryShortOrInterruptedTransferStillGivesTheWholeFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, FaultInjection,
-                         testing::Values(Sweep{"SingleNoOldOutput", false, false},
-                                         Sweep{"SingleOverOldOutput", false, true},
-                                         Sweep{"LastingNoOldOutput", true, false},
-                                         Sweep{"LastingOverOldOutput", true, true}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         ::testing::Values(Sweep{"SingleNoOldOutput", false, false},
+                                           Sweep{"SingleOverOldOutput", false, true},
+                                           Sweep{"LastingNoOldOutput", true, false},
+                                           Sweep{"LastingOverOldOutput", true, true}),
+                         RowName());
 
 INSTANTIATE_TEST_SUITE_P(, BrokenTransfers,
-                         testing::Values(Sweep{"Once", false, false},
-                                         Sweep{"Lasting", true, false}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         ::testing::Values(Sweep{"Once", false, false},
+                                           Sweep{"Lasting", true, false}),
+                         RowName());
 
 }  // namespace
 }  // namespace rumitaku::robust

@@ -39,13 +39,12 @@ Result run(const fs::path& scenario) {
 void expectFailure(const Result& result, std::u16string_view reason) {
   EXPECT_EQ(result.outcome, RunOutcome::Failed);
   ASSERT_EQ(result.notifier.messages.size(), 1u);
-  const Message& message = result.notifier.messages[0];
+  const Shown& message = result.notifier.messages[0];
   EXPECT_EQ(message.icon, MessageIcon::None);
   EXPECT_TRUE(message.text.starts_with(kFailurePrefix));
   EXPECT_NE(message.text.find(reason), std::u16string::npos)
       << std::string(reinterpret_cast<const char*>(message.text.data()), message.text.size() * 2);
-  ASSERT_FALSE(result.notifier.busy.empty());
-  EXPECT_FALSE(result.notifier.busy.back());
+  EXPECT_TRUE(leftCursorOff(result.notifier));
 }
 
 void expectSuccess(const Result& result, const fs::path& output) {
@@ -56,7 +55,7 @@ void expectSuccess(const Result& result, const fs::path& output) {
   EXPECT_TRUE(readIfPresent(output).has_value());
 }
 
-class RealFaults : public testing::Test {
+class RealFaults : public ::testing::Test {
  protected:
   void SetUp() override {
     scenario = folder.path() / "a.snr";
@@ -89,7 +88,7 @@ std::optional<Result> runAsNobody(const fs::path& scenario) {
     const int header[2] = {static_cast<int>(result.outcome),
                            static_cast<int>(result.notifier.messages.at(0).icon)};
     const std::u16string& text = result.notifier.messages.at(0).text;
-    const bool busyOff = !result.notifier.busy.empty() && !result.notifier.busy.back();
+    const bool busyOff = leftCursorOff(result.notifier);
     bool ok = ::write(pipeFds[1], header, sizeof header) == sizeof header;
     ok = ok && ::write(pipeFds[1], &busyOff, 1) == 1;
     ok = ok && ::write(pipeFds[1], text.data(), text.size() * 2) >= 0;
@@ -111,7 +110,7 @@ std::optional<Result> runAsNobody(const fs::path& scenario) {
   std::u16string text((bytes.size() - 9) / 2, u'\0');
   std::memcpy(text.data(), bytes.data() + 9, text.size() * 2);
   result.notifier.messages.push_back({text, static_cast<MessageIcon>(header[1])});
-  result.notifier.busy.push_back(bytes[8] == 0);
+  result.notifier.events.push_back(bytes[8] != 0 ? "busy off" : "busy on");
   return result;
 }
 
@@ -135,6 +134,7 @@ TEST_F(RealFaults, OutputFolderNotWritable) {
   }
   expectFailure(*result, u"アクセスが許可されていません");
   EXPECT_FALSE(fs::exists(locked / "a_rnm.snr"));
+  fs::permissions(locked, fs::perms::owner_all, fs::perm_options::add);  // for the clean-up
 }
 
 TEST_F(RealFaults, OutputNameHeldByAFolder) {
@@ -206,7 +206,7 @@ struct NotOrdinary {
 };
 void PrintTo(const NotOrdinary& row, std::ostream* out) { *out << row.name; }
 
-class NotAnOrdinaryFile : public testing::TestWithParam<NotOrdinary> {};
+class NotAnOrdinaryFile : public ::testing::TestWithParam<NotOrdinary> {};
 
 TEST_P(NotAnOrdinaryFile, IsReportedMissingWithoutTouchingTheCursor) {
   TempFolder folder;
@@ -216,12 +216,12 @@ TEST_P(NotAnOrdinaryFile, IsReportedMissingWithoutTouchingTheCursor) {
   ASSERT_EQ(result.notifier.messages.size(), 1u);
   EXPECT_EQ(result.notifier.messages[0].text, u"シナリオファイルが存在しません");
   EXPECT_EQ(result.notifier.messages[0].icon, MessageIcon::Warning);
-  EXPECT_TRUE(result.notifier.busy.empty());
+  EXPECT_FALSE(touchedCursor(result.notifier));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , NotAnOrdinaryFile,
-    testing::Values(
+    ::testing::Values(
         NotOrdinary{"Fifo",
                     [](const fs::path& folder) {
                       const fs::path path = folder / "fifo.snr";
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                       fs::create_symlink(folder / "gone.snr", folder / "l.snr");
                       return folder / "l.snr";
                     }}),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName());
 
 // --- A scenario that changes between the check and the read ----------------
 
@@ -251,7 +251,7 @@ struct Swap {
 };
 void PrintTo(const Swap& row, std::ostream* out) { *out << row.name; }
 
-class SwappedAfterTheCheck : public testing::TestWithParam<Swap> {
+class SwappedAfterTheCheck : public ::testing::TestWithParam<Swap> {
  protected:
   void TearDown() override { platform::sys::calls = platform::sys::kRealCalls; }
 };
@@ -285,27 +285,27 @@ TEST_P(SwappedAfterTheCheck, FailsCleanlyOrReadsTheNewFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, SwappedAfterTheCheck,
-                         testing::Values(Swap{"Removed", [](const fs::path& p) { fs::remove(p); },
-                                              u"シナリオファイルを開けません"},
-                                         Swap{"ReplacedByFifo",
-                                              [](const fs::path& p) {
-                                                fs::remove(p);
-                                                ::mkfifo(p.c_str(), 0644);
-                                              },
-                                              u"通常のファイルではありません"},
-                                         Swap{"ReplacedByFolder",
-                                              [](const fs::path& p) {
-                                                fs::remove(p);
-                                                fs::create_directory(p);
-                                              },
-                                              u"通常のファイルではありません"},
-                                         Swap{"ReplacedByAnotherFile",
-                                              [](const fs::path& p) {
-                                                fs::remove(p);
-                                                writeBytes(p, generatedScenario(5));
-                                              },
-                                              u""}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         ::testing::Values(Swap{"Removed", [](const fs::path& p) { fs::remove(p); },
+                                                u"シナリオファイルを開けません"},
+                                           Swap{"ReplacedByFifo",
+                                                [](const fs::path& p) {
+                                                  fs::remove(p);
+                                                  ::mkfifo(p.c_str(), 0644);
+                                                },
+                                                u"通常のファイルではありません"},
+                                           Swap{"ReplacedByFolder",
+                                                [](const fs::path& p) {
+                                                  fs::remove(p);
+                                                  fs::create_directory(p);
+                                                },
+                                                u"通常のファイルではありません"},
+                                           Swap{"ReplacedByAnotherFile",
+                                                [](const fs::path& p) {
+                                                  fs::remove(p);
+                                                  writeBytes(p, generatedScenario(5));
+                                                },
+                                                u""}),
+                         RowName());
 
 // --- Paths -------------------------------------------------------------------
 
@@ -338,7 +338,7 @@ struct LongName {
 };
 void PrintTo(const LongName& row, std::ostream* out) { *out << row.name; }
 
-class LongFileName : public RealFaults, public testing::WithParamInterface<LongName> {};
+class LongFileName : public RealFaults, public ::testing::WithParamInterface<LongName> {};
 
 TEST_P(LongFileName, RunsWhileTheNewNameFits) {
   const fs::path path = folder.path() / (std::string(GetParam().length - 4, 'n') + ".snr");
@@ -355,13 +355,13 @@ TEST_P(LongFileName, RunsWhileTheNewNameFits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, LongFileName,
-                         testing::Values(LongName{"Short", 40, true},
-                                         LongName{"NewNameJustFits", 251, true},
-                                         LongName{"NewNameTooLong", 252, false}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         ::testing::Values(LongName{"Short", 40, true},
+                                           LongName{"NewNameJustFits", 251, true},
+                                           LongName{"NewNameTooLong", 252, false}),
+                         RowName());
 
 // A tree deeper than PATH_MAX, made and removed relative to open folders.
-class DeepTree : public testing::Test {
+class DeepTree : public ::testing::Test {
  protected:
   static constexpr int kLevels = 24;
   const std::string level = std::string(200, 'd');

@@ -1,39 +1,12 @@
 #include "tests/robust/robust_support.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <random>
-#include <stdexcept>
 
 #include "renumber/platform.h"
 
 namespace rumitaku::robust {
-
-TempFolder::TempFolder() {
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    auto candidate = std::filesystem::temp_directory_path() /
-                     ("rumitaku-robust-" + std::to_string(random()) + std::to_string(random()));
-    if (std::filesystem::create_directory(candidate)) {
-      path_ = candidate;
-      return;
-    }
-  }
-  throw std::runtime_error("no temporary folder could be made");
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  // A test may have left folders without write or search bits behind.
-  for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-    if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ignored);
-    }
-  }
-  std::filesystem::remove_all(path_, ignored);
-}
 
 std::optional<std::string> readIfPresent(const std::filesystem::path& path) {
   std::error_code error;
@@ -42,18 +15,27 @@ std::optional<std::string> readIfPresent(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("could not write a test file");
-}
-
 std::vector<std::filesystem::path> leftoverTemporaries(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> found;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().native().ends_with(platform::kTempSuffix)) found.push_back(entry.path());
   }
   return found;
+}
+
+namespace {
+
+bool isCursorEvent(const std::string& event) { return event == "busy on" || event == "busy off"; }
+
+}  // namespace
+
+bool touchedCursor(const RecordingNotifier& notifier) {
+  return std::any_of(notifier.events.begin(), notifier.events.end(), isCursorEvent);
+}
+
+bool leftCursorOff(const RecordingNotifier& notifier) {
+  const auto last = std::find_if(notifier.events.rbegin(), notifier.events.rend(), isCursorEvent);
+  return last != notifier.events.rend() && *last == "busy off";
 }
 
 namespace {
