@@ -114,28 +114,58 @@ std::optional<Result> runAsNobody(const fs::path& scenario) {
   return result;
 }
 
-TEST_F(RealFaults, OutputFolderNotWritable) {
+// What a user without the rights meets: folder and scenario get these
+// permissions, and the description starts with `what` and names the refusal.
+struct Rights {
+  const char* name;
+  fs::perms folder;
+  fs::perms scenario;
+  std::u16string_view what;
+};
+void PrintTo(const Rights& row, std::ostream* out) { *out << row.name; }
+
+constexpr fs::perms kReadable =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kSearchable =
+    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+class WithoutRights : public RealFaults, public ::testing::WithParamInterface<Rights> {};
+
+TEST_P(WithoutRights, EndInTheFailurePathWithoutAFile) {
   const fs::path locked = folder.path() / "locked";
   fs::create_directory(locked);
   scenario = locked / "a.snr";
   writeBytes(scenario, scenarioBytes);
-  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read |
-                                     fs::perms::group_exec | fs::perms::others_read |
-                                     fs::perms::others_exec);
-  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read |
-                              fs::perms::others_exec);
+  fs::permissions(folder.path(), fs::perms::owner_all | kReadable | kSearchable);
+  fs::permissions(scenario, GetParam().scenario);
+  fs::permissions(locked, GetParam().folder);
   std::optional<Result> result;
   if (::geteuid() == 0) {
     result = runAsNobody(scenario);
-    if (!result) GTEST_SKIP() << "root here cannot give up its rights (setuid to nobody failed)";
   } else {
     result = run(scenario);
   }
-  expectFailure(*result, u"アクセスが許可されていません");
-  EXPECT_FALSE(fs::exists(locked / "a_rnm.snr"));
   fs::permissions(locked, fs::perms::owner_all, fs::perm_options::add);  // for the clean-up
+  fs::permissions(scenario, fs::perms::owner_read, fs::perm_options::add);
+  if (!result) GTEST_SKIP() << "root here cannot give up its rights (setuid to nobody failed)";
+  expectFailure(*result, GetParam().what);
+  EXPECT_NE(result->notifier.messages.at(0).text.find(u"アクセスが許可されていません"),
+            std::u16string::npos);
+  EXPECT_FALSE(fs::exists(locked / "a_rnm.snr"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , WithoutRights,
+    ::testing::Values(Rights{"OutputFolderNotWritable", kReadable | kSearchable,
+                             kReadable | fs::perms::owner_write, u"新しいファイルを作成できません"},
+                      Rights{"ScenarioNotReadable", fs::perms::owner_all | kReadable | kSearchable,
+                             fs::perms::none, u"シナリオファイルを開けません"},
+                      Rights{"FolderNotSearchable",
+                             fs::perms::owner_read | fs::perms::owner_write |
+                                 fs::perms::group_read | fs::perms::others_read,
+                             kReadable | fs::perms::owner_write,
+                             u"シナリオファイルの有無を確かめられません"}),
+    RowName());
 
 TEST_F(RealFaults, OutputNameHeldByAFolder) {
   fs::create_directory(output);
