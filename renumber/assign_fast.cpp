@@ -138,6 +138,10 @@ ScenarioText rewrite(std::u16string_view text, const std::vector<Span>& spans,
 
 }  // namespace
 
+bool takesSinglePass(std::u16string_view text, const std::vector<std::u16string>& targets) {
+  return wrappedSpans(text, targets).has_value();
+}
+
 AssignResult assignIdsFast(ScenarioText text, const EventLists& lists, int startNumber,
                            bool replaceSubroutines) {
   auto plan = planIds(lists, startNumber, replaceSubroutines);
