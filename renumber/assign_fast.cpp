@@ -49,18 +49,24 @@ struct Occurrences {
   std::vector<std::uint32_t> ends;
 };
 
-Occurrences findOccurrences(std::u16string_view text, const NameAutomaton& automaton,
-                            std::size_t targetCount) {
+// The automaton knows the marker as one more name after the targets; nullopt
+// when the text holds it.
+std::optional<Occurrences> findOccurrences(std::u16string_view text, const NameAutomaton& automaton,
+                                           std::size_t targetCount) {
   std::vector<std::uint32_t> endAt;
   std::vector<std::uint32_t> targetAt;
-  NameAutomaton::Node state = NameAutomaton::kRoot;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    state = automaton.next(state, text[i]);
-    const std::uint32_t target = automaton.nameAt(state);
-    if (target == NameAutomaton::kNoName) continue;
+  bool holdsMarker = false;
+  automaton.forEachState(text, [&](std::size_t i, NameAutomaton::Node state) {
+    const std::uint32_t name = automaton.nameAt(state);
+    if (name == NameAutomaton::kNoName) return;
+    if (name == targetCount) {
+      holdsMarker = true;
+      return;
+    }
     endAt.push_back(static_cast<std::uint32_t>(i));
-    targetAt.push_back(target);
-  }
+    targetAt.push_back(name);
+  });
+  if (holdsMarker) return std::nullopt;
   Occurrences result;
   result.first.assign(targetCount + 1, 0);
   for (std::uint32_t target : targetAt) ++result.first[target + 1];
@@ -109,21 +115,66 @@ bool anySpansTouch(const std::vector<Span>& spans, const std::vector<std::u16str
 std::optional<std::vector<Span>> wrappedSpans(std::u16string_view text,
                                               const std::vector<std::u16string>& targets) {
   if (text.size() >= UINT32_MAX || !targetsFitOnePass(targets)) return std::nullopt;
-  if (text.find(kMarker) != std::u16string_view::npos) return std::nullopt;
-  const NameAutomaton automaton(std::vector<std::u16string_view>(targets.begin(), targets.end()));
+  // No target holds a marker character, so the marker stands inside no target
+  // and no target inside it.
+  std::vector<std::u16string_view> names(targets.begin(), targets.end());
+  names.push_back(kMarker);
+  const NameAutomaton automaton(names);
   if (automaton.hasNameInsideName()) return std::nullopt;
-  std::vector<Span> spans =
-      claimSpans(text.size(), targets, findOccurrences(text, automaton, targets.size()));
+  const auto occurrences = findOccurrences(text, automaton, targets.size());
+  if (!occurrences) return std::nullopt;
+  std::vector<Span> spans = claimSpans(text.size(), targets, *occurrences);
   if (anySpansTouch(spans, targets)) return std::nullopt;
   return spans;
 }
 
-ScenarioText rewrite(std::u16string_view text, const std::vector<Span>& spans,
+// Rewritten in place when no identifier is longer than its name (moving
+// forwards) or none shorter (moving backwards), since the writing then never
+// overtakes the reading; fresh memory costs more than the copying.
+ScenarioText rewrite(ScenarioText text, const std::vector<Span>& spans,
                      const std::vector<std::u16string>& targets,
                      const std::vector<IdAssignment>& plan) {
   std::size_t size = text.size();
-  for (const Span& span : spans)
-    size = size - targets[span.target].size() + plan[span.target].newId.size();
+  bool neverLonger = true;
+  bool neverShorter = true;
+  for (const Span& span : spans) {
+    const std::size_t nameSize = targets[span.target].size();
+    const std::size_t idSize = plan[span.target].newId.size();
+    size = size - nameSize + idSize;
+    neverLonger = neverLonger && idSize <= nameSize;
+    neverShorter = neverShorter && idSize >= nameSize;
+  }
+  using Traits = std::char_traits<char16_t>;
+  if (neverLonger) {
+    std::size_t read = 0;
+    std::size_t write = 0;
+    for (const Span& span : spans) {
+      Traits::move(text.data() + write, text.data() + read, span.start - read);
+      write += span.start - read;
+      const std::u16string& id = plan[span.target].newId;
+      Traits::copy(text.data() + write, id.data(), id.size());
+      write += id.size();
+      read = span.start + targets[span.target].size();
+    }
+    Traits::move(text.data() + write, text.data() + read, text.size() - read);
+    text.resize(size);
+    return text;
+  }
+  if (neverShorter) {
+    std::size_t read = text.size();
+    std::size_t write = size;
+    text.resize(size);
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+      const std::size_t end = span->start + targets[span->target].size();
+      write -= read - end;
+      Traits::move(text.data() + write, text.data() + end, read - end);
+      const std::u16string& id = plan[span->target].newId;
+      write -= id.size();
+      Traits::copy(text.data() + write, id.data(), id.size());
+      read = span->start;
+    }
+    return text;
+  }
   ScenarioText result;
   result.reserve(size);
   std::size_t done = 0;
@@ -148,7 +199,7 @@ AssignResult assignIdsFast(ScenarioText text, const EventLists& lists, int start
   if (!plan) return {.limitExceeded = true, .text = {}, .plan = {}};
   const auto spans = wrappedSpans(text, lists.targets);
   if (!spans) return assignIds(std::move(text), lists, startNumber, replaceSubroutines);
-  ScenarioText rewritten = rewrite(text, *spans, lists.targets, *plan);
+  ScenarioText rewritten = rewrite(std::move(text), *spans, lists.targets, *plan);
   return {.limitExceeded = false, .text = std::move(rewritten), .plan = std::move(*plan)};
 }
 

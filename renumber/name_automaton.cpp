@@ -1,112 +1,141 @@
 #include "renumber/name_automaton.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace rumitaku {
 namespace {
 
-constexpr std::uint64_t edgeKey(NameAutomaton::Node node, char16_t c) {
-  return ((static_cast<std::uint64_t>(node) << 16) | c) + 1;
-}
+// The trie as built from the sorted names: nodes in depth-first order, the
+// children of each node linked in the order of their characters.
+struct DepthFirstTrie {
+  std::vector<std::uint32_t> firstChild{NameAutomaton::kNoName};
+  std::vector<std::uint32_t> nextSibling{NameAutomaton::kNoName};
+  std::vector<std::uint32_t> lastChild{NameAutomaton::kNoName};
+  std::vector<char16_t> label{0};
+  std::vector<std::uint32_t> nodeOfName;
 
-std::size_t slotOf(std::uint64_t key, int bits) {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+  std::uint32_t addChild(std::uint32_t node, char16_t c) {
+    const auto created = static_cast<std::uint32_t>(label.size());
+    firstChild.push_back(NameAutomaton::kNoName);
+    nextSibling.push_back(NameAutomaton::kNoName);
+    lastChild.push_back(NameAutomaton::kNoName);
+    label.push_back(c);
+    if (lastChild[node] == NameAutomaton::kNoName) {
+      firstChild[node] = created;
+    } else {
+      nextSibling[lastChild[node]] = created;
+    }
+    lastChild[node] = created;
+    return created;
+  }
+};
+
+DepthFirstTrie buildTrie(const std::vector<std::u16string_view>& names) {
+  std::vector<std::uint32_t> order(names.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
+  DepthFirstTrie trie;
+  trie.nodeOfName.assign(names.size(), NameAutomaton::kRoot);
+  std::vector<std::uint32_t> path{NameAutomaton::kRoot};  // the nodes of the previous name
+  std::u16string_view previous;
+  for (std::uint32_t index : order) {
+    const std::u16string_view name = names[index];
+    std::size_t shared = 0;
+    while (shared < name.size() && shared < previous.size() && name[shared] == previous[shared]) {
+      ++shared;
+    }
+    path.resize(shared + 1);
+    for (std::size_t i = shared; i < name.size(); ++i) {
+      path.push_back(trie.addChild(path.back(), name[i]));
+    }
+    trie.nodeOfName[index] = path[name.size()];
+    previous = name;
+  }
+  return trie;
 }
 
 }  // namespace
 
 NameAutomaton::NameAutomaton(const std::vector<std::u16string_view>& names)
-    : rootChild_(0x10000, kRoot) {
-  std::size_t totalLength = 0;
-  for (std::u16string_view name : names) totalLength += name.size();
-  // At most one edge per character of the names; the table stays at most half full.
-  edgeBits_ = 4;
-  while ((std::size_t{1} << edgeBits_) < 2 * totalLength) ++edgeBits_;
-  edgeKey_.assign(std::size_t{1} << edgeBits_, 0);
-  edgeChild_.assign(std::size_t{1} << edgeBits_, kRoot);
-
-  parent_.push_back(kRoot);
-  label_.push_back(0);
-  depth_.push_back(0);
-  nameAt_.push_back(kNoName);
-  std::vector<bool> hasChild(1, false);
-  nodeOfName_.reserve(names.size());
-  for (std::size_t index = 0; index < names.size(); ++index) {
-    Node node = kRoot;
-    for (char16_t c : names[index]) {
-      Node next = child(node, c);
-      if (next == kRoot) {
-        next = addChild(node, c);
-        hasChild.push_back(false);
-        hasChild[node] = true;
+    : startsName_(0x10000 / 64, 0), rootChild_(0x10000, kRoot) {
+  const DepthFirstTrie trie = buildTrie(names);
+  const std::size_t count = trie.label.size();
+  // Renumber breadth first, children in the order of their characters.
+  std::vector<Node> renumbered(count, kRoot);
+  std::vector<std::uint32_t> byNewNumber{0};
+  byNewNumber.reserve(count);
+  parent_.assign(count, kRoot);
+  label_.assign(count, 0);
+  firstChild_.assign(count + 1, 0);
+  for (Node node = 0; node < count; ++node) {
+    firstChild_[node] = static_cast<Node>(byNewNumber.size());
+    for (std::uint32_t c = trie.firstChild[byNewNumber[node]]; c != kNoName;
+         c = trie.nextSibling[c]) {
+      const auto created = static_cast<Node>(byNewNumber.size());
+      renumbered[c] = created;
+      byNewNumber.push_back(c);
+      parent_[created] = node;
+      label_[created] = trie.label[c];
+      if (node == kRoot) {
+        const char16_t first = trie.label[c];
+        rootChild_[first] = created;
+        startsName_[first >> 6] |= std::uint64_t{1} << (first & 63);
       }
-      node = next;
     }
-    nodeOfName_.push_back(node);
+  }
+  firstChild_[count] = static_cast<Node>(count);
+
+  nameAt_.assign(count, kNoName);
+  nodeOfName_.resize(names.size());
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    const Node node = renumbered[trie.nodeOfName[index]];
+    nodeOfName_[index] = node;
     if (node != kRoot && nameAt_[node] == kNoName)
       nameAt_[node] = static_cast<std::uint32_t>(index);
   }
-  for (Node node = 1; node < parent_.size(); ++node) {
-    if (nameAt_[node] != kNoName && hasChild[node]) nameInsideName_ = true;  // a prefix
+  for (Node node = 1; node < count; ++node) {
+    // A name that is a proper prefix of another.
+    if (nameAt_[node] != kNoName && firstChild_[node] != firstChild_[node + 1]) {
+      nameInsideName_ = true;
+    }
   }
   linkFailures();
 }
 
 NameAutomaton::Node NameAutomaton::child(Node node, char16_t c) const {
-  if (node == kRoot) return rootChild_[c];
-  const std::uint64_t key = edgeKey(node, c);
-  const std::size_t mask = edgeKey_.size() - 1;
-  for (std::size_t slot = slotOf(key, edgeBits_);; slot = (slot + 1) & mask) {
-    if (edgeKey_[slot] == key) return edgeChild_[slot];
-    if (edgeKey_[slot] == 0) return kRoot;
+  const char16_t* const first = label_.data() + firstChild_[node];
+  const char16_t* const last = label_.data() + firstChild_[node + 1];
+  // Most nodes have one child or a handful; a linear look stays in one cache line.
+  if (last - first <= 8) {
+    for (const char16_t* at = first; at != last; ++at) {
+      if (*at == c) return static_cast<Node>(at - label_.data());
+    }
+    return kRoot;
   }
+  const char16_t* const at = std::lower_bound(first, last, c);
+  return at != last && *at == c ? static_cast<Node>(at - label_.data()) : kRoot;
 }
 
-NameAutomaton::Node NameAutomaton::addChild(Node node, char16_t c) {
-  const auto created = static_cast<Node>(parent_.size());
-  parent_.push_back(node);
-  label_.push_back(c);
-  depth_.push_back(depth_[node] + 1);
-  nameAt_.push_back(kNoName);
-  if (node == kRoot) {
-    rootChild_[c] = created;
-    return created;
-  }
-  const std::uint64_t key = edgeKey(node, c);
-  const std::size_t mask = edgeKey_.size() - 1;
-  std::size_t slot = slotOf(key, edgeBits_);
-  while (edgeKey_[slot] != 0) slot = (slot + 1) & mask;
-  edgeKey_[slot] = key;
-  edgeChild_[slot] = created;
-  return created;
-}
-
-NameAutomaton::Node NameAutomaton::next(Node state, char16_t c) const {
+NameAutomaton::Node NameAutomaton::nextBelowRoot(Node state, char16_t c) const {
   while (state != kRoot) {
     const Node found = child(state, c);
     if (found != kRoot) return found;
     state = fail_[state];
   }
-  return rootChild_[c];
+  return next(kRoot, c);
 }
 
 void NameAutomaton::linkFailures() {
   const std::size_t count = parent_.size();
-  // Counting sort by depth.
-  std::uint32_t maxDepth = 0;
-  for (std::uint32_t d : depth_) maxDepth = d > maxDepth ? d : maxDepth;
-  std::vector<std::uint32_t> start(maxDepth + 2, 0);
-  for (std::uint32_t d : depth_) ++start[d + 1];
-  for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
-  byDepth_.assign(count, kRoot);
-  for (Node node = 0; node < count; ++node) byDepth_[start[depth_[node]]++] = node;
-
   fail_.assign(count, kRoot);
   // Whether the node itself or one of its suffixes that are nodes is a name.
   std::vector<bool> endsName(count, false);
-  for (Node node : byDepth_) {
-    if (node == kRoot) continue;
+  for (Node node = 1; node < count; ++node) {
     const Node up = parent_[node];
-    fail_[node] = up == kRoot ? kRoot : next(fail_[up], label_[node]);
-    const Node f = fail_[node];
+    const Node f = up == kRoot ? kRoot : next(fail_[up], label_[node]);
+    fail_[node] = f;
     // A name that is a proper suffix of this node stands inside another name.
     if (endsName[f]) nameInsideName_ = true;
     endsName[node] = nameAt_[node] != kNoName || endsName[f];

@@ -7,6 +7,9 @@
 
 namespace rumitaku {
 
+// Nodes are numbered breadth first: a parent and a failure target always
+// have smaller numbers than the node, and the children of a node are
+// consecutive numbers in the order of their characters.
 class NameAutomaton {
  public:
   using Node = std::uint32_t;
@@ -18,7 +21,31 @@ class NameAutomaton {
 
   // The state after reading c in state: the longest suffix of the text read
   // so far that is a prefix of some name.
-  Node next(Node state, char16_t c) const;
+  Node next(Node state, char16_t c) const {
+    if (state != kRoot) return nextBelowRoot(state, c);
+    return startsName(c) ? rootChild_[c] : kRoot;
+  }
+
+  // Most characters start no name; their bit is in a table small enough to stay cached.
+  bool startsName(char16_t c) const { return (startsName_[c >> 6] >> (c & 63)) & 1; }
+
+  // Calls visit(index, state) for every character of text after which the
+  // state is not kRoot, in text order.
+  template <class Visit>
+  void forEachState(std::u16string_view text, Visit visit) const {
+    Node state = kRoot;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i];
+      if (state == kRoot) {
+        if (!startsName(c)) continue;  // the common case: a tight loop over the text
+        state = rootChild_[c];
+      } else {
+        state = nextBelowRoot(state, c);
+        if (state == kRoot) continue;
+      }
+      visit(i, state);
+    }
+  }
 
   Node nodeOfName(std::size_t index) const { return nodeOfName_[index]; }
   // The index of the first name that ends at node, or kNoName.
@@ -26,31 +53,23 @@ class NameAutomaton {
   Node fail(Node node) const { return fail_[node]; }
   Node parent(Node node) const { return parent_[node]; }
   std::size_t nodeCount() const { return parent_.size(); }
-  // Every node, parents before children and failure targets before the nodes
-  // that fail to them (by increasing depth); kRoot first.
-  const std::vector<Node>& byDepth() const { return byDepth_; }
 
   // True when a name stands inside a different name: as a prefix, a suffix
   // or anywhere between. Then a state may end more than one name at once.
   bool hasNameInsideName() const { return nameInsideName_; }
 
  private:
+  Node nextBelowRoot(Node state, char16_t c) const;
   Node child(Node node, char16_t c) const;
-  Node addChild(Node node, char16_t c);
   void linkFailures();
 
-  std::vector<Node> rootChild_;  // by character; kRoot when there is none
-  // Open addressing: key (node << 16 | c) + 1, 0 when free.
-  std::vector<std::uint64_t> edgeKey_;
-  std::vector<Node> edgeChild_;
-  int edgeBits_ = 0;
-
+  std::vector<std::uint64_t> startsName_;  // one bit per character
+  std::vector<Node> rootChild_;            // by character; kRoot when there is none
+  std::vector<Node> firstChild_;           // children of v: firstChild_[v] .. firstChild_[v + 1]
+  std::vector<char16_t> label_;            // the character on the edge into the node
   std::vector<Node> parent_;
-  std::vector<char16_t> label_;
-  std::vector<std::uint32_t> depth_;
   std::vector<std::uint32_t> nameAt_;
   std::vector<Node> fail_;
-  std::vector<Node> byDepth_;
   std::vector<Node> nodeOfName_;
   bool nameInsideName_ = false;
 };

@@ -45,20 +45,17 @@ std::optional<std::u16string> findDuplicateName(const EventLists& lists, bool re
 // Which nodes are names that occur in the text: every suffix of the text read
 // so far that is a node lies on the failure chain of the state.
 std::vector<bool> namesInText(std::u16string_view text, const NameAutomaton& automaton) {
-  std::vector<bool> seen(automaton.nodeCount(), false);
-  NameAutomaton::Node state = NameAutomaton::kRoot;
-  for (char16_t c : text) {
-    state = automaton.next(state, c);
-    seen[state] = true;
+  std::vector<std::uint8_t> seen(automaton.nodeCount(), 0);
+  automaton.forEachState(text, [&](std::size_t, NameAutomaton::Node state) { seen[state] = 1; });
+  // Failure targets have smaller numbers: going down folds each chain in whole.
+  for (auto node = static_cast<NameAutomaton::Node>(seen.size()); node-- > 1;) {
+    if (seen[node]) seen[automaton.fail(node)] = 1;
   }
-  const auto& order = automaton.byDepth();
-  for (auto node = order.rbegin(); node != order.rend(); ++node) {
-    if (seen[*node]) seen[automaton.fail(*node)] = true;
+  std::vector<bool> result(seen.size(), false);
+  for (NameAutomaton::Node node = 1; node < seen.size(); ++node) {
+    result[node] = seen[node] && automaton.nameAt(node) != NameAutomaton::kNoName;
   }
-  for (NameAutomaton::Node node = 0; node < seen.size(); ++node) {
-    if (automaton.nameAt(node) == NameAutomaton::kNoName) seen[node] = false;
-  }
-  return seen;
+  return result;
 }
 
 // For each node v, the first index (in the list of all names) of a name that
@@ -75,13 +72,11 @@ std::vector<std::uint32_t> firstContainingName(std::u16string_view text,
   for (NameAutomaton::Node node = 0; node < count; ++node) {
     if (inText[node]) inSubtree[node] = automaton.nameAt(node);
   }
-  const auto& order = automaton.byDepth();
-  for (auto it = order.rbegin(); it != order.rend() && *it != NameAutomaton::kRoot; ++it) {
-    const NameAutomaton::Node node = *it;
+  // Children and the nodes that fail to a node have larger numbers than it.
+  for (auto node = static_cast<NameAutomaton::Node>(count); node-- > 1;) {
     const NameAutomaton::Node up = automaton.parent(node);
     inSubtree[up] = std::min(inSubtree[up], inSubtree[node]);
     belowNode[up] = std::min(belowNode[up], inSubtree[node]);
-    // Nodes that fail to this one are deeper and have been folded in already.
     const std::uint32_t here = std::min(inSubtree[node], viaSuffix[node]);
     const NameAutomaton::Node f = automaton.fail(node);
     viaSuffix[f] = std::min(viaSuffix[f], here);

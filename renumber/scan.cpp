@@ -18,8 +18,9 @@ std::vector<std::u16string_view> cutAtSeams(std::u16string_view text) {
   constexpr std::size_t kMarkInBlockEnd = 3;  // kBlockEnd's first line mark
   static_assert(kBlockEnd[kMarkInBlockEnd] == kLineMark && kSectionHeader.back() == kLineMark);
   std::size_t start = 0;
-  for (std::size_t mark = text.find(kLineMark); mark != std::u16string_view::npos;
-       mark = text.find(kLineMark, mark + 1)) {
+  constexpr std::u16string_view kMark = u"\u0001";
+  for (std::size_t mark = findText(text, kMark); mark != std::u16string_view::npos;
+       mark = findText(text, kMark, mark + 1)) {
     std::size_t seam = 0;
     std::size_t seamSize = 0;
     if (mark + 1 >= kSectionHeader.size() &&

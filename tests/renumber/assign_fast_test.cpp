@@ -232,7 +232,7 @@ class CaseGenerator {
   std::u16string nearbyId(int start) { return formatId(std::max(0, start - 1 + below(6))); }
 
   std::u16string name(int start) {
-    switch (below(8)) {
+    switch (below(9)) {
       case 0:
         return u"";
       case 1:
@@ -241,6 +241,9 @@ class CaseGenerator {
         return letter(0.0) + nearbyId(start) + letter(0.0);
       case 3:
         return word(3, 0.3);
+      case 4:
+        // Around the length of an identifier, so that the rewrite grows and shrinks.
+        return word(9, 0.0);
       default:
         return word(3, 0.02);
     }
