@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <unordered_set>
 
 #include "renumber/name_automaton.h"
 
@@ -33,12 +32,18 @@ bool holdsInnerIdentifier(std::u16string_view name) {
 }
 
 bool targetsFitOnePass(const std::vector<std::u16string>& targets) {
-  std::unordered_set<std::u16string_view> seen;
-  for (const std::u16string& target : targets) {
-    if (holdsMarkerCharacter(target) || holdsInnerIdentifier(target)) return false;
-    if (!target.empty() && !seen.insert(target).second) return false;
+  return std::none_of(targets.begin(), targets.end(), [](const std::u16string& target) {
+    return holdsMarkerCharacter(target) || holdsInnerIdentifier(target);
+  });
+}
+
+// Equal names share a node, which records the first of them.
+bool anyTargetTwice(const NameAutomaton& automaton, std::size_t targetCount) {
+  for (std::size_t t = 0; t < targetCount; ++t) {
+    const NameAutomaton::Node node = automaton.nodeOfName(t);
+    if (node != NameAutomaton::kRoot && automaton.nameAt(node) != t) return true;
   }
-  return true;
+  return false;
 }
 
 // Every occurrence of every target in the text, grouped by target and in text
@@ -120,7 +125,9 @@ std::optional<std::vector<Span>> wrappedSpans(std::u16string_view text,
   std::vector<std::u16string_view> names(targets.begin(), targets.end());
   names.push_back(kMarker);
   const NameAutomaton automaton(names);
-  if (automaton.hasNameInsideName()) return std::nullopt;
+  if (automaton.hasNameInsideName() || anyTargetTwice(automaton, targets.size())) {
+    return std::nullopt;
+  }
   const auto occurrences = findOccurrences(text, automaton, targets.size());
   if (!occurrences) return std::nullopt;
   std::vector<Span> spans = claimSpans(text.size(), targets, *occurrences);

@@ -33,14 +33,18 @@ class NameAutomaton {
   // state is not kRoot, in text order.
   template <class Visit>
   void forEachState(std::u16string_view text, Visit visit) const {
+    const char16_t* const data = text.data();
+    const std::size_t size = text.size();
+    const std::uint64_t* const starts = startsName_.data();
     Node state = kRoot;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char16_t c = text[i];
+    for (std::size_t i = 0; i < size; ++i) {
       if (state == kRoot) {
-        if (!startsName(c)) continue;  // the common case: a tight loop over the text
-        state = rootChild_[c];
+        // The common case: a tight loop over characters that start no name.
+        while (i < size && !((starts[data[i] >> 6] >> (data[i] & 63)) & 1)) ++i;
+        if (i == size) return;
+        state = rootChild_[data[i]];
       } else {
-        state = nextBelowRoot(state, c);
+        state = nextBelowRoot(state, data[i]);
         if (state == kRoot) continue;
       }
       visit(i, state);

@@ -93,6 +93,8 @@ std::optional<std::u16string> findNameInsideName(std::u16string_view text,
   std::vector<std::u16string_view> all(lists.targets.begin(), lists.targets.end());
   all.insert(all.end(), lists.subroutines.begin(), lists.subroutines.end());
   const NameAutomaton automaton(all);
+  // The usual case, decided by the names alone, without reading the text.
+  if (!automaton.hasNameInsideName()) return std::nullopt;
   const std::vector<std::uint32_t> container = firstContainingName(text, automaton);
   for (std::size_t t = 0; t < lists.targets.size(); ++t) {
     if (lists.targets[t].empty()) continue;
