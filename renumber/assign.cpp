@@ -1,7 +1,7 @@
 #include "renumber/assign.h"
 
-#include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include "renumber/failure.h"
 #include "renumber/text_ops.h"
@@ -15,10 +15,6 @@ std::int16_t increment(std::int16_t counter) {
     throw RenumberFailure(u"条件イベント番号の計算であふれが発生しました（32767を超えました）。");
   }
   return static_cast<std::int16_t>(counter + 1);
-}
-
-bool isSubroutineName(const std::vector<std::u16string>& subroutines, std::u16string_view id) {
-  return std::find(subroutines.begin(), subroutines.end(), id) != subroutines.end();
 }
 
 std::u16string wrapped(std::u16string_view name) {
@@ -39,12 +35,14 @@ std::u16string formatId(long long number) {
 std::optional<std::vector<IdAssignment>> planIds(const EventLists& lists, int startNumber,
                                                  bool replaceSubroutines) {
   const bool skipSubroutineIds = !replaceSubroutines && !lists.subroutines.empty();
+  std::unordered_set<std::u16string_view> subroutineNames;
+  if (skipSubroutineIds) subroutineNames.insert(lists.subroutines.begin(), lists.subroutines.end());
   std::vector<IdAssignment> plan;
   plan.reserve(lists.targets.size());
   auto counter = static_cast<std::int16_t>(startNumber - 1);
   for (const std::u16string& target : lists.targets) {
     counter = increment(counter);
-    while (skipSubroutineIds && isSubroutineName(lists.subroutines, formatId(counter))) {
+    while (skipSubroutineIds && subroutineNames.contains(formatId(counter))) {
       counter = increment(counter);
     }
     if (counter > kMaxId) return std::nullopt;

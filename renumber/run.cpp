@@ -3,6 +3,7 @@
 #include <new>
 
 #include "renumber/assign.h"
+#include "renumber/assign_fast.h"
 #include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/name_check.h"
@@ -52,7 +53,8 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
     return stopWithWarning(notifier, *conflict);
   }
   const std::size_t markersBefore = countOccurrences(text, kMarker);
-  AssignResult result = assignIds(std::move(text), lists, startNumber, request.replaceSubroutines);
+  AssignResult result =
+      assignIdsFast(std::move(text), lists, startNumber, request.replaceSubroutines);
   if (result.limitExceeded) return stopWithWarning(notifier, kLimitExceeded);
   if (auto leftover = findLeftoverMarkers(markersBefore, result.text)) {
     return stopWithWarning(notifier, *leftover);

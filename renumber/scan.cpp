@@ -8,23 +8,35 @@
 namespace rumitaku {
 namespace {
 
-// The working copy: the section header turned into a seam, so that the first
-// event starts a piece of its own.
-std::u16string workingCopy(std::u16string_view text) {
-  std::u16string copy(text);
-  replaceAll(copy, kSectionHeader, kBlockEnd);
-  return copy;
-}
-
 // The parts between seams; n seams give n + 1 pieces, the empty text none.
+// A seam is kBlockEnd or the section header, which reads as kBlockEnd once
+// replaced. Neither can overlap itself or the other, so finding both in one
+// pass over the text cuts where replacing and then cutting would.
 std::vector<std::u16string_view> cutAtSeams(std::u16string_view text) {
   std::vector<std::u16string_view> pieces;
   if (text.empty()) return pieces;
+  constexpr std::size_t kMarkInBlockEnd = 3;  // kBlockEnd's first line mark
+  static_assert(kBlockEnd[kMarkInBlockEnd] == kLineMark && kSectionHeader.back() == kLineMark);
   std::size_t start = 0;
-  for (std::size_t seam = text.find(kBlockEnd); seam != std::u16string_view::npos;
-       seam = text.find(kBlockEnd, start)) {
+  constexpr std::u16string_view kMark = u"\u0001";
+  for (std::size_t mark = findText(text, kMark); mark != std::u16string_view::npos;
+       mark = findText(text, kMark, mark + 1)) {
+    std::size_t seam = 0;
+    std::size_t seamSize = 0;
+    if (mark + 1 >= kSectionHeader.size() &&
+        text.substr(mark + 1 - kSectionHeader.size(), kSectionHeader.size()) == kSectionHeader) {
+      seam = mark + 1 - kSectionHeader.size();
+      seamSize = kSectionHeader.size();
+    } else if (mark >= kMarkInBlockEnd &&
+               text.substr(mark - kMarkInBlockEnd, kBlockEnd.size()) == kBlockEnd) {
+      seam = mark - kMarkInBlockEnd;
+      seamSize = kBlockEnd.size();
+    } else {
+      continue;
+    }
     pieces.push_back(text.substr(start, seam - start));
-    start = seam + kBlockEnd.size();
+    start = seam + seamSize;
+    mark = start - 1;
   }
   pieces.push_back(text.substr(start));
   return pieces;
@@ -55,9 +67,8 @@ std::u16string eventName(std::u16string_view piece) {
 }  // namespace
 
 EventLists scanConditionalEvents(std::u16string_view text, bool replaceSubroutines) {
-  const std::u16string copy = workingCopy(text);
   EventLists lists;
-  for (std::u16string_view piece : cutAtSeams(copy)) {
+  for (std::u16string_view piece : cutAtSeams(text)) {
     if (!isConditionalEvent(piece)) continue;
     std::u16string name = eventName(piece);
     if (contains(piece, kSubroutineMark)) {

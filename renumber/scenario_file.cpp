@@ -48,6 +48,8 @@ std::u16string hexByte(unsigned char byte) {
       u"行目に制御文字 0x01 があります。この文字を含むファイルは正しく処理できません。");
 }
 
+constexpr std::size_t kCodecBlock = std::size_t{1} << 16;
+
 // Turns CR LF and lone CR into line marks in place and drops a final terminator.
 void joinLines(std::u16string& text) {
   std::size_t out = 0;
@@ -72,7 +74,17 @@ ScenarioText decodeScenario(std::string_view bytes) {
   }
   ScenarioText text;
   text.reserve(bytes.size());
-  if (auto bad = decodeCp932(bytes, text)) failUndecodable(bytes, *bad);
+  // A block at a time: the codec zero-fills room for the worst case first, and
+  // on the whole file that would touch twice the memory the text needs.
+  for (std::size_t done = 0; done < bytes.size();) {
+    std::size_t end = std::min(bytes.size(), done + kCodecBlock);
+    // End the block after a CR or LF: neither is ever part of a two-byte character.
+    while (end < bytes.size() && bytes[end - 1] != '\r' && bytes[end - 1] != '\n') ++end;
+    if (auto bad = decodeCp932(bytes.substr(done, end - done), text)) {
+      failUndecodable(bytes, done + *bad);
+    }
+    done = end;
+  }
   joinLines(text);
   return text;
 }
@@ -80,20 +92,33 @@ ScenarioText decodeScenario(std::string_view bytes) {
 std::string encodeScenario(std::u16string_view text) {
   std::string bytes;
   if (text.empty()) return bytes;
-  bytes.reserve(text.size() + text.size() / 2 + 2);
-  std::size_t pieceStart = 0;
-  while (true) {
-    const std::size_t mark = std::min(text.find(kLineMark, pieceStart), text.size());
-    if (auto bad = encodeCp932(text.substr(pieceStart, mark - pieceStart), bytes)) {
-      throw RenumberFailure(
-          u"新しいファイルの" +
-          decimal(static_cast<long long>(lineOfCharacter(text, pieceStart + *bad))) +
-          u"行目に、シフトJIS（コードページ932）で書けない文字があります。");
+  bytes.reserve(text.size() * 2 + 2);
+  // A block at a time, as in decodeScenario.
+  for (std::size_t done = 0; done < text.size(); done += kCodecBlock) {
+    if (auto bad = encodeCp932(text.substr(done, kCodecBlock), bytes)) {
+      throw RenumberFailure(u"新しいファイルの" +
+                            decimal(static_cast<long long>(lineOfCharacter(text, done + *bad))) +
+                            u"行目に、シフトJIS（コードページ932）で書けない文字があります。");
     }
-    bytes += "\r\n";
-    if (mark == text.size()) return bytes;
-    pieceStart = mark + 1;
   }
+  // The line mark encodes as the byte 0x01, which is never a trail byte: widen
+  // each to CR LF from the back, in place, and end the last line too.
+  const auto marks = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\x01'));
+  std::size_t from = bytes.size();
+  bytes.resize(bytes.size() + marks + 2);
+  std::size_t to = bytes.size();
+  bytes[--to] = '\n';
+  bytes[--to] = '\r';
+  while (from > 0) {
+    const char byte = bytes[--from];
+    if (byte == '\x01') {
+      bytes[--to] = '\n';
+      bytes[--to] = '\r';
+    } else {
+      bytes[--to] = byte;
+    }
+  }
+  return bytes;
 }
 
 ScenarioText readScenarioText(const std::filesystem::path& path) {

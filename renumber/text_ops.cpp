@@ -20,15 +20,45 @@ void replaceAll(std::u16string& text, std::u16string_view from, std::u16string_v
   text = std::move(result);
 }
 
+namespace {
+
+std::size_t findUnit(std::u16string_view text, char16_t unit, std::size_t from) {
+  constexpr std::size_t kBlock = 16;
+  const char16_t* const data = text.data();
+  std::size_t at = from;
+  // No early exit inside a block, so that the compiler can compare it at once.
+  for (; at + kBlock <= text.size(); at += kBlock) {
+    bool found = false;
+    for (std::size_t k = 0; k < kBlock; ++k) found |= data[at + k] == unit;
+    if (found) break;
+  }
+  for (; at < text.size(); ++at) {
+    if (data[at] == unit) return at;
+  }
+  return std::u16string_view::npos;
+}
+
+}  // namespace
+
+std::size_t findText(std::u16string_view text, std::u16string_view part, std::size_t from) {
+  if (part.empty()) return from <= text.size() ? from : std::u16string_view::npos;
+  for (std::size_t at = findUnit(text, part[0], from);
+       at != std::u16string_view::npos && at + part.size() <= text.size();
+       at = findUnit(text, part[0], at + 1)) {
+    if (text.substr(at, part.size()) == part) return at;
+  }
+  return std::u16string_view::npos;
+}
+
 bool contains(std::u16string_view text, std::u16string_view part) {
-  return text.find(part) != std::u16string_view::npos;
+  return findText(text, part) != std::u16string_view::npos;
 }
 
 std::size_t countOccurrences(std::u16string_view text, std::u16string_view part) {
   if (part.empty()) return 0;
   std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::u16string_view::npos;
-       at = text.find(part, at + part.size())) {
+  for (std::size_t at = findText(text, part); at != std::u16string_view::npos;
+       at = findText(text, part, at + part.size())) {
     ++count;
   }
   return count;

@@ -12,6 +12,10 @@ namespace rumitaku {
 // An empty from changes nothing.
 void replaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to);
 
+// The first occurrence of part at or after from, or npos; as text.find, but
+// checking sixteen characters at a time for the first unit of part.
+std::size_t findText(std::u16string_view text, std::u16string_view part, std::size_t from = 0);
+
 bool contains(std::u16string_view text, std::u16string_view part);
 
 // Non-overlapping occurrences, counted left to right; none for an empty part.

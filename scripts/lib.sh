@@ -18,7 +18,7 @@ ensure_packages() {
 }
 
 # The packages every build needs.
-core_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev python3)
+core_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev python3)
 
 # Configures and builds one preset.
 build_preset() {

@@ -1,0 +1,213 @@
+#include "renumber/assign_fast.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "renumber/name_automaton.h"
+
+namespace rumitaku {
+namespace {
+
+// A stretch of the original text that the marker pass wraps, and whose target.
+struct Span {
+  std::uint32_t start;
+  std::uint32_t target;
+};
+
+bool holdsMarkerCharacter(std::u16string_view name) {
+  return name.find_first_of(kMarker) != std::u16string_view::npos;
+}
+
+// Between two wrapped spans, the rewrite pass sees an original character, the
+// identifiers written so far and another original character; a target spelled
+// like that would be matched there, around the markers of its neighbours.
+bool holdsInnerIdentifier(std::u16string_view name) {
+  constexpr std::size_t kIdLength = 7;  // CE_ and four digits; no plan goes beyond 9999
+  for (std::size_t at = name.find(kIdPrefix, 1); at != std::u16string_view::npos;
+       at = name.find(kIdPrefix, at + 1)) {
+    if (at + kIdLength < name.size()) return true;
+  }
+  return false;
+}
+
+bool targetsFitOnePass(const std::vector<std::u16string>& targets) {
+  return std::none_of(targets.begin(), targets.end(), [](const std::u16string& target) {
+    return holdsMarkerCharacter(target) || holdsInnerIdentifier(target);
+  });
+}
+
+// Equal names share a node, which records the first of them.
+bool anyTargetTwice(const NameAutomaton& automaton, std::size_t targetCount) {
+  for (std::size_t t = 0; t < targetCount; ++t) {
+    const NameAutomaton::Node node = automaton.nodeOfName(t);
+    if (node != NameAutomaton::kRoot && automaton.nameAt(node) != t) return true;
+  }
+  return false;
+}
+
+// Every occurrence of every target in the text, grouped by target and in text
+// order within each group: ends[first[t] .. first[t + 1]) are target t's last
+// characters. With no name inside another, at most one target ends anywhere.
+struct Occurrences {
+  std::vector<std::uint32_t> first;
+  std::vector<std::uint32_t> ends;
+};
+
+// The automaton knows the marker as one more name after the targets; nullopt
+// when the text holds it.
+std::optional<Occurrences> findOccurrences(std::u16string_view text, const NameAutomaton& automaton,
+                                           std::size_t targetCount) {
+  std::vector<std::uint32_t> endAt;
+  std::vector<std::uint32_t> targetAt;
+  bool holdsMarker = false;
+  automaton.forEachState(text, [&](std::size_t i, NameAutomaton::Node state) {
+    const std::uint32_t name = automaton.nameAt(state);
+    if (name == NameAutomaton::kNoName) return;
+    if (name == targetCount) {
+      holdsMarker = true;
+      return;
+    }
+    endAt.push_back(static_cast<std::uint32_t>(i));
+    targetAt.push_back(name);
+  });
+  if (holdsMarker) return std::nullopt;
+  Occurrences result;
+  result.first.assign(targetCount + 1, 0);
+  for (std::uint32_t target : targetAt) ++result.first[target + 1];
+  for (std::size_t t = 1; t <= targetCount; ++t) result.first[t] += result.first[t - 1];
+  std::vector<std::uint32_t> fill(result.first.begin(), result.first.end() - 1);
+  result.ends.resize(endAt.size());
+  for (std::size_t k = 0; k < endAt.size(); ++k) result.ends[fill[targetAt[k]]++] = endAt[k];
+  return result;
+}
+
+// The marker pass of target t wraps, left to right, its occurrences that
+// overlap no span wrapped before. Two different names, neither inside the
+// other, overlap only across an end, so testing the two end characters of an
+// occurrence against the covered characters is enough.
+std::vector<Span> claimSpans(std::size_t textSize, const std::vector<std::u16string>& targets,
+                             const Occurrences& occurrences) {
+  std::vector<std::uint64_t> covered((textSize + 63) / 64, 0);
+  auto isCovered = [&](std::size_t i) { return (covered[i / 64] >> (i % 64)) & 1; };
+  std::vector<Span> spans;
+  for (std::size_t t = 0; t < targets.size(); ++t) {
+    const std::size_t length = targets[t].size();
+    for (std::uint32_t k = occurrences.first[t]; k < occurrences.first[t + 1]; ++k) {
+      const std::size_t last = occurrences.ends[k];
+      const std::size_t start = last + 1 - length;
+      if (isCovered(start) || isCovered(last)) continue;
+      for (std::size_t i = start; i <= last; ++i) covered[i / 64] |= std::uint64_t{1} << (i % 64);
+      spans.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(t)});
+    }
+  }
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return a.start < b.start; });
+  return spans;
+}
+
+// Touching spans leave no original character between their markers; the
+// rewrite pass could then read a new wrapped name across them.
+bool anySpansTouch(const std::vector<Span>& spans, const std::vector<std::u16string>& targets) {
+  for (std::size_t k = 1; k < spans.size(); ++k) {
+    if (spans[k - 1].start + targets[spans[k - 1].target].size() == spans[k].start) return true;
+  }
+  return false;
+}
+
+// The spans in text order, or nullopt when the single pass would not match
+// the literal algorithm.
+std::optional<std::vector<Span>> wrappedSpans(std::u16string_view text,
+                                              const std::vector<std::u16string>& targets) {
+  if (text.size() >= UINT32_MAX || !targetsFitOnePass(targets)) return std::nullopt;
+  // No target holds a marker character, so the marker stands inside no target
+  // and no target inside it.
+  std::vector<std::u16string_view> names(targets.begin(), targets.end());
+  names.push_back(kMarker);
+  const NameAutomaton automaton(names);
+  if (automaton.hasNameInsideName() || anyTargetTwice(automaton, targets.size())) {
+    return std::nullopt;
+  }
+  const auto occurrences = findOccurrences(text, automaton, targets.size());
+  if (!occurrences) return std::nullopt;
+  std::vector<Span> spans = claimSpans(text.size(), targets, *occurrences);
+  if (anySpansTouch(spans, targets)) return std::nullopt;
+  return spans;
+}
+
+// Rewritten in place when no identifier is longer than its name (moving
+// forwards) or none shorter (moving backwards), since the writing then never
+// overtakes the reading; fresh memory costs more than the copying.
+ScenarioText rewrite(ScenarioText text, const std::vector<Span>& spans,
+                     const std::vector<std::u16string>& targets,
+                     const std::vector<IdAssignment>& plan) {
+  std::size_t size = text.size();
+  bool neverLonger = true;
+  bool neverShorter = true;
+  for (const Span& span : spans) {
+    const std::size_t nameSize = targets[span.target].size();
+    const std::size_t idSize = plan[span.target].newId.size();
+    size = size - nameSize + idSize;
+    neverLonger = neverLonger && idSize <= nameSize;
+    neverShorter = neverShorter && idSize >= nameSize;
+  }
+  using Traits = std::char_traits<char16_t>;
+  if (neverLonger) {
+    std::size_t read = 0;
+    std::size_t write = 0;
+    for (const Span& span : spans) {
+      Traits::move(text.data() + write, text.data() + read, span.start - read);
+      write += span.start - read;
+      const std::u16string& id = plan[span.target].newId;
+      Traits::copy(text.data() + write, id.data(), id.size());
+      write += id.size();
+      read = span.start + targets[span.target].size();
+    }
+    Traits::move(text.data() + write, text.data() + read, text.size() - read);
+    text.resize(size);
+    return text;
+  }
+  if (neverShorter) {
+    std::size_t read = text.size();
+    std::size_t write = size;
+    text.resize(size);
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+      const std::size_t end = span->start + targets[span->target].size();
+      write -= read - end;
+      Traits::move(text.data() + write, text.data() + end, read - end);
+      const std::u16string& id = plan[span->target].newId;
+      write -= id.size();
+      Traits::copy(text.data() + write, id.data(), id.size());
+      read = span->start;
+    }
+    return text;
+  }
+  ScenarioText result;
+  result.reserve(size);
+  std::size_t done = 0;
+  for (const Span& span : spans) {
+    result.append(text, done, span.start - done);
+    result.append(plan[span.target].newId);
+    done = span.start + targets[span.target].size();
+  }
+  result.append(text, done);
+  return result;
+}
+
+}  // namespace
+
+bool takesSinglePass(std::u16string_view text, const std::vector<std::u16string>& targets) {
+  return wrappedSpans(text, targets).has_value();
+}
+
+AssignResult assignIdsFast(ScenarioText text, const EventLists& lists, int startNumber,
+                           bool replaceSubroutines) {
+  auto plan = planIds(lists, startNumber, replaceSubroutines);
+  if (!plan) return {.limitExceeded = true, .text = {}, .plan = {}};
+  const auto spans = wrappedSpans(text, lists.targets);
+  if (!spans) return assignIds(std::move(text), lists, startNumber, replaceSubroutines);
+  ScenarioText rewritten = rewrite(std::move(text), *spans, lists.targets, *plan);
+  return {.limitExceeded = false, .text = std::move(rewritten), .plan = std::move(*plan)};
+}
+
+}  // namespace rumitaku

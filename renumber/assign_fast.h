@@ -1,0 +1,22 @@
+// The assignment in one pass over the text, with the literal one as fall-back.
+#pragma once
+
+#include "renumber/assign.h"
+
+namespace rumitaku {
+
+// Returns exactly what assignIds returns, and throws what it throws.
+// The single pass is taken when
+//   - no target holds one of the marker's characters,
+//   - no non-empty target stands twice or inside another target,
+//   - no target holds "CE_" with a character before it and at least five after it,
+//   - the text does not hold the marker and is shorter than 2^32 - 1 characters,
+//   - no two of the spans that the marker pass would wrap touch each other.
+// Otherwise the literal algorithm runs. Empty targets are allowed in the pass.
+// Whether assignIdsFast takes the single pass for this text and these targets.
+bool takesSinglePass(std::u16string_view text, const std::vector<std::u16string>& targets);
+
+AssignResult assignIdsFast(ScenarioText text, const EventLists& lists, int startNumber,
+                           bool replaceSubroutines);
+
+}  // namespace rumitaku

@@ -1,0 +1,431 @@
+#include "renumber/assign_fast.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <sstream>
+
+#include "tests/support/row_name.h"
+
+#include "renumber/cp932.h"
+#include "renumber/failure.h"
+#include "renumber/name_check.h"
+#include "renumber/text_ops.h"
+
+namespace rumitaku {
+namespace {
+
+using Names = std::vector<std::u16string>;
+
+const std::u16string kM(kMarker);
+
+// One input of the assignment.
+struct Case {
+  std::u16string text;
+  Names targets;
+  Names subroutines;
+  int start = 0;
+  bool replaceSubroutines = false;
+};
+
+// Everything the assignment returns or throws, for comparing two of them.
+struct Outcome {
+  bool threw = false;
+  std::u16string failure;
+  bool limitExceeded = false;
+  std::u16string text;
+  std::vector<std::pair<std::u16string, std::u16string>> plan;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome outcomeOf(const std::function<AssignResult()>& assign) {
+  Outcome outcome;
+  try {
+    AssignResult result = assign();
+    outcome.limitExceeded = result.limitExceeded;
+    outcome.text = std::move(result.text);
+    for (const IdAssignment& a : result.plan) outcome.plan.emplace_back(a.oldName, a.newId);
+  } catch (const RenumberFailure& failure) {
+    outcome.threw = true;
+    outcome.failure = failure.description();
+  }
+  return outcome;
+}
+
+Outcome literal(const Case& c) {
+  return outcomeOf([&] {
+    return assignIds(c.text, {c.targets, c.subroutines}, c.start, c.replaceSubroutines);
+  });
+}
+
+Outcome fast(const Case& c) {
+  return outcomeOf([&] {
+    return assignIdsFast(c.text, {c.targets, c.subroutines}, c.start, c.replaceSubroutines);
+  });
+}
+
+// ASCII as it is, the marker characters by name, everything else as \uXXXX.
+std::string shown(std::u16string_view text) {
+  std::ostringstream out;
+  out << '"';
+  for (char16_t c : text) {
+    if (c == u'■') {
+      out << "<sq>";
+    } else if (c == u'▲') {
+      out << "<tri>";
+    } else if (c == u'●') {
+      out << "<dot>";
+    } else if (c >= 0x20 && c < 0x7F) {
+      out << static_cast<char>(c);
+    } else {
+      out << "\\u" << std::hex << static_cast<int>(c) << std::dec;
+    }
+  }
+  out << '"';
+  return out.str();
+}
+
+std::string shown(const Names& names) {
+  std::ostringstream out;
+  out << '{';
+  for (std::size_t i = 0; i < names.size(); ++i) out << (i ? ", " : "") << shown(names[i]);
+  out << '}';
+  return out.str();
+}
+
+// Built with a stream: g++ 12 at -O3 warns falsely (-Wrestrict) on "..." + std::string.
+std::string shown(const Case& c) {
+  std::ostringstream out;
+  out << "text " << shown(c.text) << ", targets " << shown(c.targets) << ", subroutines "
+      << shown(c.subroutines) << ", start " << c.start
+      << (c.replaceSubroutines ? ", subroutines renumbered" : ", subroutines kept");
+  return out.str();
+}
+
+std::string shown(const Outcome& o) {
+  std::ostringstream out;
+  if (o.threw) {
+    out << "failure " << shown(o.failure);
+  } else if (o.limitExceeded) {
+    out << "LimitExceeded";
+  } else {
+    out << "text " << shown(o.text) << ", plan";
+    for (const auto& [oldName, newId] : o.plan)
+      out << ' ' << shown(oldName) << "->" << shown(newId);
+  }
+  return out.str();
+}
+
+// Removes characters, names and start steps while the two still disagree.
+Case shrink(Case c, const std::function<bool(const Case&)>& fails) {
+  bool smaller = true;
+  auto attempt = [&](const Case& candidate) {
+    if (!fails(candidate)) return false;
+    c = candidate;
+    smaller = true;
+    return true;
+  };
+  auto shrinkString = [&](auto select) {
+    for (std::size_t i = 0; i < select(c).size(); ++i) {
+      Case candidate = c;
+      select(candidate).erase(i, 1);
+      if (attempt(candidate)) --i;
+    }
+  };
+  auto shrinkList = [&](auto select) {
+    for (std::size_t i = 0; i < select(c).size(); ++i) {
+      Case candidate = c;
+      select(candidate).erase(select(candidate).begin() + static_cast<std::ptrdiff_t>(i));
+      if (attempt(candidate)) --i;
+    }
+    for (std::size_t i = 0; i < select(c).size(); ++i) {
+      shrinkString([&](Case& k) -> std::u16string& { return select(k)[i]; });
+    }
+  };
+  while (smaller) {
+    smaller = false;
+    shrinkList([](Case& k) -> Names& { return k.targets; });
+    shrinkList([](Case& k) -> Names& { return k.subroutines; });
+    shrinkString([](Case& k) -> std::u16string& { return k.text; });
+    if (c.replaceSubroutines) {
+      Case candidate = c;
+      candidate.replaceSubroutines = false;
+      attempt(candidate);
+    }
+  }
+  return c;
+}
+
+// Random cases from a tiny alphabet, so that names collide, nest, overlap
+// themselves, touch and meet the marker's characters often.
+class CaseGenerator {
+ public:
+  explicit CaseGenerator(std::uint32_t seed) : random_(seed) {}
+
+  Case next() { return chance(0.15) ? identifierTrap() : mixed(); }
+
+ private:
+  Case mixed() {
+    Case c;
+    c.start = startNumber();
+    c.replaceSubroutines = chance(0.3);
+    const int targetCount = below(6);
+    for (int i = 0; i < targetCount; ++i) c.targets.push_back(name(c.start));
+    const int subroutineCount = below(4);
+    for (int i = 0; i < subroutineCount; ++i) c.subroutines.push_back(subroutineName(c.start));
+    if (c.replaceSubroutines) {
+      for (const auto& s : c.subroutines)
+        c.targets.insert(c.targets.begin() + below(static_cast<int>(c.targets.size()) + 1), s);
+    }
+    c.text = text(c);
+    return c;
+  }
+
+  // Names a letter apart, and a target spelled as that letter, the
+  // identifier of an earlier target and the letter again.
+  Case identifierTrap() {
+    Case c;
+    c.start = startNumber();
+    const char16_t gap = letter(0.0);
+    for (int i = below(3) + 2; i > 0; --i) c.targets.push_back(word(2, 0.0));
+    const int earlier = below(static_cast<int>(c.targets.size()));
+    const std::u16string trap = gap + formatId(c.start + earlier) + gap;
+    c.targets.insert(
+        c.targets.begin() + earlier + 1 + below(static_cast<int>(c.targets.size()) - earlier),
+        trap);
+    for (int i = below(6) + 2; i > 0; --i) {
+      c.text += pick(c.targets);
+      c.text += gap;
+    }
+    return c;
+  }
+
+  bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
+  int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  template <class T>
+  const T& pick(const std::vector<T>& items) {
+    return items[static_cast<std::size_t>(below(static_cast<int>(items.size())))];
+  }
+
+  int startNumber() {
+    if (chance(0.3)) return 9990 + below(10);
+    return below(20);
+  }
+
+  char16_t letter(double markerShare) {
+    static const std::u16string kPlain = u"AB1 \u0001";
+    static const std::u16string kMarkers = u"■▲●";
+    if (chance(markerShare)) return kMarkers[static_cast<std::size_t>(below(3))];
+    return kPlain[static_cast<std::size_t>(below(static_cast<int>(kPlain.size())))];
+  }
+
+  std::u16string word(int maxLength, double markerShare) {
+    std::u16string result;
+    const int length = below(maxLength + 1);
+    for (int i = 0; i < length; ++i) result.push_back(letter(markerShare));
+    return result;
+  }
+
+  // An identifier near the numbers this case hands out.
+  std::u16string nearbyId(int start) { return formatId(std::max(0, start - 1 + below(6))); }
+
+  std::u16string name(int start) {
+    switch (below(9)) {
+      case 0:
+        return u"";
+      case 1:
+        return nearbyId(start);
+      case 2:
+        return letter(0.0) + nearbyId(start) + letter(0.0);
+      case 3:
+        return word(3, 0.3);
+      case 4:
+        // Around the length of an identifier, so that the rewrite grows and shrinks.
+        return word(9, 0.0);
+      default:
+        return word(3, 0.02);
+    }
+  }
+
+  std::u16string subroutineName(int start) { return chance(0.6) ? nearbyId(start) : name(start); }
+
+  std::u16string text(const Case& c) {
+    std::u16string result;
+    const int pieces = below(10);
+    for (int i = 0; i < pieces; ++i) {
+      const int kind = below(10);
+      if (kind < 2 && !c.targets.empty()) {
+        result += pick(c.targets);
+      } else if (kind < 4 && !c.targets.empty()) {
+        // Neighbours a letter apart, the shape around which a name can form anew.
+        result += pick(c.targets) + letter(0.0) + pick(c.targets) + letter(0.0) + pick(c.targets);
+      } else if (kind < 5 && !c.subroutines.empty()) {
+        result += pick(c.subroutines);
+      } else if (kind < 6) {
+        result += nearbyId(c.start);
+      } else if (kind < 7 && chance(0.2)) {
+        result += kM;
+      } else {
+        result += word(3, 0.05);
+      }
+    }
+    return result;
+  }
+
+  std::mt19937 random_;
+};
+
+TEST(AssignFastDifferential, AgreesWithTheLiteralAlgorithmOnRandomCases) {
+  constexpr int kCases = 40000;
+  int singlePass = 0;
+  for (std::uint32_t seed = 1; seed <= kCases; ++seed) {
+    const Case c = CaseGenerator(seed).next();
+    if (takesSinglePass(c.text, c.targets)) ++singlePass;
+    if (literal(c) == fast(c)) continue;
+    const Case minimal = shrink(c, [](const Case& k) { return !(literal(k) == fast(k)); });
+    FAIL() << "seed " << seed << "\n  case:    " << shown(minimal)
+           << "\n  literal: " << shown(literal(minimal)) << "\n  fast:    " << shown(fast(minimal));
+  }
+  // The comparison means little unless the single pass runs often enough.
+  EXPECT_GT(singlePass, kCases / 5);
+  EXPECT_LT(singlePass, kCases - kCases / 5);
+}
+
+// The cases the renumbering's description works through, and the traps of the
+// single pass, each through both algorithms.
+struct KnownRow {
+  const char* name;
+  Case input;
+  std::u16string expected;  // empty with limit set: LimitExceeded
+  bool limit = false;
+};
+
+const KnownRow kKnownRows[] = {
+    {"FromZero", {u"A B", {u"A", u"B"}, {}, 0, false}, u"CE_0000 CE_0001"},
+    {"SkipsKeptSubroutineIds",
+     {u"E1 E2 CE_0001 CE_0002", {u"E1", u"E2"}, {u"CE_0001", u"CE_0002"}, 1, false},
+     u"CE_0003 CE_0004 CE_0001 CE_0002"},
+    {"NoSkipWithTheFlag",
+     {u"E1 CE_0001 E2 CE_0002",
+      {u"E1", u"CE_0001", u"E2", u"CE_0002"},
+      {u"CE_0001", u"CE_0002"},
+      1,
+      true},
+     u"CE_0001 CE_0002 CE_0003 CE_0004"},
+    {"LimitWithTwoTargets", {u"A B", {u"A", u"B"}, {}, 9999, false}, u"", true},
+    {"LimitPushedBySubroutine", {u"A", {u"A"}, {u"CE_9999"}, 9999, false}, u"", true},
+    {"RenamingInACircle",
+     {u"CE_0002 CE_0001", {u"CE_0002", u"CE_0001"}, {}, 1, false},
+     u"CE_0001 CE_0002"},
+    {"ShortNameFirst", {u"E1 E10", {u"E1", u"E10"}, {}, 1, false}, u"CE_0001 CE_00010"},
+    {"LongNameFirst",
+     {u"E1 E10", {u"E10", u"E1"}, {}, 1, false},
+     u"CE_0002 " + kM + u"CE_00020" + kM},
+    {"NameListedTwice", {u"A", {u"A", u"A"}, {}, 1, false}, kM + u"CE_0001" + kM},
+    {"NoTargets", {u"A B", {}, {u"S"}, 5, false}, u"A B"},
+    {"EmptyTargetSpendsANumber", {u"A B", {u"", u"A", u"B"}, {}, 0, false}, u"CE_0001 CE_0002"},
+    {"SelfOverlappingName", {u"AAAAA", {u"AA"}, {}, 0, false}, u"CE_0000CE_0000A"},
+    {"EarlierTargetWinsAnOverlap", {u"ABC", {u"BC", u"AB"}, {}, 0, false}, u"ACE_0000"},
+    // Touching spans: the markers between them read as a wrapped empty name.
+    {"TouchingSpansAndAnEmptyName",
+     {u"AB", {u"", u"A", u"B"}, {}, 0, false},
+     kM + u"ACE_0000B" + kM},
+    // Between the wrapped P's, x, the new CE_0001 and x read as a wrapped name.
+    {"IdentifierInsideAName",
+     {u"PxQxP", {u"Q", u"xCE_0001x", u"P"}, {}, 1, false},
+     kM + u"PCE_0002P" + kM},
+};
+
+void PrintTo(const KnownRow& row, std::ostream* out) { *out << row.name; }
+
+class AssignFastKnownTest : public ::testing::TestWithParam<KnownRow> {};
+
+TEST_P(AssignFastKnownTest, BothAlgorithmsGiveTheKnownResult) {
+  const KnownRow& row = GetParam();
+  const Outcome expected = literal(row.input);
+  EXPECT_EQ(expected.limitExceeded, row.limit);
+  if (!row.limit) {
+    EXPECT_EQ(shown(expected.text), shown(row.expected));
+  }
+  EXPECT_EQ(shown(fast(row.input)), shown(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AssignFastKnownTest, ::testing::ValuesIn(kKnownRows),
+                         testing::RowName());
+
+TEST(AssignFastCounter, OverflowingSixteenBitsFailsAlike) {
+  Case c{u"A", {u"A"}, {}, 9999, false};
+  for (int n = 9999; n <= 32767; ++n) c.subroutines.push_back(formatId(n));
+  const Outcome expected = literal(c);
+  ASSERT_TRUE(expected.threw);
+  EXPECT_EQ(fast(c), expected);
+}
+
+// The name checks as they were first written: every target against every name.
+std::optional<std::u16string> quadraticNameConflict(std::u16string_view text,
+                                                    const EventLists& lists,
+                                                    bool replaceSubroutines) {
+  auto quoted = [](std::u16string_view name) {
+    std::u16string result = u"「";
+    result += toDisplayText(name);
+    result += u"」";
+    return result;
+  };
+  std::vector<std::u16string_view> inPlay(lists.targets.begin(), lists.targets.end());
+  if (!replaceSubroutines)
+    inPlay.insert(inPlay.end(), lists.subroutines.begin(), lists.subroutines.end());
+  for (std::size_t i = 0; i < inPlay.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!inPlay[i].empty() && inPlay[i] == inPlay[j]) {
+        return u"条件イベント名" + quoted(inPlay[i]) +
+               u"が複数あるため、正しく置き換えられません。作業を中止します。";
+      }
+    }
+  }
+  std::vector<std::u16string_view> all(lists.targets.begin(), lists.targets.end());
+  all.insert(all.end(), lists.subroutines.begin(), lists.subroutines.end());
+  for (std::u16string_view target : lists.targets) {
+    if (target.empty()) continue;
+    for (std::u16string_view other : all) {
+      if (other != target && contains(other, target) && contains(text, other)) {
+        return u"条件イベント名" + quoted(target) + u"が" + quoted(other) +
+               u"の一部と重なるため、正しく置き換えられません。作業を中止します。";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(NameConflictDifferential, AgreesWithTheQuadraticCheckOnRandomCases) {
+  constexpr int kCases = 20000;
+  int conflicts = 0;
+  for (std::uint32_t seed = 1; seed <= kCases; ++seed) {
+    std::mt19937 random(seed);
+    auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    auto word = [&](int maxLength) {
+      std::u16string result;
+      for (int i = below(maxLength + 1); i > 0; --i) result.push_back(u"AB1"[below(3)]);
+      return result;
+    };
+    Case c;
+    for (int i = below(6); i > 0; --i) c.targets.push_back(word(4));
+    for (int i = below(4); i > 0; --i) c.subroutines.push_back(word(4));
+    c.text = word(12);
+    c.replaceSubroutines = below(2) == 1;
+    const EventLists lists{c.targets, c.subroutines};
+    const auto expected = quadraticNameConflict(c.text, lists, c.replaceSubroutines);
+    if (expected) ++conflicts;
+    const auto actual = findNameConflict(c.text, lists, c.replaceSubroutines);
+    ASSERT_EQ(actual.has_value(), expected.has_value()) << "seed " << seed << ": " << shown(c);
+    if (expected) {
+      ASSERT_EQ(shown(*actual), shown(*expected)) << "seed " << seed << ": " << shown(c);
+    }
+  }
+  EXPECT_GT(conflicts, kCases / 10);
+  EXPECT_LT(conflicts, kCases - kCases / 10);
+}
+
+}  // namespace
+}  // namespace rumitaku
