@@ -20,6 +20,11 @@ ensure_packages() {
 # The packages every build needs.
 core_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev python3)
 
+# The main window and its GUI tests: Qt, its Japanese translation, a Japanese
+# font, and an X server with a window manager and the tools that drive it.
+window_packages=(qt6-base-dev qt6-translations-l10n fonts-noto-cjk xvfb openbox x11-utils wmctrl
+                 xdotool)
+
 # Configures and builds one preset.
 build_preset() {
   local preset=$1

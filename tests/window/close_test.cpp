@@ -1,0 +1,102 @@
+// Closing the window ends the program, without asking.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "tests/window/support.h"
+#include "window/form1.h"
+
+namespace rumitaku::window::test {
+namespace {
+
+TEST(Close, CloseButtonEndsTheEventLoop) {
+  Form1 form;
+  ASSERT_TRUE(showActive(form));
+  auto* close = control<QPushButton>(form, "cmdClose");
+  QTimer::singleShot(0, close, [close] { QTest::mouseClick(close, Qt::LeftButton); });
+  // Fails the test rather than hanging it if nothing ends the loop.
+  QTimer::singleShot(5000, qApp, [] { QApplication::exit(1); });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(form.isVisible());
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  process.waitForFinished(5000);
+  return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// The X window of the running program, found by its caption once the window
+// manager has placed it and made it active, so clicks land where they are aimed.
+QString waitForProgramWindow() {
+  const QDeadlineTimer deadline(10000);
+  while (!deadline.hasExpired()) {
+    const QString active = run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+    if (!active.isEmpty()) {
+      const QString title =
+          run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), active});
+      if (title.contains(QStringLiteral("ルミタク"))) return active;
+    }
+    QTest::qWait(50);
+  }
+  return {};
+}
+
+struct WayOut {
+  const char* name;
+  // Given the window id, closes it from outside as a person would.
+  QStringList (*command)(const QString& window);
+  friend void PrintTo(const WayOut& row, std::ostream* out) { *out << row.name; }
+};
+
+class ProgramEnds : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(ProgramEnds, WithExitCodeZero) {
+  QProcess program;
+  program.setProcessChannelMode(QProcess::ForwardedChannels);
+  program.start(QStringLiteral(RUMITAKU_PROGRAM), {});
+  ASSERT_TRUE(program.waitForStarted(5000));
+  const QString window = waitForProgramWindow();
+  ASSERT_FALSE(window.isEmpty()) << "the window did not appear";
+  QStringList command = GetParam().command(window);
+  const QString tool = command.takeFirst();
+  run(tool, command);
+  const bool ended = program.waitForFinished(10000);
+  if (!ended) program.kill();
+  ASSERT_TRUE(ended) << "the program is still running";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealProgram, ProgramEnds,
+                         ::testing::Values(
+                             // The frame's close box: the window manager asks the window to close.
+                             WayOut{"CloseBox",
+                                    [](const QString& window) {
+                                      return QStringList{QStringLiteral("wmctrl"),
+                                                         QStringLiteral("-i"), QStringLiteral("-c"),
+                                                         window};
+                                    }},
+                             // A real mouse click on cmdClose at its place in the client area.
+                             WayOut{"CloseButtonClicked",
+                                    [](const QString& window) {
+                                      return QStringList{QStringLiteral("xdotool"),
+                                                         QStringLiteral("mousemove"),
+                                                         QStringLiteral("--sync"),
+                                                         QStringLiteral("--window"),
+                                                         window,
+                                                         QStringLiteral("644"),
+                                                         QStringLiteral("164"),
+                                                         QStringLiteral("click"),
+                                                         QStringLiteral("1")};
+                                    }}),
+                         RowName{});
+
+}  // namespace
+}  // namespace rumitaku::window::test

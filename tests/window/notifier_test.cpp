@@ -1,0 +1,98 @@
+// Form1 as the run's Notifier: its message boxes and its share of the cursor stack.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include "tests/window/support.h"
+#include "window/form1.h"
+
+namespace rumitaku::window::test {
+namespace {
+
+struct IconRow {
+  const char* name;
+  MessageIcon icon;
+  QMessageBox::Icon shown;
+  friend void PrintTo(const IconRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class MessageIcons : public ::testing::TestWithParam<IconRow> {};
+
+TEST_P(MessageIcons, BoxHasTheIconTitleAndOneOk) {
+  Form1 form;
+  ASSERT_TRUE(showActive(form));
+  auto seen = answerNextMessage();
+  form.showMessage(u"一行目\r\n二行目 <b>そのまま</b>", GetParam().icon);
+  ASSERT_TRUE(seen->has_value());
+  const SeenMessage& message = seen->value();
+  EXPECT_EQ(message.icon, GetParam().shown);
+  EXPECT_EQ(message.title, QStringLiteral("ルミタク"));
+  EXPECT_EQ(message.buttonCount, 1);
+  EXPECT_TRUE(message.okButton);
+  EXPECT_TRUE(message.modal);
+  // CR LF becomes one line break; markup in a text is shown as it stands.
+  EXPECT_EQ(message.text, QStringLiteral("一行目\n二行目 <b>そのまま</b>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachIcon, MessageIcons,
+    ::testing::Values(IconRow{"Warning", MessageIcon::Warning, QMessageBox::Warning},
+                      IconRow{"Information", MessageIcon::Information, QMessageBox::Information},
+                      IconRow{"None", MessageIcon::None, QMessageBox::NoIcon}),
+    RowName{});
+
+TEST(MessageText, ShownAsPlainTextOnTwoLines) {
+  Form1 form;
+  ASSERT_TRUE(showActive(form));
+  QString shownLabel;
+  Qt::TextFormat format = Qt::AutoText;
+  whenModalOpens([&](QWidget* modal) {
+    auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label != nullptr) {
+      shownLabel = label->text();
+      format = label->textFormat();
+    }
+    qobject_cast<QMessageBox*>(modal)->accept();
+  });
+  form.showMessage(u"a\r\nb", MessageIcon::Information);
+  EXPECT_EQ(shownLabel, QStringLiteral("a\nb"));
+  EXPECT_EQ(format, Qt::PlainText);
+}
+
+class Busy : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+  }
+  Form1 form;
+};
+
+TEST_F(Busy, OnShowsTheWaitCursorOnceHoweverOftenItIsTurnedOn) {
+  form.setBusy(true);
+  form.setBusy(true);
+  EXPECT_EQ(overrideShape(), Qt::WaitCursor);
+  form.setBusy(false);
+  EXPECT_EQ(overrideShape(), std::nullopt);
+}
+
+TEST_F(Busy, OffWhenNotOnLeavesSomeoneElsesCursorAlone) {
+  QApplication::setOverrideCursor(Qt::CrossCursor);
+  form.setBusy(false);
+  EXPECT_EQ(overrideShape(), Qt::CrossCursor);
+  form.setBusy(true);
+  form.setBusy(false);
+  form.setBusy(false);
+  EXPECT_EQ(overrideShape(), Qt::CrossCursor);
+}
+
+TEST_F(Busy, WindowDestroyedWhileBusyRestoresTheCursor) {
+  {
+    Form1 busyForm;
+    busyForm.setBusy(true);
+  }
+  EXPECT_EQ(overrideShape(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace rumitaku::window::test

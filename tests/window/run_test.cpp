@@ -1,0 +1,184 @@
+// Whole runs started from the window: the new file, the messages and the cursor.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "tests/window/support.h"
+#include "window/form1.h"
+
+namespace rumitaku::window::test {
+namespace {
+
+// A scenario with two events around a subroutine, in code page 932 with CR LF
+// line ends (plain ASCII is the same in that code page).
+QByteArray scenario(const char* first, const char* subroutine, const char* second) {
+  const QStringList lines = {
+      "Scenario {",
+      "\tTitle\t: window test",
+      "}",
+      "ConditionalEvent {",
+      QStringLiteral("\t%1 {").arg(first),
+      "\t\tCondition {",
+      "\t\t}",
+      "\t\tLogic {",
+      QStringLiteral("\t\t\tCall\t: %1").arg(subroutine),
+      QStringLiteral("\t\t\tNext\t: %1").arg(second),
+      "\t\t}",
+      "\t}",
+      QStringLiteral("\t%1 {").arg(subroutine),
+      "\t\tSubRoutine\t: YES",
+      "\t\tCondition {",
+      "\t\t}",
+      "\t\tLogic {",
+      "\t\t}",
+      "\t}",
+      QStringLiteral("\t%1 {").arg(second),
+      "\t\tCondition {",
+      QStringLiteral("\t\t\tAfter\t: %1").arg(first),
+      "\t\t}",
+      "\t\tLogic {",
+      "\t\t}",
+      "\t}",
+      "}",
+  };
+  return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
+
+const QByteArray kOriginal = scenario("EV_OPEN", "SUB_BELL", "EV_CLOSE");
+
+class Run : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    input = folder.filePath(QStringLiteral("scene.snr"));
+    output = folder.filePath(QStringLiteral("scene_rnm.snr"));
+    writeBytes(input, kOriginal);
+    ASSERT_TRUE(showActive(form));
+  }
+  void typeStartNumber(const QString& text) {
+    // The field opens focused with its text selected, so typing replaces it.
+    auto* number = control<QLineEdit>(form, "txtStartNo");
+    ASSERT_TRUE(number->hasFocus());
+    QTest::keyClicks(number, text);
+    ASSERT_EQ(number->text(), text);
+  }
+  void chooseInput() {
+    chooseInNextFileDialog(input);
+    QTest::mouseClick(control<QPushButton>(form, "cmdBrowse"), Qt::LeftButton);
+    ASSERT_EQ(control<QLabel>(form, "lblFilePath")->text(), QDir::toNativeSeparators(input));
+  }
+  // Presses the start button and returns the message the run showed.
+  SeenMessage start() {
+    auto seen = answerNextMessage();
+    QTest::mouseClick(control<QPushButton>(form, "cmdWrite"), Qt::LeftButton);
+    EXPECT_TRUE(seen->has_value()) << "no message after the run";
+    SeenMessage message = seen->value_or(SeenMessage{});
+    EXPECT_EQ(message.title, QStringLiteral("ルミタク"));
+    EXPECT_EQ(message.buttonCount, 1);
+    EXPECT_TRUE(message.okButton);
+    EXPECT_TRUE(message.modal);
+    EXPECT_EQ(message.parent, &form);
+    return message;
+  }
+  QTemporaryDir folder;
+  QString input;
+  QString output;
+  Form1 form;
+};
+
+struct WholeRunRow {
+  const char* name;
+  const char* startNumber;
+  bool replaceSubroutines;
+  QByteArray expected;
+  friend void PrintTo(const WholeRunRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class WholeRun : public Run, public ::testing::WithParamInterface<WholeRunRow> {};
+
+TEST_P(WholeRun, WritesTheNewFileBesideTheOldAndReportsIt) {
+  typeStartNumber(QString::fromLatin1(GetParam().startNumber));
+  if (GetParam().replaceSubroutines) {
+    QTest::mouseClick(control<QCheckBox>(form, "chkSub"), Qt::LeftButton);
+  }
+  chooseInput();
+  const SeenMessage message = start();
+  EXPECT_EQ(message.icon, QMessageBox::Information);
+  EXPECT_EQ(message.text, QStringLiteral("条件イベントIDを整列させたファイルを生成しました。\n"
+                                         "新しいファイルは %1 です。")
+                              .arg(QDir::toNativeSeparators(output)));
+  EXPECT_EQ(readBytes(output), GetParam().expected);
+  EXPECT_EQ(readBytes(input), kOriginal);
+  EXPECT_EQ(overrideShape(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheWindow, WholeRun,
+                         ::testing::Values(WholeRunRow{"SubroutineKeepsItsName", "1", false,
+                                                       scenario("CE_0001", "SUB_BELL", "CE_0002")},
+                                           WholeRunRow{"SubroutineRenumberedToo", "0007", true,
+                                                       scenario("CE_0007", "CE_0008", "CE_0009")}),
+                         RowName{});
+
+struct OutcomeRow {
+  const char* name;
+  const char* startNumber;
+  bool chooseFile;
+  QMessageBox::Icon icon;
+  QString textStart;
+  std::optional<Qt::CursorShape> cursorDuringMessage;
+  bool written;
+  friend void PrintTo(const OutcomeRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class Outcome : public Run, public ::testing::WithParamInterface<OutcomeRow> {};
+
+// The busy cursor is on exactly while the run works, and the normal cursor is
+// back once its last message has closed, whichever way the run ended.
+TEST_P(Outcome, LeavesTheNormalCursor) {
+  typeStartNumber(QString::fromLatin1(GetParam().startNumber));
+  if (GetParam().chooseFile) chooseInput();
+  const SeenMessage message = start();
+  EXPECT_EQ(message.icon, GetParam().icon);
+  EXPECT_TRUE(message.text.startsWith(GetParam().textStart)) << message.text.toStdString();
+  EXPECT_FALSE(message.text.contains(QLatin1Char('\r')));
+  EXPECT_EQ(message.cursor, GetParam().cursorDuringMessage);
+  EXPECT_EQ(overrideShape(), std::nullopt);
+  EXPECT_EQ(QFile::exists(output), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEnd, Outcome,
+    ::testing::Values(
+        OutcomeRow{"NoFileChosen", "0000", false, QMessageBox::Warning,
+                   QStringLiteral("シナリオファイルを指定してください"), std::nullopt, false},
+        OutcomeRow{"StartNumberOutOfRange", "-1", true, QMessageBox::Warning,
+                   QStringLiteral("開始番号を0から9999の間に設定してください"), std::nullopt,
+                   false},
+        // The limit is found while busy, and the message comes before the cursor returns.
+        OutcomeRow{"NumberingPasses9999", "9999", true, QMessageBox::Warning,
+                   QStringLiteral("処理中に条件イベント番号が9999を超えてしまいました。"),
+                   Qt::WaitCursor, false},
+        OutcomeRow{"UnexpectedFailure", "9e99", true, QMessageBox::NoIcon,
+                   QStringLiteral("想定外エラー。残念。\n"), std::nullopt, false},
+        OutcomeRow{"Success", "0000", true, QMessageBox::Information,
+                   QStringLiteral("条件イベントIDを整列させたファイルを生成しました。\n"),
+                   std::nullopt, true}),
+    RowName{});
+
+TEST_F(Run, WarningWhenTheChosenFileHasGoneSinceBrowsing) {
+  chooseInput();
+  ASSERT_TRUE(QFile::remove(input));
+  const SeenMessage message = start();
+  EXPECT_EQ(message.icon, QMessageBox::Warning);
+  EXPECT_EQ(message.text, QStringLiteral("シナリオファイルが存在しません"));
+  EXPECT_FALSE(QFile::exists(output));
+}
+
+}  // namespace
+}  // namespace rumitaku::window::test

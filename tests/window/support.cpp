@@ -1,0 +1,139 @@
+#include "tests/window/support.h"
+
+#include <QAbstractButton>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+namespace rumitaku::window::test {
+
+bool showActive(Form1& form) {
+  form.show();
+  form.activateWindow();
+  return QTest::qWaitForWindowActive(&form, 5000);
+}
+
+void whenModalOpens(std::function<void(QWidget*)> answer, QWidget* besides) {
+  auto* poll = new QTimer(qApp);
+  const QDeadlineTimer deadline(5000);
+  QObject::connect(poll, &QTimer::timeout, poll, [=] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != besides && modal->isVisible()) {
+      poll->stop();
+      poll->deleteLater();
+      QPointer<QWidget> guard(modal);
+      answer(modal);
+      if (guard && guard->isVisible()) {
+        ADD_FAILURE() << "a modal window was left open: " << guard->windowTitle().toStdString();
+        if (auto* dialog = qobject_cast<QDialog*>(guard.data())) dialog->reject();
+      }
+    } else if (deadline.hasExpired()) {
+      poll->stop();
+      poll->deleteLater();
+      ADD_FAILURE() << "no modal window opened";
+    }
+  });
+  poll->start(10);
+}
+
+std::shared_ptr<std::optional<SeenMessage>> answerNextMessage(QWidget* besides) {
+  auto seen = std::make_shared<std::optional<SeenMessage>>();
+  whenModalOpens(
+      [seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) {
+          ADD_FAILURE() << "expected a message box, got " << modal->metaObject()->className();
+          return;
+        }
+        SeenMessage message;
+        message.title = box->windowTitle();
+        message.text = box->text();
+        message.icon = box->icon();
+        message.buttonCount = static_cast<int>(box->buttons().size());
+        message.okButton = box->button(QMessageBox::Ok) != nullptr;
+        message.modal = box->isModal();
+        message.parent = box->parentWidget();
+        message.cursor = overrideShape();
+        *seen = message;
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+          QTest::mouseClick(ok, Qt::LeftButton);
+        }
+      },
+      besides);
+  return seen;
+}
+
+namespace {
+
+QAbstractButton* dialogButton(QWidget* dialog, QDialogButtonBox::StandardButton which) {
+  auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  return buttons == nullptr ? nullptr : buttons->button(which);
+}
+
+}  // namespace
+
+// Waits, as a person would, until the dialog has listed its folder: selections that
+// the file model applies while it loads would otherwise override a typed name.
+void waitForListing(QWidget* dialog) {
+  auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+  if (list == nullptr || list->model() == nullptr) return;
+  QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) > 0; }, 3000);
+  QTest::qWait(20);
+}
+
+void chooseInNextFileDialog(const QString& path) {
+  whenModalOpens([path](QWidget* modal) {
+    waitForListing(modal);
+    auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QAbstractButton* open = dialogButton(modal, QDialogButtonBox::Open);
+    if (name == nullptr || open == nullptr) {
+      ADD_FAILURE() << "not Qt's own file dialog";
+      return;
+    }
+    name->setText(path);
+    QTest::mouseClick(open, Qt::LeftButton);
+  });
+}
+
+void cancelNextFileDialog() {
+  whenModalOpens([](QWidget* modal) {
+    if (QAbstractButton* cancel = dialogButton(modal, QDialogButtonBox::Cancel)) {
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    } else {
+      ADD_FAILURE() << "no cancel button";
+    }
+  });
+}
+
+std::optional<Qt::CursorShape> overrideShape() {
+  const QCursor* cursor = QApplication::overrideCursor();
+  if (cursor == nullptr) return std::nullopt;
+  return cursor->shape();
+}
+
+void settle() {
+  QCoreApplication::processEvents();
+  QTest::qWait(20);
+}
+
+QByteArray readBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+}  // namespace rumitaku::window::test

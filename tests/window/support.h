@@ -1,0 +1,87 @@
+// Helpers for driving Form1 the way a person would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QCursor>
+#include <QMessageBox>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "window/form1.h"
+
+// Readable failure messages for Qt's strings.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
+  *out << '"' << bytes.toPercentEncoding(" {}:_\t").toStdString() << '"';
+}
+
+namespace rumitaku::window::test {
+
+// The control of the form with this object name; fails the test when absent.
+template <typename Control>
+Control* control(QWidget& form, const char* name) {
+  auto* found = form.findChild<Control*>(QString::fromLatin1(name));
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
+// Shows the form and waits until the window manager has made it the active window.
+bool showActive(Form1& form);
+
+// Calls answer with the next modal window other than besides, from inside the
+// modal's own event loop; a window that answer leaves open is rejected.
+void whenModalOpens(std::function<void(QWidget*)> answer, QWidget* besides = nullptr);
+
+// What a message box showed, and the mouse cursor of the application meanwhile.
+struct SeenMessage {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttonCount = 0;
+  bool okButton = false;
+  bool modal = false;
+  QWidget* parent = nullptr;
+  std::optional<Qt::CursorShape> cursor;
+};
+
+// Records the next message box and presses its OK button.
+std::shared_ptr<std::optional<SeenMessage>> answerNextMessage(QWidget* besides = nullptr);
+
+// Returns once the file dialog shows the files of its folder.
+void waitForListing(QWidget* dialog);
+
+// Chooses path in the next file dialog, as if typed into its name field and opened.
+void chooseInNextFileDialog(const QString& path);
+
+// Cancels the next file dialog.
+void cancelNextFileDialog();
+
+// The current override cursor's shape, or nothing when the normal cursor shows.
+std::optional<Qt::CursorShape> overrideShape();
+
+// Names each instance of a parameterised test after its row's name.
+struct RowName {
+  template <typename Info>
+  std::string operator()(const Info& row) const {
+    return row.param.name;
+  }
+};
+
+// Lets queued events and zero timers run.
+void settle();
+
+QByteArray readBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+}  // namespace rumitaku::window::test

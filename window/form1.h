@@ -1,0 +1,57 @@
+// The tool's only window: holds the inputs of a run, starts it and is its Notifier.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "renumber/types.h"
+
+class QCheckBox;
+class QFileDialog;
+class QLabel;
+class QPushButton;
+
+namespace rumitaku::window {
+
+class StartNumberField;
+
+class Form1 : public QWidget, public Notifier {
+  Q_OBJECT
+
+ public:
+  explicit Form1(QWidget* parent = nullptr);
+  ~Form1() override;
+
+  void showMessage(const std::u16string& text, MessageIcon icon) override;
+  void setBusy(bool on) override;
+
+ private slots:
+  void cmdBrowse_Click();
+  void cmdWrite_Click();
+  void cmdClose_Click();
+
+ private:
+  void createControls();
+  void createDialog();
+
+  // A control array as on the form: only the indices 2, 3 and 5 exist.
+  std::array<QLabel*, 6> Label1_{};
+  QLabel* Label2_ = nullptr;
+  StartNumberField* txtStartNo_ = nullptr;
+  QCheckBox* chkSub_ = nullptr;
+  QPushButton* cmdBrowse_ = nullptr;
+  QPushButton* cmdWrite_ = nullptr;
+  QPushButton* cmdClose_ = nullptr;
+  QLabel* lblFilePath_ = nullptr;
+  QFileDialog* dlgMain_ = nullptr;
+
+  // The dialog's file name, kept between uses as the dialog object keeps it.
+  QString dlgMainFileName_;
+  // Whether this window has pushed the wait cursor; the override cursor is a
+  // stack shared with the whole application, so only our own push is popped.
+  bool busy_ = false;
+};
+
+}  // namespace rumitaku::window
