@@ -85,7 +85,8 @@ QAbstractButton* dialogButton(QWidget* dialog, QDialogButtonBox::StandardButton 
 void waitForListing(QWidget* dialog) {
   auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
   if (list == nullptr || list->model() == nullptr) return;
-  QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) > 0; }, 3000);
+  const auto listed = [list] { return list->model()->rowCount(list->rootIndex()) > 0; };
+  if (!QTest::qWaitFor(listed, 3000)) ADD_FAILURE() << "the file dialog listed nothing";
   QTest::qWait(20);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/row_name.h"
 #include "window/form1.h"
 
 // Readable failure messages for Qt's strings.
@@ -27,6 +28,8 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
 }
 
 namespace rumitaku::window::test {
+
+using rumitaku::testing::RowName;
 
 // The control of the form with this object name; fails the test when absent.
 template <typename Control>
@@ -69,14 +72,6 @@ void cancelNextFileDialog();
 
 // The current override cursor's shape, or nothing when the normal cursor shows.
 std::optional<Qt::CursorShape> overrideShape();
-
-// Names each instance of a parameterised test after its row's name.
-struct RowName {
-  template <typename Info>
-  std::string operator()(const Info& row) const {
-    return row.param.name;
-  }
-};
 
 // Lets queued events and zero timers run.
 void settle();
