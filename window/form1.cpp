@@ -81,7 +81,8 @@ Form1::Form1(QWidget* parent)
 Form1::~Form1() { setBusy(false); }
 
 void Form1::createControls() {
-  // Created in tab-index order, so the focus chain follows the form's tab order.
+  // Created in tab-index order; the labels take no focus, so Tab visits the five
+  // controls that follow.
   txtStartNo_ = place(new StartNumberField(this), "txtStartNo", kTxtStartNoRect);
   txtStartNo_->setMaxLength(kStartNoMaxLength);
   // Qt keeps two pixels inside the frame on each side; four digits need one of them.

@@ -19,8 +19,8 @@ inline constexpr QRect kCmdWriteRect{8, 152, 137, 25};
 inline constexpr QRect kLabel1Index5Rect{160, 160, 433, 17};
 inline constexpr QRect kCmdCloseRect{616, 152, 57, 25};
 
-// The widest label holds 38 full-width characters in 433 pixels, so a glyph may be
-// at most 11 pixels wide; with the CJK fonts' line height that also fits 17 pixels.
+// The largest pixel size at which every text fits its box with Japanese glyphs:
+// at 12 pixels Label1 index 3 is wider than its 337 pixels and its line taller than 17.
 inline constexpr int kFontPixelSize = 11;
 
 // txtStartNo takes at most this many characters (UTF-16 units, as the field counts).
