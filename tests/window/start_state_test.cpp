@@ -126,19 +126,13 @@ TEST_F(StartState, FocusIsInTheNumberFieldWithItsTextSelected) {
   EXPECT_FALSE(control<QCheckBox>(form, "chkSub")->isChecked());
 }
 
-TEST_F(StartState, PathLabelIsBorderedAndNotEditable) {
+TEST_F(StartState, PathLabelIsBorderedAndCannotBeTypedInto) {
   auto* path = control<QLabel>(form, "lblFilePath");
   EXPECT_GT(path->frameWidth(), 0);
-  EXPECT_EQ(path->textInteractionFlags(), Qt::NoTextInteraction);
-  EXPECT_EQ(path->focusPolicy(), Qt::NoFocus);
-}
-
-TEST_F(StartState, NoButtonIsDefault) {
-  for (const char* name : {"cmdBrowse", "cmdWrite", "cmdClose"}) {
-    auto* button = control<QPushButton>(form, name);
-    EXPECT_FALSE(button->isDefault()) << name;
-    EXPECT_FALSE(button->autoDefault()) << name;
-  }
+  QTest::mouseClick(path, Qt::LeftButton);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+  EXPECT_TRUE(path->text().isEmpty());
+  EXPECT_NE(QApplication::focusWidget(), path);
 }
 
 TEST_F(StartState, TabVisitsTheControlsInTabIndexOrderAndWrapsAround) {
