@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -63,9 +64,9 @@ std::shared_ptr<std::optional<SeenMessage>> answerNextMessage(QWidget* besides) 
         message.parent = box->parentWidget();
         message.cursor = overrideShape();
         *seen = message;
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-          QTest::mouseClick(ok, Qt::LeftButton);
-        }
+        // A key, as Qt's own tests answer their boxes: a click aimed at a box that has
+        // only just opened can miss while its window is still being placed.
+        QTest::keyClick(box, Qt::Key_Enter);
       },
       besides);
   return seen;
@@ -83,10 +84,18 @@ QAbstractButton* dialogButton(QWidget* dialog, QDialogButtonBox::StandardButton 
 // Waits, as a person would, until the dialog has listed its folder: selections that
 // the file model applies while it loads would otherwise override a typed name.
 void waitForListing(QWidget* dialog) {
+  auto* files = qobject_cast<QFileDialog*>(dialog);
   auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
-  if (list == nullptr || list->model() == nullptr) return;
-  const auto listed = [list] { return list->model()->rowCount(list->rootIndex()) > 0; };
-  if (!QTest::qWaitFor(listed, 3000)) ADD_FAILURE() << "the file dialog listed nothing";
+  if (files == nullptr || list == nullptr || list->model() == nullptr) return;
+  // Every entry that the filter lets through, as the folder holds them now.
+  const auto expected =
+      files->directory()
+          .entryList({QStringLiteral("*.snr")}, QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot)
+          .size();
+  const auto listed = [list, expected] {
+    return list->model()->rowCount(list->rootIndex()) >= expected;
+  };
+  if (!QTest::qWaitFor(listed, 3000)) ADD_FAILURE() << "the file dialog did not list its folder";
   QTest::qWait(20);
 }
 
@@ -99,7 +108,16 @@ void chooseInNextFileDialog(const QString& path) {
       ADD_FAILURE() << "not Qt's own file dialog";
       return;
     }
-    name->setText(path);
+    // The dialog may still apply the earlier choice while it settles, so the name is
+    // typed again until the dialog takes it, as a person would check the field.
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    const auto taken = [&] {
+      if (dialog->selectedFiles() == QStringList{path}) return true;
+      name->clear();
+      name->setText(path);
+      return false;
+    };
+    if (!QTest::qWaitFor(taken, 3000)) ADD_FAILURE() << "the dialog did not take the name";
     QTest::mouseClick(open, Qt::LeftButton);
   });
 }

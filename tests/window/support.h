@@ -58,7 +58,7 @@ struct SeenMessage {
   std::optional<Qt::CursorShape> cursor;
 };
 
-// Records the next message box and presses its OK button.
+// Records the next message box and closes it with Enter, which presses its OK button.
 std::shared_ptr<std::optional<SeenMessage>> answerNextMessage(QWidget* besides = nullptr);
 
 // Returns once the file dialog shows the files of its folder.
