@@ -22,8 +22,8 @@ core_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev 
 
 # The main window and its GUI tests: Qt, its Japanese translation, a Japanese
 # font, and an X server with a window manager and the tools that drive it.
-window_packages=(qt6-base-dev qt6-translations-l10n fonts-noto-cjk xvfb xauth openbox x11-utils wmctrl
-                 xdotool desktop-file-utils)
+window_packages=(qt6-base-dev qt6-translations-l10n fonts-noto-cjk xvfb xauth openbox x11-utils
+                 wmctrl xdotool desktop-file-utils)
 
 # Configures and builds one preset.
 build_preset() {
