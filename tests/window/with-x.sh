@@ -45,8 +45,6 @@ start_x() {
 
 # An English system: the window must be Japanese whatever the locale says.
 export LC_ALL=C.UTF-8 LANG=en_US.UTF-8 LANGUAGE=en
-# What the system libraries under Qt keep for the life of the process is no leak of ours.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export XDG_RUNTIME_DIR="$tmp/runtime" HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
