@@ -1,13 +1,11 @@
 // A whole run on a file in a temporary folder. The first byte chooses the
 // start number and the subroutine option, the rest is the scenario file.
-#include <unistd.h>
-
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
@@ -40,21 +38,18 @@ class Recorder : public Notifier {
   bool busy = false;
 };
 
-// One folder for the whole fuzzing process, in memory where the system has one.
-const fs::path& folder() {
-  static const fs::path path = [] {
-    std::error_code error;
-    const fs::path base =
-        fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path made = base / ("rumitaku-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(made);
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(folder(), ignored);
-    });
-    return made;
-  }();
-  return path;
+// A folder of its own for each input, in memory where the system has one; it
+// is removed again after the input, so only a crash leaves it behind.
+fs::path freshFolder() {
+  static std::random_device random;
+  std::error_code error;
+  const fs::path base =
+      fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+  fs::path made;
+  do {
+    made = base / ("rumitaku-fuzz-" + std::to_string(random()));
+  } while (!fs::create_directory(made));
+  return made;
 }
 
 std::optional<std::string> contentOf(const fs::path& path) {
@@ -86,14 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace rumitaku;
   namespace fs = std::filesystem;
   if (size == 0) return 0;
-  const fs::path scenario = fuzz::folder() / "s.snr";
-  const fs::path output = fuzz::folder() / "s_rnm.snr";
+  const fs::path folder = fuzz::freshFolder();
+  const fs::path scenario = folder / "s.snr";
+  const fs::path output = folder / "s_rnm.snr";
   const std::string_view bytes = fuzz::asBytes(data + 1, size - 1);
   {
     std::ofstream out(scenario, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  fs::remove(output);
   const RenumberRequest request{.startNumberText = std::u16string(fuzz::kStartNumbers[data[0] & 7]),
                                 .scenarioPath = scenario,
                                 .replaceSubroutines = (data[0] & 8) != 0};
@@ -103,10 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(fuzz::contentOf(scenario) == std::string(bytes));
   FUZZ_CHECK(notifier.messages == 1);
   FUZZ_CHECK(!notifier.busy);
-  FUZZ_CHECK(!fuzz::holdsTemporaries(fuzz::folder()));
+  FUZZ_CHECK(!fuzz::holdsTemporaries(folder));
   const auto written = fuzz::contentOf(output);
   FUZZ_CHECK(written.has_value() == (outcome == RunOutcome::Succeeded));
   FUZZ_CHECK((notifier.lastIcon == MessageIcon::Information) == (outcome == RunOutcome::Succeeded));
   if (written) fuzz::checkUnrenamedOutput(bytes, *written);
+  fs::remove_all(folder);
   return 0;
 }
