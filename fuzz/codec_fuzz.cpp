@@ -84,5 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes = rumitaku::fuzz::asBytes(data, size);
   rumitaku::fuzz::checkRawRoundTrip(bytes);
   rumitaku::fuzz::checkScenarioRoundTrip(bytes);
+  // Scenarios are decoded and encoded in blocks of 64 Ki: the same input behind
+  // a first line long enough that a block ends inside it.
+  std::string stretched(65536 - size / 2, 'a');
+  stretched += bytes;
+  rumitaku::fuzz::checkScenarioRoundTrip(stretched);
   return 0;
 }
