@@ -1,16 +1,17 @@
-// The scan on any text: it fails only with its own failure, the flag moves
-// subroutines between the lists and nothing else, and names are clean.
-#include <algorithm>
+// The scan on any text against a literal reading of its rules: the header
+// turned into a seam in a copy, the copy cut at every seam, each piece tested
+// and its name taken. The same lists for both flags, and the same failure.
 #include <optional>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
 #include "renumber/failure.h"
 #include "renumber/scan.h"
-#include "renumber/text_ops.h"
 
 namespace rumitaku::fuzz {
 namespace {
+
+constexpr auto npos = std::u16string::npos;
 
 std::optional<EventLists> scanned(std::u16string_view text, bool replaceSubroutines) {
   try {
@@ -20,11 +21,46 @@ std::optional<EventLists> scanned(std::u16string_view text, bool replaceSubrouti
   }
 }
 
-void checkNames(const std::vector<std::u16string>& names) {
-  for (const std::u16string& name : names) {
-    FUZZ_CHECK(name.find(u'\t') == std::u16string::npos);
-    FUZZ_CHECK(name.empty() || (name.front() != u' ' && name.back() != u' '));
+std::vector<std::u16string> cutAtEverySeam(std::u16string_view text) {
+  std::u16string copy(text);
+  for (auto at = copy.find(kSectionHeader); at != npos;
+       at = copy.find(kSectionHeader, at + kBlockEnd.size())) {
+    copy.replace(at, kSectionHeader.size(), kBlockEnd);
   }
+  std::vector<std::u16string> pieces;
+  if (copy.empty()) return pieces;
+  std::size_t start = 0;
+  for (auto at = copy.find(kBlockEnd); at != npos; at = copy.find(kBlockEnd, start)) {
+    pieces.push_back(copy.substr(start, at - start));
+    start = at + kBlockEnd.size();
+  }
+  pieces.push_back(copy.substr(start));
+  return pieces;
+}
+
+// nullopt where the scan must fail: an event piece that starts with its brace.
+std::optional<EventLists> literalScan(std::u16string_view text, bool replaceSubroutines) {
+  EventLists lists;
+  for (const std::u16string& piece : cutAtEverySeam(text)) {
+    if (piece.find(u"Condition {") == npos || piece.find(u"Logic") == npos) continue;
+    const std::size_t brace = piece.find(u'{');
+    if (brace == 0) return std::nullopt;
+    std::u16string name;
+    for (char16_t c : piece.substr(0, brace - 1)) {
+      if (c != u'\t') name += c;
+    }
+    while (!name.empty() && name.back() == u' ') name.pop_back();
+    while (!name.empty() && name.front() == u' ') name.erase(0, 1);
+    const bool subroutine = piece.find(u"SubRoutine\t: YES") != npos;
+    if (subroutine) lists.subroutines.push_back(name);
+    if (!subroutine || replaceSubroutines) lists.targets.push_back(name);
+  }
+  return lists;
+}
+
+bool same(const std::optional<EventLists>& a, const std::optional<EventLists>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || (a->targets == b->targets && a->subroutines == b->subroutines);
 }
 
 }  // namespace
@@ -33,19 +69,9 @@ void checkNames(const std::vector<std::u16string>& names) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace rumitaku;
   const std::u16string text = fuzz::decodedPrefix(fuzz::asBytes(data, size));
-  const auto kept = fuzz::scanned(text, false);
-  const auto replaced = fuzz::scanned(text, true);
-  FUZZ_CHECK(kept.has_value() == replaced.has_value());
-  if (!kept) return 0;
-  FUZZ_CHECK(kept->subroutines == replaced->subroutines);
-  std::vector<std::u16string> all = kept->targets;
-  all.insert(all.end(), kept->subroutines.begin(), kept->subroutines.end());
-  std::vector<std::u16string> both = replaced->targets;
-  std::sort(all.begin(), all.end());
-  std::sort(both.begin(), both.end());
-  FUZZ_CHECK(all == both);
-  // Every event holds its own "Condition {"; the seams cannot make one.
-  FUZZ_CHECK(replaced->targets.size() <= countOccurrences(text, kEventTest1));
-  fuzz::checkNames(replaced->targets);
+  for (const bool replaceSubroutines : {false, true}) {
+    FUZZ_CHECK(fuzz::same(fuzz::scanned(text, replaceSubroutines),
+                          fuzz::literalScan(text, replaceSubroutines)));
+  }
   return 0;
 }
