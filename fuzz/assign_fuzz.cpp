@@ -1,10 +1,12 @@
 // The one-pass assignment against the literal reference on the same text and
-// lists: the same result, the same identifiers, the same failure.
+// lists: the same result, the same identifiers, the same failure. The first
+// byte chooses the start number and the subroutine option.
 #include <array>
 #include <optional>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/text_and_lists.h"
 #include "renumber/assign.h"
 #include "renumber/assign_fast.h"
 #include "renumber/failure.h"
@@ -14,36 +16,9 @@ namespace {
 
 constexpr std::array<int, 8> kStartNumbers{0, 1, 7, 9990, 9998, 9999, 42, 5000};
 
-// The bytes after the first, cut at each 0x00: the text, then one name per
-// piece, a subroutine when it starts with '#'.
-struct Case {
-  ScenarioText text;
-  EventLists lists;
-};
-
-Case caseOf(std::string_view bytes) {
-  Case result;
-  std::size_t start = 0;
-  bool first = true;
-  while (start <= bytes.size()) {
-    const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
-    std::u16string piece = decodedPrefix(bytes.substr(start, end - start));
-    if (first) {
-      result.text = std::move(piece);
-      first = false;
-    } else if (!piece.empty() && piece.front() == u'#') {
-      result.lists.subroutines.push_back(piece.substr(1));
-    } else {
-      result.lists.targets.push_back(std::move(piece));
-    }
-    start = end + 1;
-  }
-  return result;
-}
-
 std::optional<AssignResult> attempt(AssignResult (*assign)(ScenarioText, const EventLists&, int,
                                                            bool),
-                                    const Case& c, int start, bool replace) {
+                                    const TextAndLists& c, int start, bool replace) {
   try {
     return assign(c.text, c.lists, start, replace);
   } catch (const RenumberFailure&) {
@@ -65,7 +40,7 @@ bool samePlan(const std::vector<IdAssignment>& a, const std::vector<IdAssignment
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace rumitaku;
   if (size == 0) return 0;
-  const fuzz::Case c = fuzz::caseOf(fuzz::asBytes(data + 1, size - 1));
+  const fuzz::TextAndLists c = fuzz::textAndListsOf(fuzz::asBytes(data + 1, size - 1));
   const int start = fuzz::kStartNumbers[(data[0] >> 1) & 7];
   const bool replace = (data[0] & 1) != 0;
   const auto literal = fuzz::attempt(&assignIds, c, start, replace);
