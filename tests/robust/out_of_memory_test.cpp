@@ -31,10 +31,16 @@ int runLimited(const fs::path& scenario, const fs::path& errors, rlim_t bytes) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST(OutOfMemory, EndsInTheFailurePathWithItsDescription) {
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+constexpr bool kAddressSanitizer = true;
 #else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+TEST(OutOfMemory, EndsInTheFailurePathWithItsDescription) {
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+  }
   TempFolder folder;
   const fs::path scenario = folder.path() / "big.snr";
   const std::string bytes = generatedScenario(3, 300'000, 200);  // about 60 MB
@@ -48,7 +54,6 @@ TEST(OutOfMemory, EndsInTheFailurePathWithItsDescription) {
   EXPECT_FALSE(fs::exists(folder.path() / "big_rnm.snr"));
   EXPECT_TRUE(leftoverTemporaries(folder.path()).empty());
   EXPECT_EQ(readIfPresent(scenario), bytes);
-#endif
 }
 
 }  // namespace
