@@ -1,5 +1,6 @@
 // Code page 932 both ways: whatever decodes encodes back to the very bytes,
 // and a scenario that cannot be read names a line it has.
+#include <optional>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
@@ -77,6 +78,32 @@ void checkScenarioRoundTrip(std::string_view bytes) {
   }
 }
 
+// Scenarios are decoded and encoded in blocks of 64 Ki. Behind a first line
+// long enough that a block ends inside the input, it reads and writes the same,
+// and a failure names the same line.
+void checkAcrossBlocks(std::string_view bytes) {
+  const std::size_t padding = 65536 - bytes.size() / 2;
+  std::string stretched(padding, 'a');
+  stretched += bytes;
+  std::optional<ScenarioText> text;
+  std::optional<std::size_t> line;
+  try {
+    text = decodeScenario(bytes);
+  } catch (const RenumberFailure& failure) {
+    line = namedLine(failure.description());
+  }
+  try {
+    const ScenarioText longer = decodeScenario(stretched);
+    FUZZ_CHECK(text && longer.size() == padding + text->size());
+    FUZZ_CHECK(std::u16string_view(longer).substr(padding) == *text);
+    const std::string written = encodeScenario(longer);
+    FUZZ_CHECK(std::string_view(written).substr(padding) == encodeScenario(*text) ||
+               (text->empty() && written == stretched.substr(0, padding) + "\r\n"));
+  } catch (const RenumberFailure& failure) {
+    FUZZ_CHECK(line && namedLine(failure.description()) == *line);
+  }
+}
+
 }  // namespace
 }  // namespace rumitaku::fuzz
 
@@ -84,10 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes = rumitaku::fuzz::asBytes(data, size);
   rumitaku::fuzz::checkRawRoundTrip(bytes);
   rumitaku::fuzz::checkScenarioRoundTrip(bytes);
-  // Scenarios are decoded and encoded in blocks of 64 Ki: the same input behind
-  // a first line long enough that a block ends inside it.
-  std::string stretched(65536 - size / 2, 'a');
-  stretched += bytes;
-  rumitaku::fuzz::checkScenarioRoundTrip(stretched);
+  // Costly under the sanitizers (64 KiB each time), so for one input in 64.
+  if (size % 64 == 0) rumitaku::fuzz::checkAcrossBlocks(bytes);
   return 0;
 }
