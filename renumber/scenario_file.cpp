@@ -50,19 +50,29 @@ std::u16string hexByte(unsigned char byte) {
 
 constexpr std::size_t kCodecBlock = std::size_t{1} << 16;
 
-// Turns CR LF and lone CR into line marks in place and drops a final terminator.
-void joinLines(std::u16string& text) {
-  std::size_t out = 0;
-  for (std::size_t in = 0; in < text.size(); ++in) {
+// Turns CR LF and lone CR into line marks in place, from the index from on,
+// where the joined text so far ends. crBefore: the character before from was
+// a CR, so that an LF right at from is its partner. Returns whether the text
+// ends in a CR whose LF may still follow.
+bool joinLines(std::u16string& text, std::size_t from, bool crBefore) {
+  std::size_t out = from;
+  std::size_t in = from;
+  if (crBefore && in < text.size() && text[in] == u'\n') ++in;
+  bool endsInCr = false;
+  for (; in < text.size(); ++in) {
     if (text[in] != u'\r') {
       text[out++] = text[in];
       continue;
     }
-    if (in + 1 < text.size() && text[in + 1] == u'\n') ++in;
+    if (in + 1 == text.size()) {
+      endsInCr = true;
+    } else if (text[in + 1] == u'\n') {
+      ++in;
+    }
     text[out++] = kLineMark;
   }
   text.resize(out);
-  if (!text.empty() && text.back() == kLineMark) text.pop_back();
+  return endsInCr;
 }
 
 }  // namespace
@@ -76,16 +86,21 @@ ScenarioText decodeScenario(std::string_view bytes) {
   text.reserve(bytes.size());
   // A block at a time: the codec zero-fills room for the worst case first, and
   // on the whole file that would touch twice the memory the text needs.
+  // Each block's lines are joined while it is still in the cache.
+  bool crBefore = false;
   for (std::size_t done = 0; done < bytes.size();) {
     std::size_t end = std::min(bytes.size(), done + kCodecBlock);
     // End the block after a CR or LF: neither is ever part of a two-byte character.
     while (end < bytes.size() && bytes[end - 1] != '\r' && bytes[end - 1] != '\n') ++end;
+    const std::size_t joined = text.size();
     if (auto bad = decodeCp932(bytes.substr(done, end - done), text)) {
       failUndecodable(bytes, done + *bad);
     }
+    crBefore = joinLines(text, joined, crBefore);
     done = end;
   }
-  joinLines(text);
+  // No empty line after a final terminator.
+  if (!text.empty() && text.back() == kLineMark) text.pop_back();
   return text;
 }
 
