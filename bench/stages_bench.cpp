@@ -101,15 +101,15 @@ void BM_Assign(benchmark::State& state) {
   state.counters["single_pass"] = takesSinglePass(f.text, f.lists.targets) ? 1 : 0;
 }
 
-BENCHMARK(BM_ReadDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Checks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDecode)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Checks)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Assign<true>)
     ->Name("BM_AssignFast")
     ->Arg(1000)
     ->Arg(kEvents)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Assign<false>)->Name("BM_AssignLiteral")->Arg(1000)->Unit(benchmark::kMillisecond);
 // Some twenty thousand passes over the whole text: one round is enough.
 BENCHMARK(BM_Assign<false>)

@@ -6,6 +6,12 @@
 
 #include "renumber/name_automaton.h"
 
+// Why one pass matches the literal algorithm under the conditions in the
+// header: the marker pass of each target then wraps exactly its occurrences in
+// the original text that overlap no span wrapped before, left to right, and
+// the rewrite pass finds each wrapped name only around its own span, since
+// every marker it can match was inserted, and between two spans stands at
+// least one original character.
 namespace rumitaku {
 namespace {
 

@@ -31,11 +31,41 @@ struct DepthFirstTrie {
   }
 };
 
+// Sorts order[lo, hi) by the names from character depth on, all equal before
+// it (multikey quicksort): shared prefixes are not compared again and again.
+void sortNames(const std::vector<std::u16string_view>& names, std::vector<std::uint32_t>& order,
+               std::size_t lo, std::size_t hi, std::size_t depth) {
+  // 0 past the end, so that a name sorts before its continuations.
+  auto key = [&](std::uint32_t name) -> std::uint32_t {
+    return depth < names[name].size() ? names[name][depth] + 1u : 0u;
+  };
+  while (hi - lo > 1) {
+    const std::uint32_t pivot = key(order[lo + (hi - lo) / 2]);
+    std::size_t less = lo;
+    std::size_t more = hi;
+    for (std::size_t i = lo; i < more;) {
+      const std::uint32_t k = key(order[i]);
+      if (k < pivot) {
+        std::swap(order[i++], order[less++]);
+      } else if (k > pivot) {
+        std::swap(order[i], order[--more]);
+      } else {
+        ++i;
+      }
+    }
+    sortNames(names, order, lo, less, depth);
+    sortNames(names, order, more, hi, depth);
+    if (pivot == 0) return;  // the equal ones are equal names
+    lo = less;
+    hi = more;
+    ++depth;
+  }
+}
+
 DepthFirstTrie buildTrie(const std::vector<std::u16string_view>& names) {
   std::vector<std::uint32_t> order(names.size());
   std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
+  sortNames(names, order, 0, order.size(), 0);
   DepthFirstTrie trie;
   trie.nodeOfName.assign(names.size(), NameAutomaton::kRoot);
   std::vector<std::uint32_t> path{NameAutomaton::kRoot};  // the nodes of the previous name

@@ -15,28 +15,30 @@ namespace {
 std::vector<std::u16string_view> cutAtSeams(std::u16string_view text) {
   std::vector<std::u16string_view> pieces;
   if (text.empty()) return pieces;
-  constexpr std::size_t kMarkInBlockEnd = 3;  // kBlockEnd's first line mark
-  static_assert(kBlockEnd[kMarkInBlockEnd] == kLineMark && kSectionHeader.back() == kLineMark);
+  // Braces are rarer than line marks: look at each one as the last brace of
+  // kBlockEnd's first line or as the brace that ends the header.
+  constexpr std::size_t kBraceInBlockEnd = 2;
+  constexpr std::size_t kBraceInHeader = kSectionHeader.size() - 2;
+  static_assert(kBlockEnd[kBraceInBlockEnd] == u'}' && kSectionHeader[kBraceInHeader] == u'{');
   std::size_t start = 0;
-  constexpr std::u16string_view kMark = u"\u0001";
-  for (std::size_t mark = findText(text, kMark); mark != std::u16string_view::npos;
-       mark = findText(text, kMark, mark + 1)) {
+  for (std::size_t brace = findEither(text, u'{', u'}'); brace != std::u16string_view::npos;
+       brace = findEither(text, u'{', u'}', brace + 1)) {
     std::size_t seam = 0;
     std::size_t seamSize = 0;
-    if (mark + 1 >= kSectionHeader.size() &&
-        text.substr(mark + 1 - kSectionHeader.size(), kSectionHeader.size()) == kSectionHeader) {
-      seam = mark + 1 - kSectionHeader.size();
-      seamSize = kSectionHeader.size();
-    } else if (mark >= kMarkInBlockEnd &&
-               text.substr(mark - kMarkInBlockEnd, kBlockEnd.size()) == kBlockEnd) {
-      seam = mark - kMarkInBlockEnd;
+    if (text[brace] == u'}' && brace >= kBraceInBlockEnd &&
+        text.substr(brace - kBraceInBlockEnd, kBlockEnd.size()) == kBlockEnd) {
+      seam = brace - kBraceInBlockEnd;
       seamSize = kBlockEnd.size();
+    } else if (text[brace] == u'{' && brace >= kBraceInHeader &&
+               text.substr(brace - kBraceInHeader, kSectionHeader.size()) == kSectionHeader) {
+      seam = brace - kBraceInHeader;
+      seamSize = kSectionHeader.size();
     } else {
       continue;
     }
     pieces.push_back(text.substr(start, seam - start));
     start = seam + seamSize;
-    mark = start - 1;
+    brace = start - 1;
   }
   pieces.push_back(text.substr(start));
   return pieces;

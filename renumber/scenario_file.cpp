@@ -50,19 +50,29 @@ std::u16string hexByte(unsigned char byte) {
 
 constexpr std::size_t kCodecBlock = std::size_t{1} << 16;
 
-// Turns CR LF and lone CR into line marks in place and drops a final terminator.
-void joinLines(std::u16string& text) {
-  std::size_t out = 0;
-  for (std::size_t in = 0; in < text.size(); ++in) {
+// Turns CR LF and lone CR into line marks in place, from the index from on,
+// where the joined text so far ends. crBefore: the character before from was
+// a CR, so that an LF right at from is its partner. Returns whether the text
+// ends in a CR whose LF may still follow.
+bool joinLines(std::u16string& text, std::size_t from, bool crBefore) {
+  std::size_t out = from;
+  std::size_t in = from;
+  if (crBefore && in < text.size() && text[in] == u'\n') ++in;
+  bool endsInCr = false;
+  for (; in < text.size(); ++in) {
     if (text[in] != u'\r') {
       text[out++] = text[in];
       continue;
     }
-    if (in + 1 < text.size() && text[in + 1] == u'\n') ++in;
+    if (in + 1 == text.size()) {
+      endsInCr = true;
+    } else if (text[in + 1] == u'\n') {
+      ++in;
+    }
     text[out++] = kLineMark;
   }
   text.resize(out);
-  if (!text.empty() && text.back() == kLineMark) text.pop_back();
+  return endsInCr;
 }
 
 }  // namespace
@@ -76,49 +86,69 @@ ScenarioText decodeScenario(std::string_view bytes) {
   text.reserve(bytes.size());
   // A block at a time: the codec zero-fills room for the worst case first, and
   // on the whole file that would touch twice the memory the text needs.
+  // Each block's lines are joined while it is still in the cache.
+  bool crBefore = false;
   for (std::size_t done = 0; done < bytes.size();) {
     std::size_t end = std::min(bytes.size(), done + kCodecBlock);
     // End the block after a CR or LF: neither is ever part of a two-byte character.
     while (end < bytes.size() && bytes[end - 1] != '\r' && bytes[end - 1] != '\n') ++end;
+    const std::size_t joined = text.size();
     if (auto bad = decodeCp932(bytes.substr(done, end - done), text)) {
       failUndecodable(bytes, done + *bad);
     }
+    crBefore = joinLines(text, joined, crBefore);
     done = end;
   }
-  joinLines(text);
+  // No empty line after a final terminator.
+  if (!text.empty() && text.back() == kLineMark) text.pop_back();
   return text;
 }
 
-std::string encodeScenario(std::u16string_view text) {
-  std::string bytes;
-  if (text.empty()) return bytes;
-  bytes.reserve(text.size() * 2 + 2);
-  // A block at a time, as in decodeScenario.
-  for (std::size_t done = 0; done < text.size(); done += kCodecBlock) {
-    if (auto bad = encodeCp932(text.substr(done, kCodecBlock), bytes)) {
-      throw RenumberFailure(u"新しいファイルの" +
-                            decimal(static_cast<long long>(lineOfCharacter(text, done + *bad))) +
+std::string_view encodeScenarioInPlace(ScenarioText& text) {
+  if (text.empty()) return {};
+  const std::size_t count = text.size();
+  // Two bytes for each character are enough, a line mark's CR LF included;
+  // one more character holds the last CR LF.
+  text.push_back(0);
+  char* const out = reinterpret_cast<char*>(text.data());
+  std::size_t written = 0;
+  std::size_t marksBefore = 0;
+  std::string block;
+  block.reserve(2 * kCodecBlock);
+  for (std::size_t done = 0; done < count; done += kCodecBlock) {
+    // Characters from done on are still unread: the bytes of those before stay
+    // within their two bytes each, so written <= 2 * done here.
+    const std::u16string_view chunk =
+        std::u16string_view(text).substr(done, std::min(kCodecBlock, count - done));
+    block.clear();
+    if (auto bad = encodeCp932(chunk, block)) {
+      const std::size_t line = marksBefore + lineOfCharacter(chunk, *bad);
+      throw RenumberFailure(u"新しいファイルの" + decimal(static_cast<long long>(line)) +
                             u"行目に、シフトJIS（コードページ932）で書けない文字があります。");
     }
-  }
-  // The line mark encodes as the byte 0x01, which is never a trail byte: widen
-  // each to CR LF from the back, in place, and end the last line too.
-  const auto marks = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\x01'));
-  std::size_t from = bytes.size();
-  bytes.resize(bytes.size() + marks + 2);
-  std::size_t to = bytes.size();
-  bytes[--to] = '\n';
-  bytes[--to] = '\r';
-  while (from > 0) {
-    const char byte = bytes[--from];
-    if (byte == '\x01') {
-      bytes[--to] = '\n';
-      bytes[--to] = '\r';
-    } else {
-      bytes[--to] = byte;
+    // The line mark encodes as the byte 0x01, which is never a trail byte.
+    const char* from = block.data();
+    const char* const end = block.data() + block.size();
+    for (const char* mark; (mark = static_cast<const char*>(std::memchr(
+                                from, 0x01, static_cast<std::size_t>(end - from)))) != nullptr;
+         from = mark + 1) {
+      std::memcpy(out + written, from, static_cast<std::size_t>(mark - from));
+      written += static_cast<std::size_t>(mark - from);
+      out[written++] = '\r';
+      out[written++] = '\n';
+      ++marksBefore;
     }
+    std::memcpy(out + written, from, static_cast<std::size_t>(end - from));
+    written += static_cast<std::size_t>(end - from);
   }
-  return bytes;
+  out[written++] = '\r';
+  out[written++] = '\n';
+  return {out, written};
+}
+
+std::string encodeScenario(std::u16string_view text) {
+  ScenarioText copy(text);
+  return std::string(encodeScenarioInPlace(copy));
 }
 
 ScenarioText readScenarioText(const std::filesystem::path& path) {
@@ -126,7 +156,12 @@ ScenarioText readScenarioText(const std::filesystem::path& path) {
 }
 
 void writeScenarioText(const std::filesystem::path& path, std::u16string_view text) {
-  platform::replaceFileAtomically(path, encodeScenario(text));
+  ScenarioText copy(text);
+  writeScenarioTextInPlace(path, std::move(copy));
+}
+
+void writeScenarioTextInPlace(const std::filesystem::path& path, ScenarioText&& text) {
+  platform::replaceFileAtomically(path, encodeScenarioInPlace(text));
 }
 
 std::filesystem::path outputPathFor(const std::filesystem::path& path) {

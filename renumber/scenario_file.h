@@ -19,10 +19,16 @@ ScenarioText decodeScenario(std::string_view bytes);
 // text gives no bytes. Throws RenumberFailure for a character without a code.
 std::string encodeScenario(std::u16string_view text);
 
+// The same bytes, written over the text's own memory, which they never
+// outgrow: no second buffer of the file's size. The text is spent.
+std::string_view encodeScenarioInPlace(ScenarioText& text);
+
 ScenarioText readScenarioText(const std::filesystem::path& path);
 
 // Replaces the file at path as a whole, or leaves it as it was.
 void writeScenarioText(const std::filesystem::path& path, std::u16string_view text);
+// The same, encoding over the text's own memory; the text is spent.
+void writeScenarioTextInPlace(const std::filesystem::path& path, ScenarioText&& text);
 
 // The path less its last four characters, whatever they are, and "_rnm.snr".
 // Throws RenumberFailure for a path of fewer than four characters.

@@ -1,5 +1,7 @@
 #include "renumber/text_ops.h"
 
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace rumitaku {
@@ -22,16 +24,26 @@ void replaceAll(std::u16string& text, std::u16string_view from, std::u16string_v
 
 namespace {
 
+// Sixteen characters at a time, four in each 64-bit word: a word holds the
+// unit where its XOR with the unit repeated has a zero lane.
+constexpr std::size_t kBlock = 16;
+constexpr std::uint64_t kLanes = 0x0001000100010001ull;
+
+std::uint64_t hasZeroLane(std::uint64_t word) { return (word - kLanes) & ~word & (kLanes << 15); }
+
+std::uint64_t blockHolds(const char16_t* block, std::uint64_t repeated) {
+  std::uint64_t words[kBlock / 4];
+  std::memcpy(words, block, sizeof words);
+  std::uint64_t hit = 0;
+  for (std::uint64_t word : words) hit |= hasZeroLane(word ^ repeated);
+  return hit;
+}
+
 std::size_t findUnit(std::u16string_view text, char16_t unit, std::size_t from) {
-  constexpr std::size_t kBlock = 16;
   const char16_t* const data = text.data();
+  const std::uint64_t repeated = kLanes * unit;
   std::size_t at = from;
-  // No early exit inside a block, so that the compiler can compare it at once.
-  for (; at + kBlock <= text.size(); at += kBlock) {
-    bool found = false;
-    for (std::size_t k = 0; k < kBlock; ++k) found |= data[at + k] == unit;
-    if (found) break;
-  }
+  while (at + kBlock <= text.size() && !blockHolds(data + at, repeated)) at += kBlock;
   for (; at < text.size(); ++at) {
     if (data[at] == unit) return at;
   }
@@ -39,6 +51,21 @@ std::size_t findUnit(std::u16string_view text, char16_t unit, std::size_t from) 
 }
 
 }  // namespace
+
+std::size_t findEither(std::u16string_view text, char16_t a, char16_t b, std::size_t from) {
+  const char16_t* const data = text.data();
+  const std::uint64_t repeatedA = kLanes * a;
+  const std::uint64_t repeatedB = kLanes * b;
+  std::size_t at = from;
+  while (at + kBlock <= text.size() &&
+         !(blockHolds(data + at, repeatedA) | blockHolds(data + at, repeatedB))) {
+    at += kBlock;
+  }
+  for (; at < text.size(); ++at) {
+    if (data[at] == a || data[at] == b) return at;
+  }
+  return std::u16string_view::npos;
+}
 
 std::size_t findText(std::u16string_view text, std::u16string_view part, std::size_t from) {
   if (part.empty()) return from <= text.size() ? from : std::u16string_view::npos;

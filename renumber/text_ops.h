@@ -16,6 +16,9 @@ void replaceAll(std::u16string& text, std::u16string_view from, std::u16string_v
 // checking sixteen characters at a time for the first unit of part.
 std::size_t findText(std::u16string_view text, std::u16string_view part, std::size_t from = 0);
 
+// The first index at or after from that holds a or b, or npos.
+std::size_t findEither(std::u16string_view text, char16_t a, char16_t b, std::size_t from = 0);
+
 bool contains(std::u16string_view text, std::u16string_view part);
 
 // Non-overlapping occurrences, counted left to right; none for an empty part.

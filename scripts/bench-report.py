@@ -5,6 +5,7 @@ usage: bench-report.py BUILD_DIR [--runs N]
 """
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -74,9 +75,11 @@ def main():
         figures = stage_figures()
         print("| stage | time | throughput |")
         print("|---|---|---|")
-        for name, label in [("BM_ReadDecode", "read + decode"), ("BM_Scan", "scan"),
-                            ("BM_Checks", "name checks"), ("BM_AssignFast/9000", "assignment"),
-                            ("BM_EncodeWrite", "encode + atomic write")]:
+        for name, label in [("BM_ReadDecode/real_time", "read + decode"),
+                            ("BM_Scan/real_time", "scan"),
+                            ("BM_Checks/real_time", "name checks"),
+                            ("BM_AssignFast/9000", "assignment"),
+                            ("BM_EncodeWrite/real_time", "encode + atomic write")]:
             b = figures[name]
             print(f"| {label} | {b['real_time']:.1f} ms | {b['bytes_per_second'] / 1e6:.0f} MB/s |")
 
@@ -91,15 +94,24 @@ def main():
                   f"| {literal['real_time'] / fast['real_time']:.0f}x |")
 
         print(f"\n== Whole run against the iconv round trip (median of {runs} interleaved runs)")
-        cli_small, cli_main, iconv_main, cli_large, iconv_large = medians(
+        # The same file in a memory file system: the atomic write's flushes to
+        # the disk cost next to nothing there.
+        memory_folder = tempfile.mkdtemp(prefix="rumitaku-bench-", dir="/dev/shm") \
+            if os.path.isdir("/dev/shm") else folder
+        in_memory = os.path.join(memory_folder, "events-9000.snr")
+        shutil.copyfile(main_file, in_memory)
+        cli_small, cli_main, iconv_main, cli_large, iconv_large, cli_memory, iconv_memory = medians(
             [[cli, small], [cli, main_file], iconv_round_trip(main_file), [cli, large],
-             iconv_round_trip(large)])
+             iconv_round_trip(large), [cli, in_memory], iconv_round_trip(in_memory)])
+        shutil.rmtree(memory_folder, ignore_errors=True)
         print("| file | rumitaku-cli | iconv round trip | cli / iconv |")
         print("|---|---|---|---|")
         print(f"| 9,000 events, {mb(main_file)} | {ms(cli_main)} | {ms(iconv_main)} "
               f"| {cli_main / iconv_main:.2f} |")
         print(f"| 9,000 long events, {mb(large)} | {ms(cli_large)} | {ms(iconv_large)} "
               f"| {cli_large / iconv_large:.2f} |")
+        print(f"| 9,000 events, {mb(main_file)}, in {os.path.dirname(memory_folder)} "
+              f"| {ms(cli_memory)} | {ms(iconv_memory)} | {cli_memory / iconv_memory:.2f} |")
 
         print("\n== Growth of the whole run")
         print("| from | to | size ratio | time ratio |")

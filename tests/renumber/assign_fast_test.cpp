@@ -54,6 +54,10 @@ Outcome outcomeOf(const std::function<AssignResult()>& assign) {
   return outcome;
 }
 
+std::optional<std::u16string> quadraticNameConflict(std::u16string_view text,
+                                                    const EventLists& lists,
+                                                    bool replaceSubroutines);
+
 Outcome literal(const Case& c) {
   return outcomeOf([&] {
     return assignIds(c.text, {c.targets, c.subroutines}, c.start, c.replaceSubroutines);
@@ -354,6 +358,27 @@ TEST_P(AssignFastKnownTest, BothAlgorithmsGiveTheKnownResult) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, AssignFastKnownTest, ::testing::ValuesIn(kKnownRows),
                          testing::RowName());
+
+// Names that share a prefix and part at one character many ways give trie
+// nodes with many children, which are looked up by a binary search.
+TEST(AssignFastBranching, ManyNamesPartingAtOneCharacterAgree) {
+  Case c;
+  const std::u16string parts = u"0123456789abcdefghijklmnopqrstuvwxyz";
+  for (char16_t part : parts) c.targets.push_back(std::u16string(u"EV_") + part + u"Z");
+  for (std::size_t i = 0; i < parts.size(); i += 3)
+    c.text += c.targets[parts.size() - 1 - i] + u" ";
+  c.text += u"EV_ EV_Z EV_0 EV_00Z";
+  ASSERT_TRUE(takesSinglePass(c.text, c.targets));
+  const Outcome expected = literal(c);
+  EXPECT_EQ(shown(fast(c)), shown(expected));
+  for (std::size_t i = 0; i < c.targets.size(); i += 3) {
+    EXPECT_NE(expected.text.find(formatId(static_cast<long long>(c.targets.size() - 1 - i))),
+              std::u16string::npos);
+  }
+  c.subroutines.push_back(u"xEV_qZx");
+  EXPECT_EQ(shown(*findNameConflict(c.text + u"xEV_qZx", {c.targets, c.subroutines}, false)),
+            shown(*quadraticNameConflict(c.text + u"xEV_qZx", {c.targets, c.subroutines}, false)));
+}
 
 TEST(AssignFastCounter, OverflowingSixteenBitsFailsAlike) {
   Case c{u"A", {u"A"}, {}, 9999, false};
