@@ -76,6 +76,8 @@ const PresenceCase kPresenceCases[] = {
     {"DeviceName", [](const fs::path&) { return fs::path(L"NUL"); }, false},
 };
 
+void PrintTo(const PresenceCase& row, std::ostream* out) { *out << row.name; }
+
 class IsOrdinaryFileTest : public JapaneseFolderTest,
                            public ::testing::WithParamInterface<PresenceCase> {};
 

@@ -52,6 +52,13 @@ inline void addAttributes(const std::filesystem::path& path, DWORD attributes) {
       << "the file system keeps no such attribute";
 }
 
+inline std::vector<std::wstring> entriesOf(const std::filesystem::path& folder) {
+  std::vector<std::wstring> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().wstring());
+  return names;
+}
+
 // Another program's handle on a file, with the sharing it allows others.
 class HeldOpen {
  public:
@@ -89,12 +96,7 @@ class JapaneseFolderTest : public ::testing::Test {
   const std::filesystem::path& folder() const { return folder_; }
 
   // Names in the folder, for spotting leftovers.
-  std::vector<std::wstring> entries() const {
-    std::vector<std::wstring> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_))
-      names.push_back(entry.path().filename().wstring());
-    return names;
-  }
+  std::vector<std::wstring> entries() const { return entriesOf(folder_); }
 
  private:
   // Attributes such as read-only would stop the removal.
