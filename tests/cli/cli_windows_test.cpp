@@ -13,11 +13,11 @@
 namespace rumitaku::cli {
 namespace {
 
-using rumitaku::testing::addAttributes;
-using rumitaku::testing::HeldOpen;
-using rumitaku::testing::JapaneseFolderTest;
-using rumitaku::testing::readBytes;
-using rumitaku::testing::writeBytes;
+using rumitaku::windows_testing::addAttributes;
+using rumitaku::windows_testing::HeldOpen;
+using rumitaku::windows_testing::JapaneseFolderTest;
+using rumitaku::windows_testing::readBytes;
+using rumitaku::windows_testing::writeBytes;
 namespace fs = std::filesystem;
 
 // Lines joined by the line mark, as a ScenarioText; the names stand for
@@ -166,7 +166,7 @@ TEST_F(CliWindowsTest, OutputHeldOpenByAnotherProgramFailsClearlyAndStays) {
             std::string::npos)
       << result.err;
   EXPECT_EQ(readBytes(outputPath()), "old");
-  EXPECT_EQ(rumitaku::testing::entriesOf(scenarioPath().parent_path()).size(), 2u)
+  EXPECT_EQ(rumitaku::windows_testing::entriesOf(scenarioPath().parent_path()).size(), 2u)
       << "a temporary file was left behind";
 }
 

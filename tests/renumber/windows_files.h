@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace rumitaku::testing {
+namespace rumitaku::windows_testing {
 
 inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
   const HANDLE file =
@@ -111,4 +111,4 @@ class JapaneseFolderTest : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-}  // namespace rumitaku::testing
+}  // namespace rumitaku::windows_testing
