@@ -14,7 +14,7 @@ build_preset windows-cross
 export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
-wineserver -p </dev/null >/dev/null 2>&1 || true  # fails only when one is already up
+wineserver -p30 </dev/null >/dev/null 2>&1 || true  # fails only when one is already up
 wine wineboot --init </dev/null >/dev/null 2>&1
 ctest --preset windows-cross --parallel "$jobs"
 
