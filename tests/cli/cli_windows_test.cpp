@@ -8,7 +8,7 @@
 #include "cli/utf8.h"
 #include "renumber/scenario_file.h"
 #include "renumber/text_ops.h"
-#include "tests/renumber/windows_files.h"
+#include "tests/support/windows_files.h"
 
 namespace rumitaku::cli {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "renumber/failure.h"
 #include "renumber/platform.h"
-#include "tests/renumber/windows_files.h"
+#include "tests/support/windows_files.h"
 
 namespace rumitaku::platform {
 namespace {
