@@ -1,5 +1,5 @@
 # Shared by the Windows scripts: the cross toolchain, wine and GoogleTest for Windows.
-windows_packages=(g++-mingw-w64-x86-64-posix wine64 wine googletest zip)
+windows_packages=(g++-mingw-w64-x86-64-posix wine64 wine googletest zip locales)
 gtest_windows_dir=$root/build/windows-gtest
 
 # Installs the cross compiler, wine and the GoogleTest sources; fails loudly,
@@ -13,6 +13,16 @@ ensure_windows_packages() {
     echo "wine is not installed and could not be installed; the Windows tests cannot run." >&2
     return 1
   fi
+}
+
+# A Unix locale ja_JP.UTF-8, so that wine can play a Japanese Windows (code
+# page 932) and still map Japanese file names to UTF-8 on the disk.
+ensure_japanese_locale() {
+  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Making the locale ja_JP.UTF-8"
+  "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 }
 
 # GoogleTest from Debian's sources, built with the cross compiler; rebuilt only

@@ -5,6 +5,7 @@ source "$root/scripts/windows-env.sh"
 cd "$root"
 
 ensure_windows_packages
+ensure_japanese_locale
 ensure_windows_gtest
 build_preset windows-cross
 
