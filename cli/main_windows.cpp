@@ -14,14 +14,19 @@
 
 namespace {
 
+bool isConsole(DWORD which) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(which), &mode) != 0;
+}
+
 // A scenario dropped onto the program gets a console of its own, which closes
-// with the program: keep it open until the user has read the outcome.
+// with the program: keep it open until the user has read the outcome. Output
+// or input sent elsewhere means a script is running it, which must not wait.
 void holdConsoleMadeForUs() {
   DWORD processes[2];
   if (::GetConsoleProcessList(processes, 2) != 1) return;  // cmd.exe or no console at all
+  if (!isConsole(STD_OUTPUT_HANDLE) || !isConsole(STD_INPUT_HANDLE)) return;
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
-  DWORD mode = 0;
-  if (!::GetConsoleMode(input, &mode)) return;
   rumitaku::cli::writeLine(rumitaku::cli::ConsoleStream::Out, u"Enter キーを押すと閉じます。");
   wchar_t buffer[16];
   DWORD got = 0;
