@@ -42,7 +42,9 @@ class Recorder : public Notifier {
 
 // One folder for the whole fuzzing process, in memory where the system has one.
 const fs::path& folder() {
-  static const fs::path path = [] {
+  // Never destroyed: the exit handler is registered before this static is
+  // complete, so it would run after the static's destructor.
+  static const fs::path& path = *new fs::path([] {
     std::error_code error;
     const fs::path base =
         fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
@@ -53,7 +55,7 @@ const fs::path& folder() {
       fs::remove_all(folder(), ignored);
     });
     return made;
-  }();
+  }());
   return path;
 }
 
@@ -66,7 +68,7 @@ std::optional<std::string> contentOf(const fs::path& path) {
 
 bool holdsTemporaries(const fs::path& path) {
   for (const auto& entry : fs::directory_iterator(path)) {
-    if (entry.path().native().ends_with(platform::kTempSuffix)) return true;
+    if (entry.path().extension() == fs::path(platform::kTempSuffix)) return true;
   }
   return false;
 }
