@@ -61,7 +61,7 @@ std::optional<std::string> contentOf(const fs::path& path) {
 
 bool holdsTemporaries(const fs::path& path) {
   for (const auto& entry : fs::directory_iterator(path)) {
-    if (entry.path().native().ends_with(platform::kTempSuffix)) return true;
+    if (entry.path().extension() == fs::path(platform::kTempSuffix)) return true;
   }
   return false;
 }

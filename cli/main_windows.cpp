@@ -1,0 +1,45 @@
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/console.h"
+
+namespace {
+
+bool isConsole(DWORD which) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(which), &mode) != 0;
+}
+
+// A scenario dropped onto the program gets a console of its own, which closes
+// with the program: keep it open until the user has read the outcome. Output
+// or input sent elsewhere means a script is running it, which must not wait.
+void holdConsoleMadeForUs() {
+  DWORD processes[2];
+  if (::GetConsoleProcessList(processes, 2) != 1) return;  // cmd.exe or no console at all
+  if (!isConsole(STD_OUTPUT_HANDLE) || !isConsole(STD_INPUT_HANDLE)) return;
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  rumitaku::cli::writeLine(rumitaku::cli::ConsoleStream::Out, u"Enter キーを押すと閉じます。");
+  wchar_t buffer[16];
+  DWORD got = 0;
+  ::ReadConsoleW(input, buffer, 16, &got, nullptr);
+}
+
+}  // namespace
+
+// wmain receives the command line as UTF-16, so a Japanese file name typed in
+// cmd.exe or dropped onto the program arrives intact, whatever the code page.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::filesystem::path> args(argv + 1, argv + argc);
+  const int status = rumitaku::cli::runCli(args);
+  holdConsoleMadeForUs();
+  return status;
+}

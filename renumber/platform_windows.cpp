@@ -1,0 +1,269 @@
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "renumber/failure.h"
+#include "renumber/platform.h"
+#include "renumber/text_ops.h"
+
+// Every path goes to the wide (W) calls as it is; nothing here passes through
+// the ANSI code page, so Japanese names work whatever the system's code page.
+
+namespace rumitaku::platform {
+namespace {
+
+constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                               FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+std::u16string reason(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return u"ファイルまたはフォルダが見つかりません";
+    case ERROR_ACCESS_DENIED:
+      return u"アクセスが許可されていません";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return u"他のプログラムがファイルを使用中です";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return u"ディスクの空き容量が足りません";
+    case ERROR_WRITE_PROTECT:
+      return u"ディスクが書き込み禁止になっています";
+    case ERROR_NOT_READY:
+      return u"ドライブの準備ができていません";
+    case ERROR_INVALID_DRIVE:
+      return u"ドライブが見つかりません";
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+      return u"ファイル名またはフォルダ名が正しくありません";
+    case ERROR_FILENAME_EXCED_RANGE:
+      return u"パスが長すぎます";
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+      return u"ネットワーク上の場所に接続できません";
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_GEN_FAILURE:
+      return u"入出力エラーが発生しました";
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return u"開いているファイルが多すぎます";
+    default:
+      return u"Windows のエラー " + decimal(static_cast<long long>(error));
+  }
+}
+
+[[noreturn]] void fail(std::u16string_view what, const std::filesystem::path& path, DWORD error) {
+  throw RenumberFailure(std::u16string(what) + u"「" + displayPath(path) + u"」（" + reason(error) +
+                        u"）");
+}
+
+// Errors that say nothing stands at the path, as opposed to a test that could
+// not be made (a drive that is not ready, a refused network share).
+bool meansAbsent(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_DRIVE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Closes the handle when it goes out of scope.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (valid()) ::CloseHandle(handle_);
+  }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+  // Closes now, so that a failing close is seen as a failure.
+  bool close() {
+    const BOOL closed = ::CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed != 0;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// A disk file whose own attributes (those of a link's target) pass too; the
+// path's attributes alone would call a device name such as NUL a file.
+bool isOrdinaryOpenFile(HANDLE file) {
+  if (::GetFileType(file) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!::GetFileInformationByHandle(file, &information)) return false;
+  return (information.dwFileAttributes & kNotOrdinary) == 0;
+}
+
+std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
+  static std::mt19937_64 generator{std::random_device{}()};
+  static constexpr wchar_t kHex[] = L"0123456789abcdef";
+  std::wstring suffix = L".";
+  for (std::uint64_t bits = generator(), i = 0; i < 12; ++i, bits >>= 4) suffix += kHex[bits & 0xF];
+  std::filesystem::path temporary = target;
+  temporary += suffix;
+  temporary += std::wstring(kTempSuffix.begin(), kTempSuffix.end());
+  return temporary;
+}
+
+DWORD attributesOf(const std::filesystem::path& path) { return ::GetFileAttributesW(path.c_str()); }
+
+bool isReadOnlyFile(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+[[noreturn]] void failReadOnly(const std::filesystem::path& target) {
+  throw RenumberFailure(u"新しいファイルの名前「" + displayPath(target) +
+                        u"」には読み取り専用のファイルがあるため、置き換えられません。");
+}
+
+[[noreturn]] void failInUse(const std::filesystem::path& target) {
+  throw RenumberFailure(u"新しいファイル「" + displayPath(target) +
+                        u"」は他のプログラムが開いているため、置き換えられません。"
+                        u"そのプログラムでファイルを閉じてから、もう一度実行してください。");
+}
+
+// True when some handle on the file forbids deleting it, which is what stops a
+// rename over it; asking for DELETE alone meets only that conflict.
+bool isHeldWithoutDeleteSharing(const std::filesystem::path& target) {
+  Handle probe(::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return !probe.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// MoveFileExW reports an output held open by another program as a sharing
+// violation or, on NTFS as under wine, as plain access denied.
+[[noreturn]] void failReplace(const std::filesystem::path& target, DWORD error) {
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) failInUse(target);
+  const DWORD attributes = attributesOf(target);
+  if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+      throw RenumberFailure(u"新しいファイルの名前「" + displayPath(target) +
+                            u"」と同じ名前のフォルダがあるため、作成できません。");
+    }
+    if (isReadOnlyFile(attributes)) failReadOnly(target);
+    if (isHeldWithoutDeleteSharing(target)) failInUse(target);
+    throw RenumberFailure(u"新しいファイル「" + displayPath(target) +
+                          u"」を置き換えられません（他のプログラムが使用中か、"
+                          u"書き込みが許可されていません）。");
+  }
+  fail(u"新しいファイルを作成できません", target, error);
+}
+
+void writeAll(HANDLE file, std::string_view bytes, const std::filesystem::path& shownPath) {
+  constexpr std::size_t kChunk = 1u << 24;
+  while (!bytes.empty()) {
+    const DWORD size = static_cast<DWORD>(std::min(bytes.size(), kChunk));
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data(), size, &written, nullptr)) {
+      fail(u"新しいファイルに書き込めません", shownPath, ::GetLastError());
+    }
+    bytes.remove_prefix(written);
+  }
+}
+
+HANDLE createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+  while (true) {
+    temporary = temporaryPathFor(target);
+    HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+      fail(u"新しいファイルを作成できません", target, error);
+    }
+  }
+}
+
+}  // namespace
+
+bool isOrdinaryFile(const std::filesystem::path& path) {
+  const DWORD attributes = attributesOf(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    if (meansAbsent(error)) return false;
+    fail(u"シナリオファイルの有無を確かめられません", path, error);
+  }
+  if (attributes & kNotOrdinary) return false;
+  // No access asked for: this open meets no sharing conflict with other programs.
+  Handle file(::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) {
+    const DWORD error = ::GetLastError();
+    if (meansAbsent(error)) return false;  // a link whose target is gone
+    fail(u"シナリオファイルの有無を確かめられません", path, error);
+  }
+  return isOrdinaryOpenFile(file.get());
+}
+
+std::string readWholeFile(const std::filesystem::path& path) {
+  // Sharing everything, so that an editor holding the scenario open does not stop the run.
+  Handle file(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) fail(u"シナリオファイルを開けません", path, ::GetLastError());
+  if (!isOrdinaryOpenFile(file.get())) {
+    throw RenumberFailure(u"シナリオファイル「" + displayPath(path) +
+                          u"」は通常のファイルではありません。");
+  }
+  std::string bytes;
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(file.get(), &size)) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  char buffer[1 << 16];
+  while (true) {
+    DWORD got = 0;
+    if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
+      fail(u"シナリオファイルを読み込めません", path, ::GetLastError());
+    }
+    if (got == 0) break;
+    bytes.append(buffer, got);
+  }
+  return bytes;
+}
+
+void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+  if (isReadOnlyFile(attributesOf(target))) failReadOnly(target);
+  std::filesystem::path temporary;
+  Handle file(createTemporary(target, temporary));
+  try {
+    writeAll(file.get(), bytes, target);
+    if (!::FlushFileBuffers(file.get())) {
+      fail(u"新しいファイルをディスクに書き込めません", target, ::GetLastError());
+    }
+    if (!file.close()) fail(u"新しいファイルを閉じられません", target, ::GetLastError());
+    if (!::MoveFileExW(temporary.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      failReplace(target, ::GetLastError());
+    }
+  } catch (...) {
+    if (file.valid()) file.close();
+    ::DeleteFileW(temporary.c_str());
+    throw;
+  }
+}
+
+}  // namespace rumitaku::platform

@@ -1,0 +1,26 @@
+# The Windows build (mingw-w64, statically linked) and its core and CLI tests under wine.
+set -euo pipefail
+source "$(dirname "$0")/../lib.sh"
+source "$root/scripts/windows-env.sh"
+cd "$root"
+
+ensure_windows_packages
+ensure_japanese_locale
+ensure_windows_gtest
+build_preset windows-cross
+
+# A quiet prefix of our own, booted once and kept up by a persistent server for
+# the whole run: started per test, wine would boot its services every time and
+# they would hold ctest's output pipes open.
+export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+wineserver -p30 </dev/null >/dev/null 2>&1 || true  # fails only when one is already up
+wine wineboot --init </dev/null >/dev/null 2>&1
+ctest --preset windows-cross --parallel "$jobs"
+
+if [ -f README.md ]; then
+  bash scripts/package-windows
+else
+  echo "README.md is not there yet: the Windows zip was not made."
+fi
