@@ -19,8 +19,4 @@ wineserver -p30 </dev/null >/dev/null 2>&1 || true  # fails only when one is alr
 wine wineboot --init </dev/null >/dev/null 2>&1
 ctest --preset windows-cross --parallel "$jobs"
 
-if [ -f README.md ]; then
-  bash scripts/package-windows
-else
-  echo "README.md is not there yet: the Windows zip was not made."
-fi
+bash scripts/package-windows
