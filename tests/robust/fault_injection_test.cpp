@@ -96,30 +96,34 @@ struct Sweep {
 };
 void PrintTo(const Sweep& row, std::ostream* out) { *out << row.name; }
 
+// A scenario large enough to take several reads, and what a run without
+// faults makes of it; the calls fail only from then on.
 class FaultInjection : public ::testing::TestWithParam<Sweep> {
  protected:
-  void SetUp() override { sys::calls = kFailingCalls; }
+  void SetUp() override {
+    writeBytes(scenario, scenarioBytes);
+    RecordingNotifier reference;
+    ASSERT_EQ(runRenumber(request, reference), RunOutcome::Succeeded);
+    expectedOutput = *readIfPresent(output);
+    sys::calls = kFailingCalls;
+  }
   void TearDown() override {
     sys::calls = sys::kRealCalls;
     injection = {};
   }
+
+  TempFolder folder;
+  const std::filesystem::path scenario = folder.path() / "a.snr";
+  const std::filesystem::path output = folder.path() / "a_rnm.snr";
+  const std::string scenarioBytes = generatedScenario(3, 1500, 100);
+  const RenumberRequest request{.startNumberText = u"1", .scenarioPath = scenario};
+  std::string expectedOutput;
 };
 
 constexpr std::string_view kOldOutput = "old output\r\n";
 
 TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
   const Sweep sweep = GetParam();
-  TempFolder folder;
-  const auto scenario = folder.path() / "a.snr";
-  const auto output = folder.path() / "a_rnm.snr";
-  // Large enough to take several reads.
-  const std::string scenarioBytes = generatedScenario(3, 1500, 100);
-  writeBytes(scenario, scenarioBytes);
-  const RenumberRequest request{.startNumberText = u"1", .scenarioPath = scenario};
-
-  RecordingNotifier reference;
-  ASSERT_EQ(runRenumber(request, reference), RunOutcome::Succeeded);
-  const std::string expectedOutput = *readIfPresent(output);
 
   int tried = 0;
   int failed = 0;
@@ -162,16 +166,6 @@ TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
 class BrokenTransfers : public FaultInjection {};
 
 TEST_P(BrokenTransfers, EveryShortOrInterruptedTransferStillGivesTheWholeFile) {
-  TempFolder folder;
-  const auto scenario = folder.path() / "a.snr";
-  const auto output = folder.path() / "a_rnm.snr";
-  const std::string scenarioBytes = generatedScenario(3, 1500, 100);
-  writeBytes(scenario, scenarioBytes);
-  const RenumberRequest request{.startNumberText = u"1", .scenarioPath = scenario};
-  RecordingNotifier reference;
-  ASSERT_EQ(runRenumber(request, reference), RunOutcome::Succeeded);
-  const std::string expectedOutput = *readIfPresent(output);
-
   int injected = 0;
   // An interruption that lasts would never end; only single ones are tried.
   std::vector<Fault> faults{Fault::ShortTransfer};
