@@ -136,18 +136,21 @@ std::string readWholeFile(const std::filesystem::path& path) {
     throw RenumberFailure(u"シナリオファイル「" + displayPath(path) +
                           u"」は通常のファイルではありません。");
   }
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(status.st_size));
-  char buffer[1 << 16];
+  // Read straight into the result; one byte of room beyond the size the file
+  // had shows its end without a further grow, and a file that grew still fits.
+  std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+  std::size_t size = 0;
   while (true) {
-    const ssize_t got = sys::calls.read(file.get(), buffer, sizeof buffer);
+    if (size == bytes.size()) bytes.resize(2 * bytes.size());
+    const ssize_t got = sys::calls.read(file.get(), bytes.data() + size, bytes.size() - size);
     if (got < 0) {
       if (errno == EINTR) continue;
       fail(u"シナリオファイルを読み込めません", path, errno);
     }
     if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    size += static_cast<std::size_t>(got);
   }
+  bytes.resize(size);
   return bytes;
 }
 

@@ -96,8 +96,8 @@ struct Sweep {
 };
 void PrintTo(const Sweep& row, std::ostream* out) { *out << row.name; }
 
-// A scenario large enough to take several reads, and what a run without
-// faults makes of it; the calls fail only from then on.
+// A generated scenario and what a run without faults makes of it; the calls
+// fail only from then on.
 class FaultInjection : public ::testing::TestWithParam<Sweep> {
  protected:
   void SetUp() override {
