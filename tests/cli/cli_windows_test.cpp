@@ -2,6 +2,7 @@
 // arguments travel as UTF-16 and whose output is redirected to files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,33 @@ HANDLE inheritableFile(const fs::path& path) {
                        nullptr);
 }
 
+// Starts the command with its output and errors going to the two files; the
+// Windows error, or 0. Under load, wine now and then loses a child while it is
+// still being set up (ERROR_INTERNAL_ERROR, before any of its code ran), so
+// that one error is retried a few times; every other error is final.
+DWORD startWithRedirection(const std::wstring& commandLine, const fs::path& outFile,
+                           const fs::path& errFile, PROCESS_INFORMATION& process) {
+  DWORD error = 0;
+  for (DWORD attempt = 1; attempt <= 5; ++attempt) {
+    std::wstring line = commandLine;  // CreateProcessW may write into it
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = inheritableFile(outFile);
+    startup.hStdError = inheritableFile(errFile);
+    const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                          nullptr, &startup, &process);
+    error = started ? 0 : ::GetLastError();
+    ::CloseHandle(startup.hStdOutput);
+    ::CloseHandle(startup.hStdError);
+    if (error != ERROR_INTERNAL_ERROR) return error;
+    std::printf("rumitaku-cli.exe did not start (error %lu), attempt %lu\n", error, attempt);
+    ::Sleep(200 * attempt);
+  }
+  return error;
+}
+
 struct CliRun {
   DWORD exitCode = 0xFFFFFFFF;
   std::string out;
@@ -89,20 +117,11 @@ class CliWindowsTest : public JapaneseFolderTest {
     std::wstring commandLine = quoted(cliBesideThisTest().wstring());
     for (const std::wstring& argument : arguments) commandLine += L" " + quoted(argument);
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = inheritableFile(outFile);
-    startup.hStdError = inheritableFile(errFile);
     PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                          nullptr, nullptr, &startup, &process);
-    ::CloseHandle(startup.hStdOutput);
-    ::CloseHandle(startup.hStdError);
+    const DWORD error = startWithRedirection(commandLine, outFile, errFile, process);
     CliRun result;
-    EXPECT_TRUE(started) << "cannot start rumitaku-cli.exe, error " << ::GetLastError();
-    if (!started) return result;
+    EXPECT_EQ(error, 0u) << "cannot start rumitaku-cli.exe, error " << error;
+    if (error != 0) return result;
     EXPECT_EQ(::WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
     ::GetExitCodeProcess(process.hProcess, &result.exitCode);
     ::CloseHandle(process.hProcess);
