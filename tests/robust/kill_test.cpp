@@ -7,8 +7,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -66,9 +68,46 @@ constexpr std::size_t kPaddingLines = 8'000;
 #else
 constexpr std::size_t kPaddingLines = 40'000;
 #endif
-// Kills stop once this much time has gone, if enough have landed in a write.
-constexpr auto kBudget = std::chrono::seconds(5);
+// Kills go on past the first few until enough have landed in a write; the
+// machine's pace decides how many that takes.
+constexpr int kAtLeast = 16;
 constexpr int kEnoughWhileWriting = 3;
+constexpr int kAtMost = 300;
+
+using Micros = std::chrono::microseconds;
+
+// A window a run outlived is kept; one the run ended inside is shortened, since
+// the undisturbed run was timed when the machine may have been busier.
+Micros afterAKill(Micros window, bool runEndedFirst) {
+  return runEndedFirst ? std::max(Micros(1000), window * 3 / 4) : window;
+}
+
+struct RunTimes {
+  Micros whole;
+  Micros writing;  // from the first temporary file to the rename
+};
+
+// An undisturbed run, timed so that the kills can aim at the write; tried a
+// few times, since a busy machine may hide a whole write from the polling.
+std::optional<RunTimes> timeAnUndisturbedRun(const fs::path& scenario, const fs::path& folder) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const auto started = Clock::now();
+    const pid_t pid = startCli(scenario);
+    const bool sawWrite = waitForWriting(folder, 0, pid);
+    const auto writeStarted = Clock::now();
+    while (sawWrite && !leftoverTemporaries(folder).empty() && !exited(pid)) {
+      std::this_thread::sleep_for(Micros(100));
+    }
+    const auto writeEnded = Clock::now();
+    const int status = waitFor(pid);
+    EXPECT_EQ(status, 0);
+    if (sawWrite && status == 0) {
+      return RunTimes{std::chrono::duration_cast<Micros>(Clock::now() - started),
+                      std::chrono::duration_cast<Micros>(writeEnded - writeStarted)};
+    }
+  }
+  return std::nullopt;
+}
 
 TEST(KillInTheMiddle, OutputIsOldOrWholeNeverPartial) {
   TempFolder folder;
@@ -77,46 +116,37 @@ TEST(KillInTheMiddle, OutputIsOldOrWholeNeverPartial) {
   const std::string scenarioBytes = generatedScenario(3, kPaddingLines, 200);
   writeBytes(scenario, scenarioBytes);
 
-  // An undisturbed run, timed as a whole and from the first temporary file to
-  // the rename, so that the kills can aim at the write.
-  const auto started = Clock::now();
-  const pid_t first = startCli(scenario);
-  ASSERT_TRUE(waitForWriting(folder.path(), 0, first));
-  const auto writeStarted = Clock::now();
-  while (!leftoverTemporaries(folder.path()).empty() && !exited(first)) {
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  const auto writing = Clock::now() - writeStarted;
-  ASSERT_EQ(waitFor(first), 0);
-  const auto fullRun = Clock::now() - started;
+  const std::optional<RunTimes> times = timeAnUndisturbedRun(scenario, folder.path());
+  ASSERT_TRUE(times.has_value()) << "no undisturbed run was seen writing";
+  const auto [fullRun, writing] = *times;
   const std::string newOutput = *readIfPresent(output);
   const std::string oldOutput = "an output of an earlier run\r\n";
 
   std::mt19937 random(20261222);
-  constexpr int kKills = 16;
+  Micros writeWindow = writing;
+  Micros runWindow = fullRun;
   int duringWrite = 0;
   int finishedFirst = 0;
   int kills = 0;
-  const auto killsStarted = Clock::now();
-  for (int kill = 0; kill < kKills; ++kill, ++kills) {
-    if (Clock::now() - killsStarted > kBudget && duringWrite >= kEnoughWhileWriting) break;
-    SCOPED_TRACE("kill " + std::to_string(kill));
+  for (; kills < kAtMost; ++kills) {
+    if (kills >= kAtLeast && duringWrite >= kEnoughWhileWriting) break;
+    SCOPED_TRACE("kill " + std::to_string(kills));
     writeBytes(output, oldOutput);
     const std::size_t leftovers = leftoverTemporaries(folder.path()).size();
     const pid_t pid = startCli(scenario);
     ASSERT_GT(pid, 0);
     // Half the kills aim at the write itself, the others anywhere in the run.
-    const bool aimAtWrite = kill % 2 == 0;
+    const bool aimAtWrite = kills % 2 == 0;
     const bool sawWrite = aimAtWrite && waitForWriting(folder.path(), leftovers, pid);
-    const auto window = aimAtWrite ? writing : fullRun;
-    std::uniform_int_distribution<long long> delay(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(window).count());
-    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    Micros& window = aimAtWrite ? writeWindow : runWindow;
+    std::uniform_int_distribution<long long> delay(0, window.count());
+    std::this_thread::sleep_for(Micros(delay(random)));
     const bool stillRunning = !exited(pid);
     ::kill(pid, SIGKILL);
     const int status = waitFor(pid);
     if (status == 0) ++finishedFirst;
     if (sawWrite && stillRunning && status == -SIGKILL) ++duringWrite;
+    window = afterAKill(window, status == 0);
 
     const auto found = readIfPresent(output);
     ASSERT_TRUE(found.has_value());
