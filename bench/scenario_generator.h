@@ -2,7 +2,7 @@
 // conditions, logic, references to other events and calls of subroutines.
 #pragma once
 
-#include "renumber/types.h"
+#include "renumber/shared_types.h"
 
 namespace rumitaku::bench {
 

@@ -6,12 +6,12 @@
 #include <map>
 
 #include "bench/scenario_generator.h"
-#include "renumber/assign.h"
-#include "renumber/assign_fast.h"
-#include "renumber/name_check.h"
-#include "renumber/scan.h"
 #include "renumber/scenario_file.h"
-#include "renumber/text_ops.h"
+#include "renumber/text/assign.h"
+#include "renumber/text/assign_one_pass.h"
+#include "renumber/text/name_check.h"
+#include "renumber/text/scan.h"
+#include "renumber/text/text_search.h"
 
 namespace rumitaku::bench {
 namespace {
@@ -46,7 +46,7 @@ const Fixture& fixture(int events) {
   f.fileBytes = std::filesystem::file_size(f.file);
   f.text = readScenarioText(f.file);
   f.lists = scanConditionalEvents(f.text, false);
-  f.rewritten = assignIdsFast(f.text, f.lists, 0, false).text;
+  f.rewritten = assignIdsOnePass(f.text, f.lists, 0, false).text;
   return f;
 }
 
@@ -94,7 +94,7 @@ void BM_Assign(benchmark::State& state) {
     state.PauseTiming();
     ScenarioText text = f.text;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(kFast ? assignIdsFast(std::move(text), f.lists, 0, false)
+    benchmark::DoNotOptimize(kFast ? assignIdsOnePass(std::move(text), f.lists, 0, false)
                                    : assignIds(std::move(text), f.lists, 0, false));
   }
   perFileByte(state, f);

@@ -1,7 +1,7 @@
 // The Notifier of the console: information on stdout, the rest on stderr.
 #pragma once
 
-#include "renumber/types.h"
+#include "renumber/shared_types.h"
 
 namespace rumitaku::cli {
 

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "renumber/types.h"
+#include "renumber/shared_types.h"
 
 namespace rumitaku::cli {
 

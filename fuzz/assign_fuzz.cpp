@@ -7,9 +7,9 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/text_and_lists.h"
-#include "renumber/assign.h"
-#include "renumber/assign_fast.h"
 #include "renumber/failure.h"
+#include "renumber/text/assign.h"
+#include "renumber/text/assign_one_pass.h"
 
 namespace rumitaku::fuzz {
 namespace {
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int start = fuzz::kStartNumbers[(data[0] >> 1) & 7];
   const bool replace = (data[0] & 1) != 0;
   const auto literal = fuzz::attempt(&assignIds, c, start, replace);
-  const auto fast = fuzz::attempt(&assignIdsFast, c, start, replace);
+  const auto fast = fuzz::attempt(&assignIdsOnePass, c, start, replace);
   FUZZ_CHECK(literal.has_value() == fast.has_value());
   if (!literal) return 0;
   FUZZ_CHECK(literal->limitExceeded == fast->limitExceeded);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "renumber/cp932.h"
+#include "renumber/codec/cp932.h"
 #include "renumber/failure.h"
 #include "renumber/scenario_file.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "renumber/cp932.h"
+#include "renumber/codec/cp932.h"
 
 namespace rumitaku::fuzz {
 

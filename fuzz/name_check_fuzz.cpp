@@ -5,8 +5,8 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/text_and_lists.h"
-#include "renumber/cp932.h"
-#include "renumber/name_check.h"
+#include "renumber/codec/cp932.h"
+#include "renumber/text/name_check.h"
 
 namespace rumitaku::fuzz {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "renumber/platform.h"
+#include "renumber/platform/platform.h"
 #include "renumber/run.h"
-#include "renumber/scan.h"
 #include "renumber/scenario_file.h"
+#include "renumber/text/scan.h"
 
 namespace rumitaku::fuzz {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "renumber/failure.h"
-#include "renumber/scan.h"
+#include "renumber/text/scan.h"
 
 namespace rumitaku::fuzz {
 namespace {

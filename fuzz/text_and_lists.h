@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
-#include "renumber/types.h"
+#include "renumber/shared_types.h"
 
 namespace rumitaku::fuzz {
 

@@ -1,6 +1,8 @@
-// The fixed texts a run shows to the user.
+// The texts a run shows to the user, and the helpers that put values into them.
 #pragma once
 
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace rumitaku {
@@ -18,5 +20,10 @@ inline constexpr std::u16string_view kSuccessTail = u" です。";
 inline constexpr std::u16string_view kOutOfMemory =
     u"メモリが足りません。シナリオファイルが大きすぎる可能性があります。";
 inline constexpr std::u16string_view kInternalError = u"内部エラーが発生しました：";
+
+std::u16string decimal(long long value);
+
+// The path as the user would read it, for messages.
+std::u16string displayPath(const std::filesystem::path& path);
 
 }  // namespace rumitaku

@@ -2,16 +2,16 @@
 
 #include <new>
 
-#include "renumber/assign.h"
-#include "renumber/assign_fast.h"
 #include "renumber/failure.h"
 #include "renumber/messages.h"
-#include "renumber/name_check.h"
-#include "renumber/platform.h"
-#include "renumber/scan.h"
+#include "renumber/platform/platform.h"
 #include "renumber/scenario_file.h"
 #include "renumber/start_number.h"
-#include "renumber/text_ops.h"
+#include "renumber/text/assign.h"
+#include "renumber/text/assign_one_pass.h"
+#include "renumber/text/name_check.h"
+#include "renumber/text/scan.h"
+#include "renumber/text/text_search.h"
 
 namespace rumitaku {
 namespace {
@@ -54,7 +54,7 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
   }
   const std::size_t markersBefore = countOccurrences(text, kMarker);
   AssignResult result =
-      assignIdsFast(std::move(text), lists, startNumber, request.replaceSubroutines);
+      assignIdsOnePass(std::move(text), lists, startNumber, request.replaceSubroutines);
   if (result.limitExceeded) return stopWithWarning(notifier, kLimitExceeded);
   if (auto leftover = findLeftoverMarkers(markersBefore, result.text)) {
     return stopWithWarning(notifier, *leftover);

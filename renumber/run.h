@@ -1,7 +1,7 @@
 // The renumbering run behind the start button.
 #pragma once
 
-#include "renumber/types.h"
+#include "renumber/shared_types.h"
 
 namespace rumitaku {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "renumber/cp932.h"
+#include "renumber/codec/cp932.h"
 #include "renumber/failure.h"
-#include "renumber/platform.h"
-#include "renumber/text_ops.h"
+#include "renumber/messages.h"
+#include "renumber/platform/platform.h"
 
 namespace rumitaku {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "renumber/types.h"
+#include "renumber/shared_types.h"
 
 namespace rumitaku {
 

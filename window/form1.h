@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "renumber/types.h"
+#include "renumber/shared_types.h"
 
 class QCheckBox;
 class QFileDialog;

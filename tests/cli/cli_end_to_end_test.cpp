@@ -15,9 +15,9 @@
 namespace rumitaku::cli {
 namespace {
 
-using rumitaku::testing::readBytes;
-using rumitaku::testing::TempFolder;
-using rumitaku::testing::writeBytes;
+using rumitaku::test::readBytes;
+using rumitaku::test::TempFolder;
+using rumitaku::test::writeBytes;
 
 constexpr std::string_view kScenario =
     "ConditionalEvent {\r\n"
@@ -103,7 +103,7 @@ TEST_P(CliExitTest, MapsTheOutcomeToItsExitStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CliExitTest, ::testing::ValuesIn(kExitRows),
-                         rumitaku::testing::RowName());
+                         rumitaku::test::RowName());
 
 TEST_F(CliTest, HelpAndVersionGoToStdout) {
   const Result help = run("--help");

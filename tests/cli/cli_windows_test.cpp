@@ -8,17 +8,17 @@
 
 #include "cli/utf8.h"
 #include "renumber/scenario_file.h"
-#include "renumber/text_ops.h"
+#include "renumber/text/text_search.h"
 #include "tests/support/windows_files.h"
 
 namespace rumitaku::cli {
 namespace {
 
+using rumitaku::windows_test::readBytes;
+using rumitaku::windows_test::writeBytes;
 using rumitaku::windows_testing::addAttributes;
 using rumitaku::windows_testing::HeldOpen;
 using rumitaku::windows_testing::JapaneseFolderTest;
-using rumitaku::windows_testing::readBytes;
-using rumitaku::windows_testing::writeBytes;
 namespace fs = std::filesystem;
 
 // Lines joined by the line mark, as a ScenarioText; the names stand for

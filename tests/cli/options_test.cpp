@@ -48,7 +48,7 @@ TEST_P(RequestTest, BuildsTheRequest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RequestTest, ::testing::ValuesIn(kRequestRows),
-                         rumitaku::testing::RowName());
+                         rumitaku::test::RowName());
 
 struct UsageRow {
   const char* name;
@@ -69,7 +69,7 @@ TEST_P(UsageTest, IsAUsageError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, UsageTest, ::testing::ValuesIn(kUsageRows),
-                         rumitaku::testing::RowName());
+                         rumitaku::test::RowName());
 
 TEST(Options, HelpAndVersionWinOverEverythingBeforeThem) {
   EXPECT_TRUE(std::holds_alternative<ShowHelp>(parseCommandLine({"a.snr", "--help"})));

@@ -1,4 +1,4 @@
-#include "renumber/assign.h"
+#include "renumber/text/assign.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ TEST_P(AssignTest, RewritesEveryOccurrence) {
   EXPECT_EQ(result.text, row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, AssignTest, ::testing::ValuesIn(kAssignRows), testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, AssignTest, ::testing::ValuesIn(kAssignRows), test::RowName());
 
 TEST(AssignLimit, PassingTheLastNumberGivesUpTheWholeRewrite) {
   EXPECT_TRUE(assignIds(u"A B", {{u"A", u"B"}, {}}, 9999, false).limitExceeded);

@@ -1,4 +1,4 @@
-#include "renumber/cp932.h"
+#include "renumber/codec/cp932.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "renumber/name_check.h"
+#include "renumber/text/name_check.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ TEST_P(NameConflictTest, FindsNamesThatCannotBeRenamedFaithfully) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, NameConflictTest, ::testing::ValuesIn(kConflictRows),
-                         testing::RowName());
+                         test::RowName());
 
 TEST(LeftoverMarkers, OnlyMoreMarkersThanBeforeIsAConflict) {
   EXPECT_FALSE(findLeftoverMarkers(1, u"x■▲●y").has_value());

@@ -6,17 +6,17 @@
 #include <initializer_list>
 
 #include "renumber/failure.h"
-#include "renumber/platform.h"
+#include "renumber/platform/platform.h"
 #include "tests/support/windows_files.h"
 
 namespace rumitaku::platform {
 namespace {
 
+using rumitaku::windows_test::readBytes;
+using rumitaku::windows_test::writeBytes;
 using rumitaku::windows_testing::addAttributes;
 using rumitaku::windows_testing::HeldOpen;
 using rumitaku::windows_testing::JapaneseFolderTest;
-using rumitaku::windows_testing::readBytes;
-using rumitaku::windows_testing::writeBytes;
 namespace fs = std::filesystem;
 
 ::testing::AssertionResult failsMentioning(const std::function<void()>& action,

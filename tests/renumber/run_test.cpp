@@ -12,10 +12,10 @@ namespace rumitaku {
 namespace {
 
 using Events = std::vector<std::string>;
-using testing::readBytes;
-using testing::RecordingNotifier;
-using testing::TempFolder;
-using testing::writeBytes;
+using test::readBytes;
+using test::RecordingNotifier;
+using test::TempFolder;
+using test::writeBytes;
 
 // E1, the subroutine SB and E2, with references to them elsewhere.
 constexpr std::string_view kScenario =
@@ -109,8 +109,7 @@ TEST_P(RejectionTest, WarnsWithoutTouchingTheCursorOrWriting) {
   EXPECT_EQ(folder.listing(), "a.snr sub.snr");
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, RejectionTest, ::testing::ValuesIn(kRejectionRows),
-                         testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, RejectionTest, ::testing::ValuesIn(kRejectionRows), test::RowName());
 
 TEST_F(RunTest, LimitWarnsThenRestoresTheCursorAndKeepsTheOldOutput) {
   writeBytes(output(), "old");
@@ -161,8 +160,7 @@ TEST_P(ConflictTest, WarnsLikeTheLimitAndWritesNothing) {
   EXPECT_EQ(folder.listing(), "a.snr b.snr b_rnm.snr");
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ConflictTest, ::testing::ValuesIn(kConflictRows),
-                         testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ConflictTest, ::testing::ValuesIn(kConflictRows), test::RowName());
 
 struct FailureRow {
   const char* name;
@@ -197,7 +195,7 @@ TEST_P(FailureTest, ReportsTheFailureOnceAndWritesNothing) {
   EXPECT_EQ(readBytes(folder / "b.snr"), row.scenarioBytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FailureTest, ::testing::ValuesIn(kFailureRows), testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, FailureTest, ::testing::ValuesIn(kFailureRows), test::RowName());
 
 TEST_F(RunTest, OutputNameHeldByAFolderFailsAndLeavesNoStrayFile) {
   std::filesystem::create_directory(output());

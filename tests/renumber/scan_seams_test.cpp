@@ -3,8 +3,8 @@
 #include <random>
 
 #include "renumber/failure.h"
-#include "renumber/scan.h"
-#include "renumber/text_ops.h"
+#include "renumber/text/scan.h"
+#include "renumber/text/text_search.h"
 
 namespace rumitaku {
 namespace {

@@ -1,4 +1,4 @@
-#include "renumber/scan.h"
+#include "renumber/text/scan.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ TEST_P(ScanTest, ListsTheEvents) {
   EXPECT_EQ(lists.subroutines, row.subroutines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ScanTest, ::testing::ValuesIn(kScanRows), testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ScanTest, ::testing::ValuesIn(kScanRows), test::RowName());
 
 TEST(Scan, FailsForAnEventPieceThatStartsWithItsBrace) {
   EXPECT_THROW(scanConditionalEvents(scenario({event(u"{")}), false), RenumberFailure);

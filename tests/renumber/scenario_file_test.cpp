@@ -10,9 +10,9 @@
 namespace rumitaku {
 namespace {
 
-using testing::readBytes;
-using testing::TempFolder;
-using testing::writeBytes;
+using test::readBytes;
+using test::TempFolder;
+using test::writeBytes;
 using namespace std::string_view_literals;
 
 struct DecodeRow {
@@ -46,7 +46,7 @@ TEST_P(DecodeScenarioTest, JoinsTheLinesWithTheLineMark) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DecodeScenarioTest, ::testing::ValuesIn(kDecodeRows),
-                         testing::RowName());
+                         test::RowName());
 
 struct BadBytesRow {
   const char* name;
@@ -75,8 +75,7 @@ TEST_P(BadBytesTest, FailsNamingTheLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, BadBytesTest, ::testing::ValuesIn(kBadBytesRows),
-                         testing::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, BadBytesTest, ::testing::ValuesIn(kBadBytesRows), test::RowName());
 
 struct EncodeRow {
   const char* name;
@@ -101,7 +100,7 @@ TEST_P(EncodeScenarioTest, WritesEachPieceWithCrLf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EncodeScenarioTest, ::testing::ValuesIn(kEncodeRows),
-                         testing::RowName());
+                         test::RowName());
 
 TEST(EncodeScenario, FailsForACharacterWithoutACodeNamingItsLine) {
   try {
@@ -141,7 +140,7 @@ TEST_P(OutputPathTest, DropsFourCharactersAndAppendsTheSuffix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OutputPathTest, ::testing::ValuesIn(kOutputPathRows),
-                         testing::RowName());
+                         test::RowName());
 
 TEST(OutputPath, FailsForFewerThanFourCharacters) {
   EXPECT_THROW(outputPathFor("abc"), RenumberFailure);

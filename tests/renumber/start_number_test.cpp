@@ -51,7 +51,7 @@ TEST_P(StartNumberTest, ReadsTheLeadingNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StartNumberTest, ::testing::ValuesIn(kStartNumberRows),
-                         testing::RowName());
+                         test::RowName());
 
 TEST(StartNumberOutOfRange, FailsBeyondTheInt32Range) {
   for (std::u16string_view text : {u"9e99", u"2147483648", u"-2147483649", u"1e999999"}) {

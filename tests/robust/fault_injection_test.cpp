@@ -7,7 +7,7 @@
 #include <iostream>
 #include <vector>
 
-#include "renumber/platform_posix_calls.h"
+#include "renumber/platform/posix_calls.h"
 #include "renumber/run.h"
 #include "tests/robust/robust_support.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <functional>
 
-#include "renumber/platform_posix_calls.h"
+#include "renumber/platform/posix_calls.h"
 #include "renumber/run.h"
 #include "tests/robust/robust_support.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "renumber/platform.h"
+#include "renumber/platform/platform.h"
 
 namespace rumitaku::robust {
 

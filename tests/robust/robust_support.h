@@ -13,11 +13,11 @@
 
 namespace rumitaku::robust {
 
-using rumitaku::testing::RecordingNotifier;
-using rumitaku::testing::RowName;
-using rumitaku::testing::Shown;
-using rumitaku::testing::TempFolder;
-using rumitaku::testing::writeBytes;
+using rumitaku::test::RecordingNotifier;
+using rumitaku::test::RowName;
+using rumitaku::test::Shown;
+using rumitaku::test::TempFolder;
+using rumitaku::test::writeBytes;
 
 std::optional<std::string> readIfPresent(const std::filesystem::path& path);
 

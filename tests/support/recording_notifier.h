@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "renumber/types.h"
+#include "renumber/shared_types.h"
 
-namespace rumitaku::testing {
+namespace rumitaku::test {
 
 struct Shown {
   std::u16string text;
@@ -42,4 +42,4 @@ class RecordingNotifier : public Notifier {
   std::vector<IdAssignment> plan;
 };
 
-}  // namespace rumitaku::testing
+}  // namespace rumitaku::test

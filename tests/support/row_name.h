@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace rumitaku::testing {
+namespace rumitaku::test {
 
 struct RowName {
   template <class Row>
@@ -14,4 +14,4 @@ struct RowName {
   }
 };
 
-}  // namespace rumitaku::testing
+}  // namespace rumitaku::test

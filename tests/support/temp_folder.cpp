@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace rumitaku::testing {
+namespace rumitaku::test {
 
 TempFolder::TempFolder() {
   std::random_device seed;
@@ -50,4 +50,4 @@ std::string readBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace rumitaku::testing
+}  // namespace rumitaku::test

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace rumitaku::testing {
+namespace rumitaku::test {
 
 class TempFolder {
  public:
@@ -26,4 +26,4 @@ class TempFolder {
 void writeBytes(const std::filesystem::path& path, std::string_view bytes);
 std::string readBytes(const std::filesystem::path& path);
 
-}  // namespace rumitaku::testing
+}  // namespace rumitaku::test

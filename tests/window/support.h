@@ -29,7 +29,7 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
 
 namespace rumitaku::window::test {
 
-using rumitaku::testing::RowName;
+using rumitaku::test::RowName;
 
 // The control of the form with this object name; fails the test when absent.
 template <typename Control>

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "renumber/types.h"
+#include "renumber/shared_types.h"
 
 namespace rumitaku {
 

@@ -1,4 +1,4 @@
-#include "renumber/name_automaton.h"
+#include "renumber/text/name_automaton.h"
 
 #include <algorithm>
 #include <numeric>

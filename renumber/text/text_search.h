@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -23,10 +22,5 @@ bool contains(std::u16string_view text, std::u16string_view part);
 
 // Non-overlapping occurrences, counted left to right; none for an empty part.
 std::size_t countOccurrences(std::u16string_view text, std::u16string_view part);
-
-std::u16string decimal(long long value);
-
-// The path as the user would read it, for messages.
-std::u16string displayPath(const std::filesystem::path& path);
 
 }  // namespace rumitaku

@@ -1,14 +1,14 @@
-#include "renumber/name_check.h"
+#include "renumber/text/name_check.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
 
-#include "renumber/assign.h"
-#include "renumber/cp932.h"
-#include "renumber/name_automaton.h"
-#include "renumber/text_ops.h"
+#include "renumber/codec/cp932.h"
+#include "renumber/text/assign.h"
+#include "renumber/text/name_automaton.h"
+#include "renumber/text/text_search.h"
 
 namespace rumitaku {
 namespace {

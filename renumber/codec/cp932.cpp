@@ -1,10 +1,10 @@
-#include "renumber/cp932.h"
+#include "renumber/codec/cp932.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 
-#include "renumber/cp932_table.h"
+#include "renumber/codec/cp932_table.h"
 
 namespace rumitaku {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "renumber/failure.h"
-#include "renumber/platform.h"
-#include "renumber/text_ops.h"
+#include "renumber/messages.h"
+#include "renumber/platform/platform.h"
 
 // Every path goes to the wide (W) calls as it is; nothing here passes through
 // the ANSI code page, so Japanese names work whatever the system's code page.

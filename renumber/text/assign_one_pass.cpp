@@ -1,10 +1,10 @@
-#include "renumber/assign_fast.h"
+#include "renumber/text/assign_one_pass.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
-#include "renumber/name_automaton.h"
+#include "renumber/text/name_automaton.h"
 
 // Why one pass matches the literal algorithm under the conditions in the
 // header: the marker pass of each target then wraps exactly its occurrences in
@@ -206,8 +206,8 @@ bool takesSinglePass(std::u16string_view text, const std::vector<std::u16string>
   return wrappedSpans(text, targets).has_value();
 }
 
-AssignResult assignIdsFast(ScenarioText text, const EventLists& lists, int startNumber,
-                           bool replaceSubroutines) {
+AssignResult assignIdsOnePass(ScenarioText text, const EventLists& lists, int startNumber,
+                              bool replaceSubroutines) {
   auto plan = planIds(lists, startNumber, replaceSubroutines);
   if (!plan) return {.limitExceeded = true, .text = {}, .plan = {}};
   const auto spans = wrappedSpans(text, lists.targets);

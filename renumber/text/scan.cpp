@@ -1,9 +1,9 @@
-#include "renumber/scan.h"
+#include "renumber/text/scan.h"
 
 #include <vector>
 
 #include "renumber/failure.h"
-#include "renumber/text_ops.h"
+#include "renumber/text/text_search.h"
 
 namespace rumitaku {
 namespace {

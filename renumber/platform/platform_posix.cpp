@@ -3,9 +3,9 @@
 #include <string>
 
 #include "renumber/failure.h"
-#include "renumber/platform.h"
-#include "renumber/platform_posix_calls.h"
-#include "renumber/text_ops.h"
+#include "renumber/messages.h"
+#include "renumber/platform/platform.h"
+#include "renumber/platform/posix_calls.h"
 
 namespace rumitaku::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "renumber/assign_fast.h"
+#include "renumber/text/assign_one_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 
 #include "tests/support/row_name.h"
 
-#include "renumber/cp932.h"
+#include "renumber/codec/cp932.h"
 #include "renumber/failure.h"
-#include "renumber/name_check.h"
-#include "renumber/text_ops.h"
+#include "renumber/text/name_check.h"
+#include "renumber/text/text_search.h"
 
 namespace rumitaku {
 namespace {
@@ -66,7 +66,7 @@ Outcome literal(const Case& c) {
 
 Outcome fast(const Case& c) {
   return outcomeOf([&] {
-    return assignIdsFast(c.text, {c.targets, c.subroutines}, c.start, c.replaceSubroutines);
+    return assignIdsOnePass(c.text, {c.targets, c.subroutines}, c.start, c.replaceSubroutines);
   });
 }
 
@@ -357,7 +357,7 @@ TEST_P(AssignFastKnownTest, BothAlgorithmsGiveTheKnownResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AssignFastKnownTest, ::testing::ValuesIn(kKnownRows),
-                         testing::RowName());
+                         test::RowName());
 
 // Names that share a prefix and part at one character many ways give trie
 // nodes with many children, which are looked up by a binary search.

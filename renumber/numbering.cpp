@@ -1,10 +1,10 @@
-#include "renumber/assign.h"
+#include "renumber/numbering.h"
 
 #include <limits>
 #include <unordered_set>
 
 #include "renumber/failure.h"
-#include "renumber/text_ops.h"
+#include "renumber/messages.h"
 
 namespace rumitaku {
 namespace {
@@ -15,13 +15,6 @@ std::int16_t increment(std::int16_t counter) {
     throw RenumberFailure(u"条件イベント番号の計算であふれが発生しました（32767を超えました）。");
   }
   return static_cast<std::int16_t>(counter + 1);
-}
-
-std::u16string wrapped(std::u16string_view name) {
-  std::u16string result(kMarker);
-  result += name;
-  result += kMarker;
-  return result;
 }
 
 }  // namespace
@@ -49,19 +42,6 @@ std::optional<std::vector<IdAssignment>> planIds(const EventLists& lists, int st
     plan.push_back({target, formatId(counter)});
   }
   return plan;
-}
-
-AssignResult assignIds(ScenarioText text, const EventLists& lists, int startNumber,
-                       bool replaceSubroutines) {
-  auto plan = planIds(lists, startNumber, replaceSubroutines);
-  if (!plan) return {.limitExceeded = true, .text = {}, .plan = {}};
-  for (const std::u16string& target : lists.targets) {
-    replaceAll(text, target, wrapped(target));
-  }
-  for (const IdAssignment& assignment : *plan) {
-    replaceAll(text, wrapped(assignment.oldName), assignment.newId);
-  }
-  return {.limitExceeded = false, .text = std::move(text), .plan = std::move(*plan)};
 }
 
 }  // namespace rumitaku

@@ -1,7 +1,7 @@
 // The assignment in one pass over the text, with the literal one as fall-back.
 #pragma once
 
-#include "renumber/assign.h"
+#include "renumber/text/assign.h"
 
 namespace rumitaku {
 
@@ -13,10 +13,10 @@ namespace rumitaku {
 //   - the text does not hold the marker and is shorter than 2^32 - 1 characters,
 //   - no two of the spans that the marker pass would wrap touch each other.
 // Otherwise the literal algorithm runs. Empty targets are allowed in the pass.
-AssignResult assignIdsFast(ScenarioText text, const EventLists& lists, int startNumber,
-                           bool replaceSubroutines);
+AssignResult assignIdsOnePass(ScenarioText text, const EventLists& lists, int startNumber,
+                              bool replaceSubroutines);
 
-// Whether assignIdsFast takes the single pass for this text and these targets.
+// Whether assignIdsOnePass takes the single pass for this text and these targets.
 bool takesSinglePass(std::u16string_view text, const std::vector<std::u16string>& targets);
 
 }  // namespace rumitaku
