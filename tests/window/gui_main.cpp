@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "window/japanese.h"
+#include "window/qt/japanese.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

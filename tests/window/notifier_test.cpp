@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "tests/window/support.h"
-#include "window/form1.h"
+#include "window/qt/form1.h"
 
 namespace rumitaku::window::test {
 namespace {

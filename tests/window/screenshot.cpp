@@ -11,8 +11,8 @@
 #include <QtTest/QTest>
 #include <cstdio>
 
-#include "window/form1.h"
-#include "window/japanese.h"
+#include "window/qt/form1.h"
+#include "window/qt/japanese.h"
 
 int main(int argc, char** argv) {
   QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);

@@ -11,7 +11,7 @@
 #include <QtTest/QTest>
 
 #include "tests/window/support.h"
-#include "window/form1.h"
+#include "window/qt/form1.h"
 
 namespace rumitaku::window::test {
 namespace {

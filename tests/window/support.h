@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "tests/support/row_name.h"
-#include "window/form1.h"
+#include "window/qt/form1.h"
 
 // Readable failure messages for Qt's strings.
 inline void PrintTo(const QString& text, std::ostream* out) {

@@ -1,4 +1,4 @@
-#include "window/japanese.h"
+#include "window/qt/japanese.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "renumber/shared_types.h"
@@ -22,7 +23,6 @@ class Form1 : public QWidget, public Notifier {
 
  public:
   explicit Form1(QWidget* parent = nullptr);
-  ~Form1() override;
 
   void showMessage(const std::u16string& text, MessageIcon icon) override;
   void setBusy(bool on) override;
@@ -49,9 +49,17 @@ class Form1 : public QWidget, public Notifier {
 
   // The dialog's file name, kept between uses as the dialog object keeps it.
   QString dlgMainFileName_;
-  // Whether this window has pushed the wait cursor; the override cursor is a
-  // stack shared with the whole application, so only our own push is popped.
-  bool busy_ = false;
+  // The wait cursor this window pushed, popped when reset or with the window;
+  // the override cursor is a stack shared with the whole application, so only
+  // our own push is popped.
+  class WaitCursor {
+   public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+  };
+  std::optional<WaitCursor> waitCursor_;
 };
 
 }  // namespace rumitaku::window

@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "window/form1.h"
-#include "window/japanese.h"
+#include "window/qt/form1.h"
+#include "window/qt/japanese.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

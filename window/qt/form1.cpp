@@ -1,4 +1,4 @@
-#include "window/form1.h"
+#include "window/qt/form1.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -7,31 +7,38 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <exception>
-#include <filesystem>
 
-#include "renumber/messages.h"
-#include "renumber/run.h"
-#include "window/layout.h"
-#include "window/start_number_field.h"
-#include "window/texts.h"
+#include "window/form/form.h"
+#include "window/form/form_run.h"
+#include "window/qt/start_number_field.h"
 
 namespace rumitaku::window {
 namespace {
 
+// The largest pixel size at which every text fits its box with Japanese glyphs:
+// at 12 pixels Label1 index 3 is wider than its 337 pixels and its line taller than 17.
+constexpr int kFontPixelSize = 11;
+
+QString qText(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect qRect(const form::Rect& rect) { return {rect.left, rect.top, rect.width, rect.height}; }
+
 template <typename Control>
-Control* place(Control* control, const char* name, const QRect& rect) {
-  control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(rect);
+Control* place(Control* control, const form::ControlSpec& spec) {
+  control->setObjectName(
+      QString::fromLatin1(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
+  control->setGeometry(qRect(spec.rect));
   return control;
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& rect) {
-  return place(new QLabel(text, parent), name, rect);
+QLabel* label(QWidget* parent, const form::ControlSpec& spec) {
+  return place(new QLabel(qText(spec.text), parent), spec);
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& rect) {
-  auto* cmd = place(new QPushButton(text, parent), name, rect);
+QPushButton* button(QWidget* parent, const form::ControlSpec& spec) {
+  auto* cmd = place(new QPushButton(qText(spec.text), parent), spec);
   cmd->setAutoDefault(false);
   cmd->setDefault(false);
   return cmd;
@@ -49,18 +56,6 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-// Ends a run's busy state whichever way the handler is left.
-class BusyOffOnExit {
- public:
-  explicit BusyOffOnExit(Notifier& notifier) : notifier_(notifier) {}
-  ~BusyOffOnExit() { notifier_.setBusy(false); }
-  BusyOffOnExit(const BusyOffOnExit&) = delete;
-  BusyOffOnExit& operator=(const BusyOffOnExit&) = delete;
-
- private:
-  Notifier& notifier_;
-};
-
 }  // namespace
 
 Form1::Form1(QWidget* parent)
@@ -68,38 +63,36 @@ Form1::Form1(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(kCaption);
+  setWindowTitle(qText(form::kCaption));
   setWindowIcon(QIcon(QStringLiteral(":/rumitaku/rumitaku.png")));
   QFont sized = font();
   sized.setPixelSize(kFontPixelSize);
   setFont(sized);
-  setFixedSize(kClientSize);
+  setFixedSize(form::kClientSize.width, form::kClientSize.height);
   createControls();
   createDialog();
 }
 
-Form1::~Form1() { setBusy(false); }
-
 void Form1::createControls() {
   // Created in tab-index order; the labels take no focus, so Tab visits the five
   // controls that follow.
-  txtStartNo_ = place(new StartNumberField(this), "txtStartNo", kTxtStartNoRect);
-  txtStartNo_->setMaxLength(kStartNoMaxLength);
+  txtStartNo_ = place(new StartNumberField(this), form::kTxtStartNo);
+  txtStartNo_->setMaxLength(form::kStartNoMaxLength);
   // Qt keeps two pixels inside the frame on each side; four digits need one of them.
   txtStartNo_->setTextMargins(-1, 0, -1, 0);
-  txtStartNo_->setText(kStartNoDefault);
+  txtStartNo_->setText(qText(form::kTxtStartNo.text));
   txtStartNo_->selectAll();
-  chkSub_ = place(new QCheckBox(kChkSub, this), "chkSub", kChkSubRect);
-  cmdBrowse_ = button(this, "cmdBrowse", kCmdBrowse, kCmdBrowseRect);
-  cmdWrite_ = button(this, "cmdWrite", kCmdWrite, kCmdWriteRect);
-  cmdClose_ = button(this, "cmdClose", kCmdClose, kCmdCloseRect);
-  Label1_[2] = label(this, "Label1_2", kLabel1Index2, kLabel1Index2Rect);
-  Label2_ = label(this, "Label2", kLabel2, kLabel2Rect);
-  Label1_[3] = label(this, "Label1_3", kLabel1Index3, kLabel1Index3Rect);
-  lblFilePath_ = label(this, "lblFilePath", QString(), kLblFilePathRect);
+  chkSub_ = place(new QCheckBox(qText(form::kChkSub.text), this), form::kChkSub);
+  cmdBrowse_ = button(this, form::kCmdBrowse);
+  cmdWrite_ = button(this, form::kCmdWrite);
+  cmdClose_ = button(this, form::kCmdClose);
+  Label1_[2] = label(this, form::kLabel1Index2);
+  Label2_ = label(this, form::kLabel2);
+  Label1_[3] = label(this, form::kLabel1Index3);
+  lblFilePath_ = label(this, form::kLblFilePath);
   lblFilePath_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   lblFilePath_->setTextInteractionFlags(Qt::NoTextInteraction);
-  Label1_[5] = label(this, "Label1_5", kLabel1Index5, kLabel1Index5Rect);
+  Label1_[5] = label(this, form::kLabel1Index5);
 
   setTabOrder(txtStartNo_, chkSub_);
   setTabOrder(chkSub_, cmdBrowse_);
@@ -113,12 +106,13 @@ void Form1::createControls() {
 }
 
 void Form1::createDialog() {
-  dlgMain_ = new QFileDialog(this, kDialogTitle);
+  dlgMain_ = new QFileDialog(this, qText(form::kDialogTitle));
   dlgMain_->setObjectName(QStringLiteral("dlgMain"));
   dlgMain_->setAcceptMode(QFileDialog::AcceptOpen);
   // An existing file only, which implies an existing folder.
   dlgMain_->setFileMode(QFileDialog::ExistingFile);
-  dlgMain_->setNameFilter(kDialogFilter);
+  // The description already names the pattern, so it is shown exactly as written.
+  dlgMain_->setNameFilter(qText(form::kDialogFilterName));
 }
 
 void Form1::cmdBrowse_Click() {
@@ -131,18 +125,10 @@ void Form1::cmdBrowse_Click() {
 }
 
 void Form1::cmdWrite_Click() {
-  BusyOffOnExit busyOff(*this);
-  try {
-    RenumberRequest request;
-    request.startNumberText = txtStartNo_->text().toStdU16String();
-    request.scenarioPath = std::filesystem::path(lblFilePath_->text().toStdU16String());
-    request.replaceSubroutines = chkSub_->isChecked();
-    runRenumber(request, *this);
-  } catch (const std::exception&) {
-    // The run reports its own failures; this only keeps one from escaping into Qt.
-    setBusy(false);
-    showMessage(std::u16string(kUnexpectedFailure), MessageIcon::None);
-  }
+  form::startRun({.startNumberText = txtStartNo_->text().toStdU16String(),
+                  .filePath = lblFilePath_->text().toStdU16String(),
+                  .replaceSubroutines = chkSub_->isChecked()},
+                 *this);
 }
 
 void Form1::cmdClose_Click() { close(); }
@@ -150,20 +136,23 @@ void Form1::cmdClose_Click() { close(); }
 void Form1::showMessage(const std::u16string& text, MessageIcon icon) {
   QString shown = QString::fromStdU16String(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QMessageBox box(boxIcon(icon), kAppTitle, shown, QMessageBox::Ok, this);
+  QMessageBox box(boxIcon(icon), qText(form::kAppTitle), shown, QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("messageBox"));
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
 void Form1::setBusy(bool on) {
-  if (on == busy_) return;
-  busy_ = on;
+  if (on == waitCursor_.has_value()) return;
   if (on) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    waitCursor_.emplace();
   } else {
-    QApplication::restoreOverrideCursor();
+    waitCursor_.reset();
   }
 }
+
+Form1::WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+Form1::WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
 }  // namespace rumitaku::window

@@ -1,4 +1,4 @@
-#include "window/start_number_field.h"
+#include "window/qt/start_number_field.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>

@@ -1,0 +1,21 @@
+// What the start button does, the same in every front end.
+#pragma once
+
+#include <string>
+
+#include "renumber/shared_types.h"
+
+namespace rumitaku::form {
+
+// What the form's controls hold when the start button is pressed.
+struct FormInputs {
+  std::u16string startNumberText;   // txtStartNo
+  std::u16string filePath;          // lblFilePath
+  bool replaceSubroutines = false;  // chkSub
+};
+
+// Runs the renumbering with the window as its Notifier. The busy state is
+// turned off on every way out, and nothing escapes into the toolkit.
+RunOutcome startRun(const FormInputs& inputs, Notifier& window);
+
+}  // namespace rumitaku::form
