@@ -16,9 +16,9 @@ namespace {
 
 using rumitaku::windows_test::readBytes;
 using rumitaku::windows_test::writeBytes;
-using rumitaku::windows_testing::addAttributes;
-using rumitaku::windows_testing::HeldOpen;
-using rumitaku::windows_testing::JapaneseFolderTest;
+using rumitaku::windows_test::addAttributes;
+using rumitaku::windows_test::HeldOpen;
+using rumitaku::windows_test::JapaneseFolderTest;
 namespace fs = std::filesystem;
 
 // Lines joined by the line mark, as a ScenarioText; the names stand for
@@ -185,7 +185,7 @@ TEST_F(CliWindowsTest, OutputHeldOpenByAnotherProgramFailsClearlyAndStays) {
             std::string::npos)
       << result.err;
   EXPECT_EQ(readBytes(outputPath()), "old");
-  EXPECT_EQ(rumitaku::windows_testing::entriesOf(scenarioPath().parent_path()).size(), 2u)
+  EXPECT_EQ(rumitaku::windows_test::entriesOf(scenarioPath().parent_path()).size(), 2u)
       << "a temporary file was left behind";
 }
 

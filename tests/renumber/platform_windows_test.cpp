@@ -14,9 +14,9 @@ namespace {
 
 using rumitaku::windows_test::readBytes;
 using rumitaku::windows_test::writeBytes;
-using rumitaku::windows_testing::addAttributes;
-using rumitaku::windows_testing::HeldOpen;
-using rumitaku::windows_testing::JapaneseFolderTest;
+using rumitaku::windows_test::addAttributes;
+using rumitaku::windows_test::HeldOpen;
+using rumitaku::windows_test::JapaneseFolderTest;
 namespace fs = std::filesystem;
 
 ::testing::AssertionResult failsMentioning(const std::function<void()>& action,

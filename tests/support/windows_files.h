@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace rumitaku::windows_testing {
+namespace rumitaku::windows_test {
 
 inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
   const HANDLE file =
@@ -105,4 +105,4 @@ class JapaneseFolderTest : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-}  // namespace rumitaku::windows_testing
+}  // namespace rumitaku::windows_test
