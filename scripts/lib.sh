@@ -91,3 +91,33 @@ test_preset() {
   tail -n "+$start" "$RUMITAKU_LOG" | grep -E '^[0-9]+% tests passed|^Total Test time' || true
   return "$status"
 }
+
+# clang-format over every C++ file that git tracks; a file that would change fails.
+check_format() {
+  local files=()
+  mapfile -t files < <(git -C "$root" ls-files -- '*.cpp' '*.h') || return
+  [ ${#files[@]} -gt 0 ] || { echo "no tracked C++ files in $root"; return 1; }
+  echo "${#files[@]} files"
+  (cd "$root" && printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 16 clang-format --dry-run -Werror)
+}
+
+# clang-tidy (the .clang-tidy at the root) over the core, the console tool and
+# the Qt window as the preset compiles them, one process per file side by side;
+# a finding fails. Each file's findings are printed together, or nothing.
+run_clang_tidy() {
+  local build=$root/build/$1 files=()
+  mapfile -t files < <(python3 - "$build/compile_commands.json" "$root" <<'PY'
+import json, os, sys
+root = sys.argv[2]
+for entry in json.load(open(sys.argv[1])):
+    path = os.path.relpath(os.path.join(entry["directory"], entry["file"]), root)
+    if path.split(os.sep)[0] in ("renumber", "cli", "window"):
+        print(os.path.join(root, path))
+PY
+  ) || return
+  [ ${#files[@]} -gt 0 ] || { echo "no sources in $build/compile_commands.json"; return 1; }
+  echo "${#files[@]} files"
+  printf '%s\0' "${files[@]}" | sort -zu | xargs -0 -P "$jobs" -n 1 bash -c '
+    out=$(clang-tidy -p "$0" --quiet --header-filter="^$1/(renumber|cli|window)/" "$2" 2>&1) ||
+      { printf "%s\n" "$out"; exit 1; }' "$build" "$root"
+}
