@@ -1,7 +1,8 @@
 # Shared by the project's scripts: where things are, a quiet runner of steps,
 # installing what is missing and building a preset.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+# RUMITAKU_JOBS caps the parallel jobs of builds, tests and the lint on a shared machine.
+jobs=${RUMITAKU_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # The full output of every step goes to one log per run of a script; a script
 # started by another appends to its log, so scripts/test keeps one for all stages.
