@@ -17,7 +17,7 @@ std::u16string digits(int value, int width) {
   return text;
 }
 
-// Every name has the same length within its kind and a kind of its own
+// The varied kind. Every name has the same length within its kind and a kind of its own
 // prefix; a tenth of the events and some subroutines already carry CE_ names.
 std::u16string eventName(int index) {
   if (index % 10 == 3) return u"CE_" + digits(index % 10000, 4);
@@ -125,6 +125,7 @@ ScenarioText variedScenario(const ScenarioOptions& options) {
   return text;
 }
 
+// The chain kind and the one-line kind.
 std::u16string chainName(int index) {
   std::u16string name = u"EV_";
   name += digits(index, 5);
@@ -135,6 +136,7 @@ ScenarioText chainScenario(const ScenarioOptions& options) {
   std::u16string text = u"Scenario {\u0001\tTitle\t: テスト\u0001}\u0001ConditionalEvent {";
   text += kLine;
   const std::u16string padding = u"\t\t\tMessage\t: " + std::u16string(options.paddingLength, u'x');
+  // Never 0, so that the share of padding lines is defined without events too.
   const auto events = static_cast<std::size_t>(options.events > 0 ? options.events : 1);
   for (int i = 0; i < options.events; ++i) {
     text += u"\t";
