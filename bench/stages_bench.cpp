@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <map>
 
-#include "bench/scenario_generator.h"
 #include "renumber/scenario_file.h"
 #include "renumber/text/assign.h"
 #include "renumber/text/assign_one_pass.h"
 #include "renumber/text/name_check.h"
 #include "renumber/text/scan.h"
 #include "renumber/text/text_search.h"
+#include "tests/support/scenario_generator.h"
 
 namespace rumitaku::bench {
 namespace {
@@ -42,7 +42,7 @@ const Fixture& fixture(int events) {
   if (!added) return f;
   f.file = benchFolder() / ("events-" + std::to_string(events) + ".snr");
   f.output = outputPathFor(f.file);
-  writeScenarioText(f.file, generateScenario({.events = events}));
+  writeScenarioText(f.file, test::generateScenario({.events = events}));
   f.fileBytes = std::filesystem::file_size(f.file);
   f.text = readScenarioText(f.file);
   f.lists = scanConditionalEvents(f.text, false);

@@ -16,7 +16,7 @@ std::u16string displayPath(const std::filesystem::path& path) {
     return path.u16string();
   } catch (const std::exception&) {
     // A name that is not valid in the system's encoding: show it byte by byte.
-    const auto native = path.native();
+    const auto& native = path.native();
     std::u16string shown;
     for (auto c : native) {
       shown.push_back(static_cast<char16_t>(static_cast<std::make_unsigned_t<decltype(c)>>(c)));

@@ -44,52 +44,83 @@ long long saturated(long long value, int digit) {
   return value >= kCap ? kCap : value * 10 + digit;
 }
 
-LeadingNumber readLeadingNumber(std::u16string_view text) {
-  LeadingNumber number;
+// The text and how far the number has been read, so each part reads on from
+// where the one before it stopped.
+struct Reader {
+  std::u16string_view text;
   std::size_t at = 0;
-  if (at < text.size() && (text[at] == u'+' || text[at] == u'-')) {
-    if (text[at] == u'-') number.ascii.push_back('-');
-    ++at;
+
+  bool atEnd() const { return at >= text.size(); }
+  bool atOneOf(std::u16string_view chars) const {
+    return !atEnd() && chars.find(text[at]) != std::u16string_view::npos;
   }
-  bool point = false;
+};
+
+void readSign(Reader& in, LeadingNumber& number) {
+  if (!in.atOneOf(u"+-")) return;
+  if (in.text[in.at] == u'-') number.ascii.push_back('-');
+  ++in.at;
+}
+
+// Where the first significant digit of the digits before any exponent stands.
+struct Mantissa {
   bool digits = false;
   long long integerDigits = 0;  // counted from the first significant one
   long long fractionZeros = 0;  // zeros after the point before the first significant digit
-  for (; at < text.size(); ++at) {
-    if (auto digit = asciiDigit(text[at])) {
+};
+
+// Digits with at most one point among them.
+Mantissa readMantissa(Reader& in, LeadingNumber& number) {
+  Mantissa mantissa;
+  bool point = false;
+  for (; !in.atEnd(); ++in.at) {
+    if (auto digit = asciiDigit(in.text[in.at])) {
       number.ascii.push_back(*digit);
-      digits = true;
+      mantissa.digits = true;
       number.nonZero = number.nonZero || *digit != '0';
-      if (!point && number.nonZero) ++integerDigits;
-      if (point && !number.nonZero) ++fractionZeros;
-    } else if (text[at] == u'.' && !point) {
+      if (!point && number.nonZero) ++mantissa.integerDigits;
+      if (point && !number.nonZero) ++mantissa.fractionZeros;
+    } else if (in.text[in.at] == u'.' && !point) {
       number.ascii.push_back('.');
       point = true;
     } else {
       break;
     }
   }
-  if (!digits) return {};
-  // An exponent counts only with at least one digit after E and its sign.
-  if (at < text.size() && (text[at] == u'E' || text[at] == u'e')) {
-    std::size_t e = at + 1;
-    bool negative = false;
-    if (e < text.size() && (text[e] == u'+' || text[e] == u'-')) negative = text[e++] == u'-';
-    std::string exponent;
-    long long exponentValue = 0;
-    for (; e < text.size(); ++e) {
-      auto digit = asciiDigit(text[e]);
-      if (!digit) break;
-      exponent.push_back(*digit);
-      exponentValue = saturated(exponentValue, *digit - '0');
-    }
-    if (!exponent.empty()) {
-      number.ascii += negative ? "e-" : "e";
-      number.ascii += exponent;
-      number.magnitude = negative ? -exponentValue : exponentValue;
-    }
+  return mantissa;
+}
+
+// An exponent counts only with at least one digit after E and its sign; its
+// value, or 0 when there is none.
+long long readExponent(Reader& in, LeadingNumber& number) {
+  if (!in.atOneOf(u"Ee")) return 0;
+  Reader e{in.text, in.at + 1};
+  bool negative = false;
+  if (e.atOneOf(u"+-")) negative = e.text[e.at++] == u'-';
+  std::string exponent;
+  long long value = 0;
+  for (; !e.atEnd(); ++e.at) {
+    auto digit = asciiDigit(e.text[e.at]);
+    if (!digit) break;
+    exponent.push_back(*digit);
+    value = saturated(value, *digit - '0');
   }
-  number.magnitude += integerDigits > 0 ? integerDigits : -fractionZeros;
+  if (exponent.empty()) return 0;
+  in.at = e.at;
+  number.ascii += negative ? "e-" : "e";
+  number.ascii += exponent;
+  return negative ? -value : value;
+}
+
+LeadingNumber readLeadingNumber(std::u16string_view text) {
+  LeadingNumber number;
+  Reader in{text};
+  readSign(in, number);
+  const Mantissa mantissa = readMantissa(in, number);
+  if (!mantissa.digits) return {};
+  const long long exponent = readExponent(in, number);
+  number.magnitude =
+      exponent + (mantissa.integerDigits > 0 ? mantissa.integerDigits : -mantissa.fractionZeros);
   return number;
 }
 

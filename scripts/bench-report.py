@@ -15,13 +15,14 @@ import time
 build = sys.argv[1]
 runs = int(sys.argv[sys.argv.index("--runs") + 1]) if "--runs" in sys.argv else 15
 cli = os.path.join(build, "cli", "rumitaku-cli")
-generate = os.path.join(build, "bench", "rumitaku-gen-scenario")
+generate = os.path.join(build, "tests", "support", "rumitaku-gen-scenario")
 stages = os.path.join(build, "bench", "rumitaku_bench")
 
 
 def scenario(folder, name, events, repeat):
     path = os.path.join(folder, name + ".snr")
-    subprocess.run([generate, str(events), str(repeat), path], check=True)
+    subprocess.run([generate, "--events", str(events), "--body-repeat", str(repeat), path],
+                   check=True)
     return path
 
 

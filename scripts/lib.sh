@@ -1,20 +1,66 @@
-# Shared by the project's scripts: where things are, and installing what is missing.
+# Shared by the project's scripts: where things are, a quiet runner of steps,
+# installing what is missing and building a preset.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+# RUMITAKU_JOBS caps the parallel jobs of builds, tests and the lint on a shared machine.
+jobs=${RUMITAKU_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+# The full output of every step goes to one log per run of a script; a script
+# started by another appends to its log, so scripts/test keeps one for all stages.
+if [ -z "${RUMITAKU_LOG:-}" ]; then
+  RUMITAKU_LOG=$root/build/logs/$(basename "$0" .sh).log
+  mkdir -p "$(dirname "$RUMITAKU_LOG")"
+  : >"$RUMITAKU_LOG"
+  export RUMITAKU_LOG
+fi
+
+# The end of a log and where the rest of it is.
+show_log_tail() {
+  echo "---- last 40 lines of $1:"
+  tail -n 40 "$1"
+  echo "---- the whole output: $1"
+}
+
+# step LABEL COMMAND...: runs the command with its output in the log and prints
+# "LABEL ... ok"; when it fails, the log's tail, and returns its status.
+# The command must not lean on set -e: a caller's || switches errexit off.
+step() {
+  local label=$1 status=0
+  shift
+  printf '%s ... ' "$label"
+  printf '\n==== %s (%s): %s\n' "$label" "$(date +%T)" "$*" >>"$RUMITAKU_LOG"
+  "$@" >>"$RUMITAKU_LOG" 2>&1 </dev/null || status=$?
+  if [ "$status" -eq 0 ]; then
+    echo ok
+    return 0
+  fi
+  echo "FAILED (exit $status)"
+  show_log_tail "$RUMITAKU_LOG"
+  return "$status"
+}
+
+# Sets missing_packages to those of the named Debian packages not installed yet.
+find_missing_packages() {
+  missing_packages=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+      missing_packages+=("$p")
+  done
+  echo "missing: ${missing_packages[*]:-none}"
+}
+
+install_packages() {
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update &&
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@"
+}
 
 # Installs the named Debian packages that are not installed yet.
 ensure_packages() {
-  local missing=()
-  local p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  echo "Installing: ${missing[*]}"
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  step "checking packages" find_missing_packages "$@" || return
+  [ ${#missing_packages[@]} -eq 0 ] && return 0
+  step "installing ${#missing_packages[@]} packages" install_packages "${missing_packages[@]}"
 }
 
 # The packages every build needs.
@@ -25,9 +71,54 @@ core_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev 
 window_packages=(qt6-base-dev qt6-translations-l10n fonts-noto-cjk xvfb xauth openbox x11-utils
                  wmctrl xdotool desktop-file-utils)
 
-# Configures and builds one preset.
+# The lint: clang-tidy over the sources, clang-format over every C++ file.
+lint_packages=(clang-tidy clang-format git)
+
+# build_preset PRESET [BUILD ARGS...]: configures and builds one preset.
 build_preset() {
   local preset=$1
-  cmake --preset "$preset" -S "$root" >/dev/null
-  cmake --build --preset "$preset" --parallel "$jobs"
+  shift
+  step "configuring $preset" cmake --preset "$preset" -S "$root" || return
+  step "building $preset" cmake --build --preset "$preset" --parallel "$jobs" "$@"
+}
+
+# test_preset PRESET [CTEST ARGS...]: the preset's whole CTest suite as one
+# step, then ctest's closing summary, which CI reads.
+test_preset() {
+  local preset=$1 status=0 start
+  shift
+  start=$(($(wc -l <"$RUMITAKU_LOG") + 1))
+  step "testing $preset" ctest --preset "$preset" --parallel "$jobs" "$@" || status=$?
+  tail -n "+$start" "$RUMITAKU_LOG" | grep -E '^[0-9]+% tests passed|^Total Test time' || true
+  return "$status"
+}
+
+# clang-format over every C++ file that git tracks; a file that would change fails.
+check_format() {
+  local files=()
+  mapfile -t files < <(git -C "$root" ls-files -- '*.cpp' '*.h') || return
+  [ ${#files[@]} -gt 0 ] || { echo "no tracked C++ files in $root"; return 1; }
+  echo "${#files[@]} files"
+  (cd "$root" && printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 16 clang-format --dry-run -Werror)
+}
+
+# clang-tidy (the .clang-tidy at the root) over the core, the console tool and
+# the Qt window as the preset compiles them, one process per file side by side;
+# a finding fails. Each file's findings are printed together, or nothing.
+run_clang_tidy() {
+  local build=$root/build/$1 files=()
+  mapfile -t files < <(python3 - "$build/compile_commands.json" "$root" <<'PY'
+import json, os, sys
+root = sys.argv[2]
+for entry in json.load(open(sys.argv[1])):
+    path = os.path.relpath(os.path.join(entry["directory"], entry["file"]), root)
+    if path.split(os.sep)[0] in ("renumber", "cli", "window"):
+        print(os.path.join(root, path))
+PY
+  ) || return
+  [ ${#files[@]} -gt 0 ] || { echo "no sources in $build/compile_commands.json"; return 1; }
+  echo "${#files[@]} files"
+  printf '%s\0' "${files[@]}" | sort -zu | xargs -0 -P "$jobs" -n 1 bash -c '
+    out=$(clang-tidy -p "$0" --quiet --header-filter="^$1/(renumber|cli|window)/" "$2" 2>&1) ||
+      { printf "%s\n" "$out"; exit 1; }' "$build" "$root"
 }

@@ -21,8 +21,16 @@ ensure_japanese_locale() {
   locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  echo "Making the locale ja_JP.UTF-8"
-  "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+  step "making the locale ja_JP.UTF-8" "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+}
+
+build_windows_gtest() {
+  rm -rf "$gtest_windows_dir" &&
+    cmake -S /usr/src/googletest -B "$gtest_windows_dir/build" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$gtest_windows_dir/install" &&
+    cmake --build "$gtest_windows_dir/build" --parallel "$jobs" &&
+    cmake --install "$gtest_windows_dir/build"
 }
 
 # GoogleTest from Debian's sources, built with the cross compiler; rebuilt only
@@ -31,13 +39,7 @@ ensure_windows_gtest() {
   local stamp
   stamp="$(dpkg-query -W -f='${Version}' googletest) $(sha256sum "$root/cmake/toolchain-mingw-w64.cmake" | cut -c1-16)"
   [ "$(cat "$gtest_windows_dir/stamp" 2>/dev/null)" = "$stamp" ] && return 0
-  echo "Building GoogleTest for Windows"
-  rm -rf "$gtest_windows_dir"
-  cmake -S /usr/src/googletest -B "$gtest_windows_dir/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$gtest_windows_dir/install" >/dev/null
-  cmake --build "$gtest_windows_dir/build" --parallel "$jobs" >/dev/null
-  cmake --install "$gtest_windows_dir/build" >/dev/null
+  step "building GoogleTest for Windows" build_windows_gtest || return
   echo "$stamp" >"$gtest_windows_dir/stamp"
 }
 

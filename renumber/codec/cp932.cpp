@@ -18,7 +18,7 @@ struct Tables {
   std::array<char16_t, 256> single;
   // By (lead - 0x80) << 8 | trail; 0 is unassigned, which covers every byte
   // that is no trail byte, since no two-byte code decodes to U+0000.
-  std::array<char16_t, 128 * 256> pair;
+  std::array<char16_t, std::size_t{128} * 256> pair;
   // By UTF-16 unit: the single byte, or lead << 8 | trail.
   std::array<std::uint16_t, 65536> code;
 };

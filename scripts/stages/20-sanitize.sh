@@ -3,4 +3,4 @@ set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 ensure_packages "${core_packages[@]}"
 build_preset sanitize
-ctest --preset sanitize --parallel "$jobs"
+test_preset sanitize

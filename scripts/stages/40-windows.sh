@@ -16,9 +16,9 @@ export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscor
 mkdir -p "$WINEPREFIX"
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 wineserver -p30 </dev/null >/dev/null 2>&1 || true  # fails only when one is already up
-wine wineboot --init </dev/null >/dev/null 2>&1
+step "starting wine" wine wineboot --init
 # wine now and then fails to start a process under load, a fault of the
 # emulator and not of the program; a test gets one more run before it fails.
-ctest --preset windows-cross --parallel "$jobs" --repeat until-pass:2
+test_preset windows-cross --repeat until-pass:2
 
-bash scripts/package-windows
+step "packaging for Windows" bash scripts/package-windows

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "renumber/platform/platform.h"
+#include "tests/support/scenario_generator.h"
 
 namespace rumitaku::robust {
 
@@ -38,30 +39,11 @@ bool leftCursorOff(const RecordingNotifier& notifier) {
   return last != notifier.events.rend() && *last == "busy off";
 }
 
-namespace {
-
-std::string eventName(int number) {
-  std::string digits = std::to_string(number);
-  return "EV_" + std::string(5 - digits.size(), '0') + digits;
-}
-
-}  // namespace
-
 std::string generatedScenario(int events, std::size_t paddingLines, std::size_t paddingLength) {
-  std::string text =
-      "Scenario {\r\n\tTitle\t: \x83\x65\x83\x58\x83\x67\r\n}\r\nConditionalEvent {\r\n";
-  const std::string padding = "\t\t\tMessage\t: " + std::string(paddingLength, 'x') + "\r\n";
-  for (int i = 0; i < events; ++i) {
-    text += "\t" + eventName(i) + " {\r\n\t\tCondition {\r\n";
-    if (i > 0) text += "\t\t\tAfter\t: " + eventName(i - 1) + "\r\n";
-    text += "\t\t}\r\n\t\tLogic {\r\n";
-    const std::size_t lines = paddingLines / static_cast<std::size_t>(events) +
-                              (i == 0 ? paddingLines % static_cast<std::size_t>(events) : 0);
-    for (std::size_t line = 0; line < lines; ++line) text += padding;
-    text += "\t\t}\r\n\t}\r\n";
-  }
-  text += "}\r\nEnding {\r\n\tFirst\t: " + eventName(0) + "\r\n}\r\n";
-  return text;
+  return test::generateScenarioBytes({.kind = test::ScenarioKind::Chain,
+                                      .events = events,
+                                      .paddingLines = paddingLines,
+                                      .paddingLength = paddingLength});
 }
 
 }  // namespace rumitaku::robust

@@ -29,9 +29,8 @@ std::vector<std::filesystem::path> leftoverTemporaries(const std::filesystem::pa
 bool touchedCursor(const RecordingNotifier& notifier);
 bool leftCursorOff(const RecordingNotifier& notifier);
 
-// A scenario in code page 932 with CR LF: a header section, then events
-// EV_00000, EV_00001, ... each referring to the one before, and padding lines
-// of the given length inside the section so that the file can be made large.
+// The shared generator's chain of events EV_00000, EV_00001, ... each referring
+// to the one before, with padding lines of the given length, as file bytes.
 std::string generatedScenario(int events, std::size_t paddingLines = 0,
                               std::size_t paddingLength = 0);
 

@@ -1,9 +1,11 @@
-#include "bench/scenario_generator.h"
+#include "tests/support/scenario_generator.h"
 
 #include <cstdint>
 #include <string_view>
 
-namespace rumitaku::bench {
+#include "renumber/scenario_file.h"
+
+namespace rumitaku::test {
 namespace {
 
 constexpr std::u16string_view kLine = u"\u0001";
@@ -15,7 +17,7 @@ std::u16string digits(int value, int width) {
   return text;
 }
 
-// Every name has the same length within its kind and a kind of its own
+// The varied kind. Every name has the same length within its kind and a kind of its own
 // prefix; a tenth of the events and some subroutines already carry CE_ names.
 std::u16string eventName(int index) {
   if (index % 10 == 3) return u"CE_" + digits(index % 10000, 4);
@@ -45,23 +47,24 @@ struct Sequence {
   }
 };
 
-void appendEvent(std::u16string& text, const ScenarioShape& shape, int index, Sequence& random) {
+void appendEvent(std::u16string& text, const ScenarioOptions& options, int index,
+                 Sequence& random) {
   text += u"\t" + eventName(index) + u" {";
   text += kLine;
   text += u"\t\tCondition {";
   text += kLine;
-  for (int r = 0; r < shape.bodyRepeat; ++r) {
+  for (int r = 0; r < options.bodyRepeat; ++r) {
     text += u"\t\t\tFlag\t: 能力値_" + digits(random.below(100), 2) + u" >= " +
             digits(random.below(10), 1);
     text += kLine;
-    text += u"\t\t\tAfter\t: " + eventName(random.below(shape.events));
+    text += u"\t\t\tAfter\t: " + eventName(random.below(options.events));
     text += kLine;
   }
   text += u"\t\t}";
   text += kLine;
   text += u"\t\tLogic {";
   text += kLine;
-  for (int r = 0; r < shape.bodyRepeat; ++r) {
+  for (int r = 0; r < options.bodyRepeat; ++r) {
     for (int m = 0; m < 6; ++m) {
       text += u"\t\t\tMessage\t: ";
       text += kSentences[random.below(static_cast<int>(std::size(kSentences)))];
@@ -69,11 +72,11 @@ void appendEvent(std::u16string& text, const ScenarioShape& shape, int index, Se
     }
     text += u"\t\t\tFace\t: ｿﾌﾄ_表情" + digits(random.below(50), 2);
     text += kLine;
-    if (shape.subroutines > 0) {
-      text += u"\t\t\tCall\t: " + subroutineName(random.below(shape.subroutines));
+    if (options.subroutines > 0) {
+      text += u"\t\t\tCall\t: " + subroutineName(random.below(options.subroutines));
       text += kLine;
     }
-    text += u"\t\t\tNext\t: " + eventName(random.below(shape.events));
+    text += u"\t\t\tNext\t: " + eventName(random.below(options.events));
     text += kLine;
   }
   text += u"\t\t}";
@@ -101,21 +104,19 @@ void appendSubroutine(std::u16string& text, int index) {
   text += kLine;
 }
 
-}  // namespace
-
-ScenarioText generateScenario(const ScenarioShape& shape) {
+ScenarioText variedScenario(const ScenarioOptions& options) {
   Sequence random{12345};
   std::u16string text = u"Scenario {\u0001\tTitle\t: 表示能力ソフト検証用シナリオ\u0001}\u0001";
   text += u"ConditionalEvent {";
   text += kLine;
-  const int total = shape.events + shape.subroutines;
+  const int total = options.events + options.subroutines;
   for (int i = 0, events = 0, subroutines = 0; i < total; ++i) {
     // Subroutines spread evenly among the events.
-    if (subroutines < shape.subroutines && static_cast<long long>(subroutines) * total <=
-                                               static_cast<long long>(i) * shape.subroutines) {
+    if (subroutines < options.subroutines && static_cast<long long>(subroutines) * total <=
+                                                 static_cast<long long>(i) * options.subroutines) {
       appendSubroutine(text, subroutines++);
     } else {
-      appendEvent(text, shape, events++, random);
+      appendEvent(text, options, events++, random);
     }
   }
   text += u"}";
@@ -124,4 +125,76 @@ ScenarioText generateScenario(const ScenarioShape& shape) {
   return text;
 }
 
-}  // namespace rumitaku::bench
+// The chain kind and the one-line kind.
+std::u16string chainName(int index) {
+  std::u16string name = u"EV_";
+  name += digits(index, 5);
+  return name;
+}
+
+ScenarioText chainScenario(const ScenarioOptions& options) {
+  std::u16string text = u"Scenario {\u0001\tTitle\t: テスト\u0001}\u0001ConditionalEvent {";
+  text += kLine;
+  const std::u16string padding = u"\t\t\tMessage\t: " + std::u16string(options.paddingLength, u'x');
+  // Never 0, so that the share of padding lines is defined without events too.
+  const auto events = static_cast<std::size_t>(options.events > 0 ? options.events : 1);
+  for (int i = 0; i < options.events; ++i) {
+    text += u"\t";
+    text += chainName(i);
+    text += u" {";
+    text += kLine;
+    text += u"\t\tCondition {";
+    text += kLine;
+    if (i > 0) {
+      text += u"\t\t\tAfter\t: ";
+      text += chainName(i - 1);
+      text += kLine;
+    }
+    text += u"\t\t}";
+    text += kLine;
+    text += u"\t\tLogic {";
+    text += kLine;
+    const std::size_t lines =
+        options.paddingLines / events + (i == 0 ? options.paddingLines % events : 0);
+    for (std::size_t line = 0; line < lines; ++line) {
+      text += padding;
+      text += kLine;
+    }
+    text += u"\t\t}";
+    text += kLine;
+    text += u"\t}";
+    text += kLine;
+  }
+  text += u"}\u0001Ending {\u0001\tFirst\t: ";
+  text += chainName(0);
+  text += u"\u0001}";
+  return text;
+}
+
+ScenarioText oneLineScenario(const ScenarioOptions& options) {
+  constexpr std::u16string_view kName = u"EV_00000 ";
+  std::u16string text;
+  text.reserve(kName.size() * static_cast<std::size_t>(options.events > 0 ? options.events : 0));
+  for (int i = 0; i < options.events; ++i) text += kName;
+  return text;
+}
+
+}  // namespace
+
+ScenarioText generateScenario(const ScenarioOptions& options) {
+  switch (options.kind) {
+    case ScenarioKind::Varied:
+      return variedScenario(options);
+    case ScenarioKind::Chain:
+      return chainScenario(options);
+    case ScenarioKind::OneLine:
+      return oneLineScenario(options);
+  }
+  return {};
+}
+
+std::string generateScenarioBytes(const ScenarioOptions& options) {
+  return encodeScenario(generateScenario(options));
+}
+
+}  // namespace rumitaku::test

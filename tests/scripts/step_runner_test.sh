@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The step runner of scripts/lib.sh: one line per step on stdout, everything
+# else in the log, and on failure the log's tail and a non-zero status.
+set -uo pipefail
+lib=$(cd "$(dirname "$0")/../../scripts" && pwd)/lib.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Stand-ins for the tools the runner drives, so no case installs or builds.
+mkdir -p "$work/bin"
+cat >"$work/bin/dpkg-query" <<'SH'
+#!/bin/sh
+case " $FAKE_INSTALLED " in *" $3 "*) echo 'install ok installed' ;; esac
+SH
+cat >"$work/bin/apt-get" <<'SH'
+#!/bin/sh
+echo "apt-get $*"
+[ "$1" = install ] && { echo 'E: Unable to locate package'; exit 100; }
+exit 0
+SH
+cat >"$work/bin/sudo" <<'SH'
+#!/bin/sh
+exec "$@"
+SH
+cat >"$work/bin/ctest" <<'SH'
+#!/bin/sh
+i=0
+while [ $i -lt 60 ]; do echo "Test #$i: passed"; i=$((i + 1)); done
+echo "$FAKE_SUMMARY"
+echo "Total Test time (real) =   1.00 sec"
+[ "${FAKE_SUMMARY#100%}" != "$FAKE_SUMMARY" ] || exit 8
+SH
+chmod +x "$work/bin"/*
+
+failures=0
+fail() {
+  echo "FAIL [$1]: $2"
+  failures=$((failures + 1))
+}
+
+# check NAME STATUS SCRIPT [+PATTERN | -PATTERN]...: runs SCRIPT under set -e
+# after sourcing lib.sh; stdout must show each +PATTERN and no -PATTERN.
+check() {
+  local name=$1 want=$2 script=$3 status=0 out pattern
+  shift 3
+  : >"$work/log"
+  out=$(cd "$work" && PATH="$work/bin:$PATH" RUMITAKU_LOG="$work/log" \
+    bash -c "set -euo pipefail; source '$lib'; $script" 2>&1) || status=$?
+  [ "$status" = "$want" ] || fail "$name" "exit $status, expected $want; output: $out"
+  for pattern in "$@"; do
+    case $pattern in
+      +*) grep -qE -- "${pattern#+}" <<<"$out" || fail "$name" "no '${pattern#+}' in: $out" ;;
+      -*) ! grep -qE -- "${pattern#-}" <<<"$out" || fail "$name" "'${pattern#-}' in: $out" ;;
+    esac
+  done
+}
+
+lines='for i in $(seq 1 50); do echo "line $i"; done'
+
+check "a passing step prints one line, its output goes to the log" 0 \
+  "step 'doing it' bash -c '$lines'; grep -q 'line 50' \"\$RUMITAKU_LOG\"" \
+  '+^doing it \.\.\. ok$' '-line 1'
+
+check "a failing step prints the log's last 40 lines and its path, and stops the script" 3 \
+  "step 'doing it' bash -c '$lines; exit 3'; echo after" \
+  '+^doing it \.\.\. FAILED \(exit 3\)$' '+^line 11$' '+^line 50$' '-^line 10$' \
+  "+the whole output: $work/log" '-after'
+
+check "a failing shell function is a failing step, even under a caller's ||" 1 \
+  "broken() { false; return 1; }; step 'calling' broken || exit 1" '+calling \.\.\. FAILED'
+
+check "a passing ctest run shows only its step and its summary" 0 \
+  "FAKE_SUMMARY='100% tests passed, 0 tests failed out of 60' test_preset release" \
+  '+^testing release \.\.\. ok$' '+^100% tests passed, 0 tests failed out of 60$' \
+  '+^Total Test time' '-Test #'
+
+check "a failing ctest run still shows its summary and fails" 8 \
+  "FAKE_SUMMARY='98% tests passed, 1 tests failed out of 60' test_preset release; echo after" \
+  '+^testing release \.\.\. FAILED' '+^98% tests passed, 1 tests failed out of 60$' '-after'
+
+check "installed packages are checked and nothing is installed" 0 \
+  "FAKE_INSTALLED='cmake g++' ensure_packages cmake g++" \
+  '+^checking packages \.\.\. ok$' '-installing'
+
+check "a failing installation of the missing packages shows apt's message and fails" 100 \
+  "FAKE_INSTALLED='cmake' ensure_packages cmake ninja-build g++" \
+  '+^installing 2 packages \.\.\. FAILED' '+E: Unable to locate package' \
+  '+apt-get install -y --no-install-recommends ninja-build g\+\+'
+
+[ "$failures" -eq 0 ] && echo "step runner: all cases passed"
+exit $((failures > 0))
