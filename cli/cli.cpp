@@ -5,6 +5,7 @@
 
 #include "cli/console.h"
 #include "cli/console_notifier.h"
+#include "cli/help_text.h"
 #include "cli/inputs.h"
 #include "cli/options.h"
 #include "renumber/messages.h"
@@ -12,39 +13,6 @@
 
 namespace rumitaku::cli {
 namespace {
-
-constexpr std::u16string_view kHelp =
-    u"ヨルマキのシナリオ（.snr、シフトJIS）の条件イベントIDを、ファイル内の順に CE_0000〜CE_9999 "
-    u"へ振り直します。\n"
-    u"新しいファイルは元のファイルと同じフォルダーに書き出します。名前は元のファイル名の最後の4文字"
-    u"を\n"
-    u"「_rnm.snr」に置き換えたものです（a.snr → a_rnm.snr、b.txt → b_rnm.snr）。"
-    u"元のファイルは変更しません。\n"
-    u"\n"
-    u"ファイルはいくつでも指定でき、同じオプションで1つずつ順に処理します。フォルダーを指定すると、"
-    u"\n"
-    u"その中（サブフォルダーは含みません）の *.snr を名前順に処理します。以前の出力 *_rnm.snr "
-    u"は除きます\n"
-    u"（ファイルとして名前を挙げたものは、そのまま処理します）。\n"
-    u"\n"
-    u"  --start 番号, --start=番号\n"
-    u"                         開始番号。0から9999までの数字だけで指定します（0012 は 12）。既定は "
-    u"0000\n"
-    u"  --include-subroutines  サブルーチンも振り直す\n"
-    u"  --dry-run              ファイルを書かずに、古い名前と新しいIDをタブ区切りで表示する"
-    u"（件数は標準エラー出力へ）\n"
-    u"  --help                 この説明を表示する\n"
-    u"  --version              版を表示する\n"
-    u"\n"
-    u"終了コード（複数のファイルでは、いちばん重いもの）:\n"
-    u"  0   成功\n"
-    u"  1   "
-    u"警告（開始番号が範囲外、ファイルがない、番号が9999を超える、名前が重なって置き換えられない）"
-    u"\n"
-    u"  2   "
-    u"エラー（シフトJISとして読めない、書き出せない、フォルダーを読めない、結果を表示できない "
-    u"など）\n"
-    u"  64  使い方の誤り（不明なオプション、--start の値の誤り、ファイルの指定がない）";
 
 constexpr std::u16string_view kStdoutFailedHead =
     u"rumitaku-cli: 結果を標準出力に書き出せませんでした（";

@@ -28,7 +28,6 @@ using Command = std::variant<RunInputs, ShowHelp, ShowVersion, UsageError>;
 Command parseCommandLine(const std::vector<std::filesystem::path>& args);
 
 inline constexpr std::u16string_view kUsage =
-    u"使い方: rumitaku-cli [--start 番号] [--include-subroutines] [--dry-run] "
-    u"ファイルまたはフォルダー…";
+    u"使い方: rumitaku-cli [--start 番号] [--include-subroutines] [--dry-run] ファイル…";
 
 }  // namespace rumitaku::cli
