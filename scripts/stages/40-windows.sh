@@ -22,3 +22,4 @@ wine wineboot --init </dev/null >/dev/null 2>&1
 ctest --preset windows-cross --parallel "$jobs" --repeat until-pass:2
 
 bash scripts/package-windows
+python3 tests/cli/check-windows-readme.py "$(ls -t out/*-windows-x64.zip | head -n 1)"
