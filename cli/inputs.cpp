@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 bool endsWithIgnoringAsciiCase(const fs::path::string_type& name, std::string_view suffix) {
   if (name.size() < suffix.size()) return false;
-  return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<long>(suffix.size()),
+  return std::equal(suffix.begin(), suffix.end(),
+                    name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
                     [](char want, auto got) {
                       const auto lower = (got >= 'A' && got <= 'Z') ? got - 'A' + 'a' : got;
                       return static_cast<decltype(got)>(want) == lower;
@@ -22,6 +23,13 @@ bool endsWithIgnoringAsciiCase(const fs::path::string_type& name, std::string_vi
 bool isFolder(const fs::path& input) {
   std::error_code error;
   return fs::is_directory(input, error);
+}
+
+// *.snr in any case, except the tool's own outputs *_rnm.snr.
+bool isScenarioName(const fs::path& name) {
+  const fs::path::string_type& native = name.native();
+  return endsWithIgnoringAsciiCase(native, ".snr") &&
+         !endsWithIgnoringAsciiCase(native, "_rnm.snr");
 }
 
 std::vector<fs::path> scenariosIn(const fs::path& folder) {
@@ -44,7 +52,7 @@ Job scenarioJob(fs::path scenario, bool fromFolder) {
   return job;
 }
 
-Job folderProblem(std::u16string text, bool isFailure) {
+Job folderProblemJob(std::u16string text, bool isFailure) {
   Job job;
   job.fromFolder = true;
   job.folderProblem = std::move(text);
@@ -57,12 +65,12 @@ void addFolder(const fs::path& folder, std::vector<Job>& jobs) {
   try {
     scenarios = scenariosIn(folder);
   } catch (const fs::filesystem_error&) {
-    jobs.push_back(
-        folderProblem(u"フォルダー「" + displayPath(folder) + u"」の中を読み取れません。", true));
+    jobs.push_back(folderProblemJob(
+        u"フォルダー「" + displayPath(folder) + u"」の中を読み取れません。", true));
     return;
   }
   if (scenarios.empty()) {
-    jobs.push_back(folderProblem(
+    jobs.push_back(folderProblemJob(
         u"フォルダー「" + displayPath(folder) + u"」にシナリオファイル（.snr）がありません。",
         false));
   }
@@ -70,12 +78,6 @@ void addFolder(const fs::path& folder, std::vector<Job>& jobs) {
 }
 
 }  // namespace
-
-bool isScenarioName(const fs::path& name) {
-  const fs::path::string_type& native = name.native();
-  return endsWithIgnoringAsciiCase(native, ".snr") &&
-         !endsWithIgnoringAsciiCase(native, "_rnm.snr");
-}
 
 std::vector<Job> jobsFor(const std::vector<fs::path>& inputs) {
   std::vector<Job> jobs;

@@ -19,7 +19,4 @@ struct Job {
 // except the tool's own outputs (*_rnm.snr); any other input is taken as given.
 std::vector<Job> jobsFor(const std::vector<std::filesystem::path>& inputs);
 
-// Whether the name counts as a scenario when a folder is listed.
-bool isScenarioName(const std::filesystem::path& name);
-
 }  // namespace rumitaku::cli
