@@ -38,8 +38,8 @@ enum class MessageIcon { Warning, Information, None };
 // What a run that went through did, for a front end that reports it.
 struct RunSummary {
   std::size_t renumbered = 0;       // targets given an identifier
-  std::u16string firstId;           // empty when nothing was renumbered
-  std::u16string lastId;            //
+  std::u16string firstId;           // the first and last identifier given,
+  std::u16string lastId;            // both empty when nothing was renumbered
   std::size_t keptSubroutines = 0;  // subroutines that kept their own names
   bool lfOnlyLines = false;         // the file holds LF but no CR, so it read as one line
 };
