@@ -1,27 +1,22 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cli/console.h"
 #include "cli/console_notifier.h"
+#include "cli/help_text.h"
+#include "cli/inputs.h"
 #include "cli/options.h"
+#include "renumber/messages.h"
 #include "renumber/run.h"
 
 namespace rumitaku::cli {
 namespace {
 
-constexpr std::u16string_view kHelp =
-    u"シナリオの条件イベントIDを CE_0000 から CE_9999 の番号に整列させ、\n"
-    u"元のファイルの隣に「…_rnm.snr」として書き出します。元のファイルは変更しません。\n"
-    u"\n"
-    u"  --start 番号             開始番号（0〜9999、既定は 0000）\n"
-    u"  --include-subroutines    サブルーチンも置き換える\n"
-    u"  --dry-run                ファイルを書かずに、古い名前と新しいIDをタブ区切りで表示する\n"
-    u"  --help                   この説明を表示する\n"
-    u"  --version                版を表示する\n"
-    u"\n"
-    u"終了コード: 0 成功、1 警告（入力の誤り、番号の上限、名前の重なり）、2 想定外エラー、64 "
-    u"使い方の誤り";
+constexpr std::u16string_view kStdoutFailedHead =
+    u"rumitaku-cli: 結果を標準出力に書き出せませんでした（";
+constexpr std::u16string_view kStdoutFailedTail = u"）。";
 
 int exitCodeFor(RunOutcome outcome) {
   switch (outcome) {
@@ -37,10 +32,36 @@ int exitCodeFor(RunOutcome outcome) {
 
 std::u16string ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
 
-}  // namespace
+int runOne(const Job& job, const RenumberRequest& options, bool named) {
+  if (!job.folderProblem.empty()) {
+    writeLine(ConsoleStream::Err, job.folderProblem);
+    return job.problemIsFailure ? kExitFailure : kExitWarning;
+  }
+  RenumberRequest request = options;
+  request.scenarioPath = job.scenario;
+  ConsoleNotifier notifier(named ? displayPath(job.scenario) : std::u16string(), options.dryRun);
+  return exitCodeFor(runRenumber(request, notifier));
+}
 
-int runCli(const std::vector<std::filesystem::path>& args) {
-  const Command command = parseCommandLine(args);
+// One result per scenario; one's warning or failure does not stop the rest.
+int runAll(const RunInputs& run) {
+  const std::vector<Job> jobs = jobsFor(run.inputs);
+  const bool named = jobs.size() > 1 || jobs.front().fromFolder;
+  int status = kExitSuccess;
+  for (const Job& job : jobs) status = std::max(status, runOne(job, run.options, named));
+  return status;
+}
+
+// What had to be shown and could not be is an error, whatever the runs did.
+int withStdoutChecked(int status) {
+  const std::u16string failure = stdoutFailure();
+  if (failure.empty()) return status;
+  writeLine(ConsoleStream::Err,
+            std::u16string(kStdoutFailedHead) + failure + std::u16string(kStdoutFailedTail));
+  return std::max(status, kExitFailure);
+}
+
+int runCommand(const Command& command) {
   if (std::holds_alternative<ShowHelp>(command)) {
     writeLine(ConsoleStream::Out, std::u16string(kUsage) + u"\n\n" + std::u16string(kHelp));
     return kExitSuccess;
@@ -54,8 +75,13 @@ int runCli(const std::vector<std::filesystem::path>& args) {
     writeLine(ConsoleStream::Err, kUsage);
     return kExitUsage;
   }
-  ConsoleNotifier notifier;
-  return exitCodeFor(runRenumber(std::get<RenumberRequest>(command), notifier));
+  return runAll(std::get<RunInputs>(command));
+}
+
+}  // namespace
+
+int runCli(const std::vector<std::filesystem::path>& args) {
+  return withStdoutChecked(runCommand(parseCommandLine(args)));
 }
 
 }  // namespace rumitaku::cli

@@ -1,12 +1,23 @@
 // Writing lines of text to the console, readable whatever it is attached to.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace rumitaku::cli {
 
 enum class ConsoleStream { Out, Err };
 
-void writeLine(ConsoleStream stream, std::u16string_view text);
+// Writes the text and a line end. Returns false when the stream did not take
+// it all; a failure of stdout is also kept for stdoutFailure(). A reader that
+// has closed the pipe ends the program quietly: the call does not return.
+bool writeLine(ConsoleStream stream, std::u16string_view text);
+
+// Why stdout failed first, in Japanese; empty while every line went out.
+std::u16string stdoutFailure();
+
+// The stream was closed when the program started and now points at the null
+// device: nothing written to it counts as shown.
+void markClosedAtStart(ConsoleStream stream);
 
 }  // namespace rumitaku::cli

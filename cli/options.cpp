@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "renumber/messages.h"
+#include "renumber/numbering.h"
+
 namespace rumitaku::cli {
 namespace {
 
@@ -19,19 +22,42 @@ std::optional<std::u16string> asText(const std::filesystem::path& arg) {
 
 UsageError usage(std::u16string reason) { return {std::move(reason)}; }
 
+// Decimal digits only, so that a typo in a script is refused instead of read
+// as some other number; leading zeros are allowed (0012 is 12).
+std::optional<int> strictStartNumber(std::u16string_view text) {
+  if (text.empty()) return std::nullopt;
+  int value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+    if (value > kMaxId) return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<UsageError> setStart(RenumberRequest& request, std::u16string_view text) {
+  const auto value = strictStartNumber(text);
+  if (!value) {
+    return usage(u"--start の値「" + std::u16string(text) +
+                 u"」は使えません。開始番号は0から9999までの数字だけで指定してください。");
+  }
+  request.startNumberText = decimal(*value);
+  return std::nullopt;
+}
+
 }  // namespace
 
 Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
-  RenumberRequest request;
-  request.startNumberText = u"0000";
-  std::vector<std::filesystem::path> files;
+  RunInputs run;
+  run.options.startNumberText = u"0000";
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::filesystem::path& arg = args[i];
     const auto text = asText(arg);
     const bool looksLikeOption = !optionsEnded && text && text->starts_with(u"-") && *text != u"-";
+    std::optional<UsageError> error;
     if (!looksLikeOption) {
-      files.push_back(arg);
+      run.inputs.push_back(arg);
     } else if (is(arg, "--")) {
       optionsEnded = true;
     } else if (is(arg, "--help") || is(arg, "-h")) {
@@ -39,24 +65,24 @@ Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
     } else if (is(arg, "--version")) {
       return ShowVersion{};
     } else if (is(arg, "--include-subroutines")) {
-      request.replaceSubroutines = true;
+      run.options.replaceSubroutines = true;
     } else if (is(arg, "--dry-run")) {
-      request.dryRun = true;
+      run.options.dryRun = true;
     } else if (is(arg, "--start")) {
-      if (i + 1 == args.size()) return usage(u"--start のあとに開始番号を指定してください。");
+      if (i + 1 == args.size()) {
+        return usage(u"--start のあとに開始番号（0から9999）を指定してください。");
+      }
       const auto value = asText(args[++i]);
-      if (!value) return usage(u"--start の開始番号を文字として読み取れません。");
-      request.startNumberText = *value;
+      error = setStart(run.options, value ? *value : displayPath(args[i]));
     } else if (text->starts_with(u"--start=")) {
-      request.startNumberText = text->substr(8);
+      error = setStart(run.options, std::u16string_view(*text).substr(8));
     } else {
       return usage(u"不明なオプションです: " + *text);
     }
+    if (error) return *error;
   }
-  if (files.empty()) return usage(u"シナリオファイルを1つ指定してください。");
-  if (files.size() > 1) return usage(u"シナリオファイルは1つだけ指定してください。");
-  request.scenarioPath = files.front();
-  return request;
+  if (run.inputs.empty()) return usage(u"シナリオファイルかフォルダーを指定してください。");
+  return run;
 }
 
 }  // namespace rumitaku::cli

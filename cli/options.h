@@ -1,4 +1,4 @@
-// The command line of rumitaku-cli, checked and turned into a request.
+// The command line of rumitaku-cli, checked and turned into what to run.
 #pragma once
 
 #include <filesystem>
@@ -16,12 +16,18 @@ struct UsageError {
   std::u16string reason;
 };
 
-// What the command line asks for: a run, help, the version, or nothing valid.
-using Command = std::variant<RenumberRequest, ShowHelp, ShowVersion, UsageError>;
+// The same options for every input; an input is a scenario or a folder of them.
+struct RunInputs {
+  RenumberRequest options;  // scenarioPath left empty
+  std::vector<std::filesystem::path> inputs;
+};
+
+// What the command line asks for: runs, help, the version, or nothing valid.
+using Command = std::variant<RunInputs, ShowHelp, ShowVersion, UsageError>;
 
 Command parseCommandLine(const std::vector<std::filesystem::path>& args);
 
 inline constexpr std::u16string_view kUsage =
-    u"使い方: rumitaku-cli [--start 番号] [--include-subroutines] [--dry-run] ファイル";
+    u"使い方: rumitaku-cli [--start 番号] [--include-subroutines] [--dry-run] ファイル…";
 
 }  // namespace rumitaku::cli

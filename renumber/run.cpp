@@ -40,6 +40,19 @@ std::u16string describe(const std::exception& error) {
   return std::u16string(kInternalError) + std::u16string(what.begin(), what.end());
 }
 
+RunSummary summarize(const AssignResult& result, const EventLists& lists, bool replaceSubroutines,
+                     bool lfOnlyLines) {
+  RunSummary summary;
+  summary.renumbered = result.plan.size();
+  if (!result.plan.empty()) {
+    summary.firstId = result.plan.front().newId;
+    summary.lastId = result.plan.back().newId;
+  }
+  summary.keptSubroutines = replaceSubroutines ? 0 : lists.subroutines.size();
+  summary.lfOnlyLines = lfOnlyLines;
+  return summary;
+}
+
 RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
   const std::int32_t startNumber = parseStartNumber(request.startNumberText);
   if (auto rejection = rejectInput(startNumber, request.scenarioPath)) {
@@ -48,6 +61,9 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
   }
   notifier.setBusy(true);
   ScenarioText text = readScenarioText(request.scenarioPath);
+  // A line mark stands for a CR; without one, any LF was a line end the read does not take.
+  const bool lfOnlyLines =
+      text.find(kLineMark) == std::u16string::npos && text.find(u'\n') != std::u16string::npos;
   const EventLists lists = scanConditionalEvents(text, request.replaceSubroutines);
   if (auto conflict = findNameConflict(text, lists, request.replaceSubroutines)) {
     return stopWithWarning(notifier, *conflict);
@@ -60,9 +76,11 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
     return stopWithWarning(notifier, *leftover);
   }
   const std::filesystem::path outputPath = outputPathFor(request.scenarioPath);
+  const RunSummary summary = summarize(result, lists, request.replaceSubroutines, lfOnlyLines);
   if (request.dryRun) {
     notifier.setBusy(false);
     notifier.showPlan(result.plan);
+    notifier.showSummary(summary);
     return RunOutcome::Succeeded;
   }
   writeScenarioTextInPlace(outputPath, std::move(result.text));
@@ -70,6 +88,7 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
   notifier.showMessage(
       std::u16string(kSuccessHead) + displayPath(outputPath) + std::u16string(kSuccessTail),
       MessageIcon::Information);
+  notifier.showSummary(summary);
   return RunOutcome::Succeeded;
 }
 

@@ -35,6 +35,15 @@ struct IdAssignment {
 
 enum class MessageIcon { Warning, Information, None };
 
+// What a run that went through did, for a front end that reports it.
+struct RunSummary {
+  std::size_t renumbered = 0;       // targets given an identifier
+  std::u16string firstId;           // the first and last identifier given,
+  std::u16string lastId;            // both empty when nothing was renumbered
+  std::size_t keptSubroutines = 0;  // subroutines that kept their own names
+  bool lfOnlyLines = false;         // the file holds LF but no CR, so it read as one line
+};
+
 // How a run ended; the front ends map it to what they show or return.
 enum class RunOutcome { Succeeded, Rejected, Failed };
 
@@ -46,6 +55,8 @@ class Notifier {
   virtual void setBusy(bool on) = 0;
   // Called instead of writing when the request is a dry run.
   virtual void showPlan(const std::vector<IdAssignment>& plan) { (void)plan; }
+  // Called last in a run that went through, dry runs included.
+  virtual void showSummary(const RunSummary& summary) { (void)summary; }
 };
 
 }  // namespace rumitaku

@@ -64,7 +64,7 @@ ensure_packages() {
 }
 
 # The packages every build needs.
-core_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev python3)
+core_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev python3 man-db)
 
 # The main window and its GUI tests: Qt, its Japanese translation, a Japanese
 # font, and an X server with a window manager and the tools that drive it.

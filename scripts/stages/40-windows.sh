@@ -22,3 +22,4 @@ step "starting wine" wine wineboot --init
 test_preset windows-cross --repeat until-pass:2
 
 step "packaging for Windows" bash scripts/package-windows
+step "checking the zip's user guide" python3 tests/cli/check-windows-readme.py "$(ls -t out/*-windows-x64.zip | head -n 1)"

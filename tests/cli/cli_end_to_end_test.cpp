@@ -1,61 +1,23 @@
-// Runs the real rumitaku-cli program and looks at its exit status, output and files.
+// One scenario through the real rumitaku-cli: its file, its output, its exit status.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "tests/cli/cli_process.h"
 #include "tests/support/row_name.h"
-#include "tests/support/temp_folder.h"
 
-#if defined(_WIN32)
-#error "these tests start the program through a POSIX shell"
-#endif
-#include <sys/wait.h>
-
-namespace rumitaku::cli {
+namespace rumitaku::cli::test {
 namespace {
 
 using rumitaku::test::readBytes;
-using rumitaku::test::TempFolder;
-using rumitaku::test::writeBytes;
-
-constexpr std::string_view kScenario =
-    "ConditionalEvent {\r\n"
-    "\tOpen {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t\tNext : Close\r\n\t\t}\r\n\t}\r\n"
-    "\tClose {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t}\r\n\t}\r\n"
-    "}\r\n";
-
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class CliTest : public ::testing::Test {
- protected:
-  void SetUp() override { writeBytes(folder / "a.snr", kScenario); }
-
-  // args are put into a shell command line as they stand: keep them simple.
-  Result run(const std::string& args) {
-    const std::string command = std::string("cd '") + folder.path().string() + "' && '" +
-                                RUMITAKU_CLI_PATH + "' " + args + " >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readBytes(folder / "out.txt"),
-                  readBytes(folder / "err.txt")};
-    std::filesystem::remove(folder / "out.txt");
-    std::filesystem::remove(folder / "err.txt");
-    return result;
-  }
-
-  TempFolder folder;
-};
 
 TEST_F(CliTest, SuccessWritesTheFileAndReportsOnStdout) {
   const Result result = run("--start 7 a.snr");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(
-      result.out,
-      "条件イベントIDを整列させたファイルを生成しました。\n新しいファイルは a_rnm.snr です。\n");
+  EXPECT_EQ(result.out,
+            "条件イベントIDを整列させたファイルを生成しました。\n新しいファイルは a_rnm.snr "
+            "です。\n条件イベント 2 個を CE_0007〜CE_0008 に振り直しました"
+            "（名前をそのまま残したサブルーチン 0 個）。\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(readBytes(folder / "a_rnm.snr"),
             "ConditionalEvent {\r\n"
@@ -64,6 +26,12 @@ TEST_F(CliTest, SuccessWritesTheFileAndReportsOnStdout) {
             "\tCE_0008 {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t}\r\n\t}\r\n"
             "}\r\n");
   EXPECT_EQ(readBytes(folder / "a.snr"), kScenario);
+}
+
+TEST_F(CliTest, StartWithEqualsAndLeadingZeros) {
+  const Result result = run("--start=0012 a.snr");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(readBytes(folder / "a_rnm.snr").find("\tCE_0012 {"), std::string::npos);
 }
 
 TEST_F(CliTest, DryRunPrintsThePlanAndWritesNothing) {
@@ -81,15 +49,18 @@ struct ExitRow {
 };
 
 const ExitRow kExitRows[] = {
-    {"StartOutOfRange", "--start 10000 a.snr", 1, "開始番号を0から9999の間に設定してください\n"},
+    {"StartOutOfRangeIsAUsageError", "--start 10000 a.snr", 64,
+     "--start の値「10000」は使えません。開始番号は0から9999までの数字だけで指定してください。\n"
+     "使い方: "},
+    // Once read as the start number, so that the file was really written.
+    {"OptionInPlaceOfTheStart", "--start --dry-run a.snr", 64, "--start の値「--dry-run」は"},
+    {"StartWithoutValue", "a.snr --start", 64, "--start のあとに開始番号（0から9999）を"},
     {"EmptyPath", "''", 1, "シナリオファイルを指定してください\n"},
     {"MissingFile", "b.snr", 1, "シナリオファイルが存在しません\n"},
     {"Limit", "--start 9999 a.snr", 1, "処理中に条件イベント番号が9999を超えてしまいました。"},
-    {"Failure", "--start 9e99 a.snr", 2, "想定外エラー。残念。\n"},
     {"DryRunHasTheRunsStatus", "--dry-run --start 9999 a.snr", 1, "処理中に"},
     {"UnknownOption", "--bogus a.snr", 64, "不明なオプションです: --bogus\n使い方: "},
-    {"NoFile", "", 64, "シナリオファイルを1つ指定してください。\n使い方: "},
-    {"TwoFiles", "a.snr a.snr", 64, "シナリオファイルは1つだけ指定してください。\n"},
+    {"NoFile", "", 64, "シナリオファイルかフォルダーを指定してください。\n使い方: "},
 };
 
 class CliExitTest : public CliTest, public ::testing::WithParamInterface<ExitRow> {};
@@ -105,6 +76,14 @@ TEST_P(CliExitTest, MapsTheOutcomeToItsExitStatus) {
 INSTANTIATE_TEST_SUITE_P(Rows, CliExitTest, ::testing::ValuesIn(kExitRows),
                          rumitaku::test::RowName());
 
+TEST_F(CliTest, FailureHasStatusTwo) {
+  rumitaku::test::writeBytes(folder / "bad.snr", "\x81\r\n");  // a lead byte without its trail
+  const Result result = run("bad.snr");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(result.err.starts_with("想定外エラー。残念。\n")) << result.err;
+  EXPECT_EQ(folder.listing(), "a.snr bad.snr");
+}
+
 TEST_F(CliTest, HelpAndVersionGoToStdout) {
   const Result help = run("--help");
   EXPECT_EQ(help.status, 0);
@@ -115,4 +94,4 @@ TEST_F(CliTest, HelpAndVersionGoToStdout) {
 }
 
 }  // namespace
-}  // namespace rumitaku::cli
+}  // namespace rumitaku::cli::test

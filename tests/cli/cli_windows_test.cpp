@@ -14,11 +14,11 @@
 namespace rumitaku::cli {
 namespace {
 
-using rumitaku::windows_test::readBytes;
-using rumitaku::windows_test::writeBytes;
 using rumitaku::windows_test::addAttributes;
 using rumitaku::windows_test::HeldOpen;
 using rumitaku::windows_test::JapaneseFolderTest;
+using rumitaku::windows_test::readBytes;
+using rumitaku::windows_test::writeBytes;
 namespace fs = std::filesystem;
 
 // Lines joined by the line mark, as a ScenarioText; the names stand for
@@ -67,12 +67,13 @@ HANDLE inheritableFile(const fs::path& path) {
                        nullptr);
 }
 
-// Starts the command with its output and errors going to the two files; the
-// Windows error, or 0. Under load, wine now and then loses a child while it is
-// still being set up (ERROR_INTERNAL_ERROR, before any of its code ran), so
-// that one error is retried a few times; every other error is final.
-DWORD startWithRedirection(const std::wstring& commandLine, const fs::path& outFile,
-                           const fs::path& errFile, PROCESS_INFORMATION& process) {
+// Starts the command with the given stdout and stderr handles (null for a
+// closed one); the Windows error, or 0. Under load, wine now and then loses a
+// child while it is still being set up (ERROR_INTERNAL_ERROR, before any of
+// its code ran), so that one error is retried a few times; every other error
+// is final.
+DWORD startWithHandles(const std::wstring& commandLine, HANDLE out, HANDLE err,
+                       PROCESS_INFORMATION& process) {
   DWORD error = 0;
   for (DWORD attempt = 1; attempt <= 5; ++attempt) {
     std::wstring line = commandLine;  // CreateProcessW may write into it
@@ -80,13 +81,11 @@ DWORD startWithRedirection(const std::wstring& commandLine, const fs::path& outF
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = inheritableFile(outFile);
-    startup.hStdError = inheritableFile(errFile);
+    startup.hStdOutput = out;
+    startup.hStdError = err;
     const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                           nullptr, &startup, &process);
     error = started ? 0 : ::GetLastError();
-    ::CloseHandle(startup.hStdOutput);
-    ::CloseHandle(startup.hStdError);
     if (error != ERROR_INTERNAL_ERROR) return error;
     std::printf("rumitaku-cli.exe did not start (error %lu), attempt %lu\n", error, attempt);
     ::Sleep(200 * attempt);
@@ -112,13 +111,30 @@ class CliWindowsTest : public JapaneseFolderTest {
   }
 
   CliRun run(const std::vector<std::wstring>& arguments) {
+    return runWithStdout(arguments, StdoutTo::File);
+  }
+
+  enum class StdoutTo { File, Nothing, PipeWithoutReader };
+
+  CliRun runWithStdout(const std::vector<std::wstring>& arguments, StdoutTo to) {
     const fs::path outFile = folder() / L"stdout.txt";
     const fs::path errFile = folder() / L"stderr.txt";
     std::wstring commandLine = quoted(cliBesideThisTest().wstring());
     for (const std::wstring& argument : arguments) commandLine += L" " + quoted(argument);
 
+    HANDLE out = nullptr;
+    if (to == StdoutTo::File) out = inheritableFile(outFile);
+    if (to == StdoutTo::PipeWithoutReader) {
+      HANDLE reader = nullptr;
+      SECURITY_ATTRIBUTES security{sizeof security, nullptr, TRUE};
+      EXPECT_TRUE(::CreatePipe(&reader, &out, &security, 0));
+      ::CloseHandle(reader);
+    }
+    const HANDLE err = inheritableFile(errFile);
     PROCESS_INFORMATION process{};
-    const DWORD error = startWithRedirection(commandLine, outFile, errFile, process);
+    const DWORD error = startWithHandles(commandLine, out, err, process);
+    if (out != nullptr) ::CloseHandle(out);
+    ::CloseHandle(err);
     CliRun result;
     EXPECT_EQ(error, 0u) << "cannot start rumitaku-cli.exe, error " << error;
     if (error != 0) return result;
@@ -126,7 +142,7 @@ class CliWindowsTest : public JapaneseFolderTest {
     ::GetExitCodeProcess(process.hProcess, &result.exitCode);
     ::CloseHandle(process.hProcess);
     ::CloseHandle(process.hThread);
-    result.out = readBytes(outFile);
+    result.out = to == StdoutTo::File ? readBytes(outFile) : "";
     result.err = readBytes(errFile);
     fs::remove(outFile);
     fs::remove(errFile);
@@ -136,15 +152,22 @@ class CliWindowsTest : public JapaneseFolderTest {
 
 std::string utf8(std::u16string_view text) { return toUtf8(text); }
 
+std::string successOut(const fs::path& output, std::u16string_view counts) {
+  return utf8(u"条件イベントIDを整列させたファイルを生成しました。\n新しいファイルは " +
+              output.u16string() + u" です。\n" + std::u16string(counts) + u"\n");
+}
+
+constexpr std::u16string_view kTwoRenumbered =
+    u"条件イベント 2 個を CE_0000〜CE_0001 に振り直しました（名前をそのまま残したサブルーチン 0 "
+    u"個）。";
+
 TEST_F(CliWindowsTest, RenumbersAScenarioOnAJapanesePath) {
   writeScenario();
   const CliRun result = run({scenarioPath().wstring()});
   EXPECT_EQ(result.exitCode, 0u);
   EXPECT_EQ(readBytes(outputPath()), kRenumberedBytes);
   EXPECT_EQ(readBytes(scenarioPath()), kScenarioBytes);
-  EXPECT_EQ(result.out,
-            utf8(u"条件イベントIDを整列させたファイルを生成しました。\n新しいファイルは " +
-                 outputPath().u16string() + u" です。\n"));
+  EXPECT_EQ(result.out, successOut(outputPath(), kTwoRenumbered));
   EXPECT_EQ(result.err, "");
 }
 
@@ -187,6 +210,55 @@ TEST_F(CliWindowsTest, OutputHeldOpenByAnotherProgramFailsClearlyAndStays) {
   EXPECT_EQ(readBytes(outputPath()), "old");
   EXPECT_EQ(rumitaku::windows_test::entriesOf(scenarioPath().parent_path()).size(), 2u)
       << "a temporary file was left behind";
+}
+
+// As when several files are dropped on the program: each on its own, in order.
+TEST_F(CliWindowsTest, SeveralFilesEachOnItsOwnWithTheMostSeriousStatus) {
+  writeScenario();
+  const fs::path second = folder() / L"シナリオ置き場" / L"第二話.snr";
+  const fs::path secondOutput = folder() / L"シナリオ置き場" / L"第二話_rnm.snr";
+  writeBytes(second, kScenarioBytes);
+  const fs::path missing = folder() / L"シナリオ置き場" / L"無い.snr";
+  const CliRun result = run({scenarioPath().wstring(), missing.wstring(), second.wstring()});
+  EXPECT_EQ(result.exitCode, 1u);
+  EXPECT_EQ(result.out,
+            successOut(outputPath(), kTwoRenumbered) + successOut(secondOutput, kTwoRenumbered));
+  EXPECT_EQ(result.err, utf8(missing.u16string() + u": シナリオファイルが存在しません\n"));
+  EXPECT_EQ(readBytes(outputPath()), kRenumberedBytes);
+  EXPECT_EQ(readBytes(secondOutput), kRenumberedBytes);
+}
+
+TEST_F(CliWindowsTest, AFolderGivesItsScenariosInNameOrderWithoutEarlierOutputs) {
+  writeScenario();
+  const fs::path scenarios = scenarioPath().parent_path();
+  writeBytes(scenarios / L"ABC.SNR", kScenarioBytes);
+  writeBytes(scenarios / L"夜の 表通り_rnm.snr", "earlier output");
+  writeBytes(scenarios / L"メモ.txt", "not a scenario");
+  const CliRun result = run({scenarios.wstring()});
+  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.out, successOut(scenarios / L"ABC_rnm.snr", kTwoRenumbered) +
+                            successOut(outputPath(), kTwoRenumbered));
+  EXPECT_EQ(readBytes(outputPath()), kRenumberedBytes);
+  EXPECT_EQ(readBytes(scenarios / L"メモ_rnm.snr"), "<missing>");
+  EXPECT_EQ(readBytes(scenarios / L"夜の 表通り_rnm_rnm.snr"), "<missing>");
+}
+
+TEST_F(CliWindowsTest, AStdoutThatIsNotThereIsAnErrorAndTheFileStays) {
+  writeScenario();
+  const CliRun result = runWithStdout({scenarioPath().wstring()}, StdoutTo::Nothing);
+  EXPECT_EQ(result.exitCode, 2u);
+  EXPECT_EQ(
+      result.err,
+      utf8(u"rumitaku-cli: 結果を標準出力に書き出せませんでした（標準出力が閉じています）。\n"));
+  EXPECT_EQ(readBytes(outputPath()), kRenumberedBytes);
+}
+
+TEST_F(CliWindowsTest, AReaderThatHasGoneEndsTheProgramQuietly) {
+  writeScenario();
+  const CliRun result =
+      runWithStdout({L"--dry-run", scenarioPath().wstring()}, StdoutTo::PipeWithoutReader);
+  EXPECT_EQ(result.exitCode, 2u);
+  EXPECT_EQ(result.err, "");
 }
 
 }  // namespace

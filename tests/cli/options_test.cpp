@@ -15,23 +15,39 @@ struct RequestRow {
   std::u16string_view start;
   bool replaceSubroutines;
   bool dryRun;
-  std::filesystem::path file;
+  Args inputs;
 };
 
 const RequestRow kRequestRows[] = {
-    {"FileOnly", {"a.snr"}, u"0000", false, false, "a.snr"},
+    {"FileOnly", {"a.snr"}, u"0000", false, false, {"a.snr"}},
     {"AllOptions",
      {"--start", "12", "--include-subroutines", "--dry-run", "a.snr"},
      u"12",
      true,
      true,
-     "a.snr"},
-    {"StartWithEquals", {"--start=-3", "a.snr"}, u"-3", false, false, "a.snr"},
-    {"StartTakesAnyText", {"--start", "abc", "a.snr"}, u"abc", false, false, "a.snr"},
-    {"OptionsAfterTheFile", {"a.snr", "--dry-run"}, u"0000", false, true, "a.snr"},
-    {"DoubleDashEndsOptions", {"--", "--dry-run"}, u"0000", false, false, "--dry-run"},
-    {"EmptyFileIsTheEmptyPath", {""}, u"0000", false, false, ""},
-    {"JapaneseFile", {u8"夜の表.snr"}, u"0000", false, false, u8"夜の表.snr"},
+     {"a.snr"}},
+    {"StartWithEquals", {"--start=9999", "a.snr"}, u"9999", false, false, {"a.snr"}},
+    {"LeadingZerosAreDecimal", {"--start", "0012", "a.snr"}, u"12", false, false, {"a.snr"}},
+    {"ManyLeadingZeros", {"--start=000000000000000000000007", "a"}, u"7", false, false, {"a"}},
+    {"StartZero", {"--start", "0", "a.snr"}, u"0", false, false, {"a.snr"}},
+    {"LastStartWins", {"--start", "5", "--start=6", "a.snr"}, u"6", false, false, {"a.snr"}},
+    {"OptionsAfterTheFile", {"a.snr", "--dry-run"}, u"0000", false, true, {"a.snr"}},
+    {"SeveralInputsInOrder",
+     {"b.snr", "--start", "3", "a.snr", "dir"},
+     u"3",
+     false,
+     false,
+     {"b.snr", "a.snr", "dir"}},
+    {"TheSameFileTwice", {"a.snr", "a.snr"}, u"0000", false, false, {"a.snr", "a.snr"}},
+    {"DoubleDashEndsOptions",
+     {"--", "--dry-run", "-x"},
+     u"0000",
+     false,
+     false,
+     {"--dry-run", "-x"}},
+    {"LoneDashIsAFile", {"-"}, u"0000", false, false, {"-"}},
+    {"EmptyFileIsTheEmptyPath", {""}, u"0000", false, false, {""}},
+    {"JapaneseFile", {u8"夜の表.snr"}, u"0000", false, false, {u8"夜の表.snr"}},
 };
 
 class RequestTest : public ::testing::TestWithParam<RequestRow> {};
@@ -39,12 +55,13 @@ class RequestTest : public ::testing::TestWithParam<RequestRow> {};
 TEST_P(RequestTest, BuildsTheRequest) {
   const RequestRow& row = GetParam();
   const Command command = parseCommandLine(row.args);
-  const auto* request = std::get_if<RenumberRequest>(&command);
-  ASSERT_NE(request, nullptr);
-  EXPECT_EQ(request->startNumberText, row.start);
-  EXPECT_EQ(request->replaceSubroutines, row.replaceSubroutines);
-  EXPECT_EQ(request->dryRun, row.dryRun);
-  EXPECT_EQ(request->scenarioPath.native(), row.file.native());
+  const auto* run = std::get_if<RunInputs>(&command);
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->options.startNumberText, row.start);
+  EXPECT_EQ(run->options.replaceSubroutines, row.replaceSubroutines);
+  EXPECT_EQ(run->options.dryRun, row.dryRun);
+  EXPECT_TRUE(run->options.scenarioPath.empty());
+  EXPECT_EQ(run->inputs, row.inputs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RequestTest, ::testing::ValuesIn(kRequestRows),
@@ -53,22 +70,72 @@ INSTANTIATE_TEST_SUITE_P(Rows, RequestTest, ::testing::ValuesIn(kRequestRows),
 struct UsageRow {
   const char* name;
   Args args;
+  std::u16string_view reason;  // the whole reason shown
 };
 
+constexpr std::u16string_view kNoStart =
+    u"--start のあとに開始番号（0から9999）を指定してください。";
+
+std::u16string refused(std::u16string_view value) {
+  return u"--start の値「" + std::u16string(value) +
+         u"」は使えません。開始番号は0から9999までの数字だけで指定してください。";
+}
+
 const UsageRow kUsageRows[] = {
-    {"NoFile", {}},
-    {"TwoFiles", {"a.snr", "b.snr"}},
-    {"UnknownOption", {"--frobnicate", "a.snr"}},
-    {"StartWithoutValue", {"a.snr", "--start"}},
+    {"NoFile", {}, u"シナリオファイルかフォルダーを指定してください。"},
+    {"OnlyOptions", {"--dry-run"}, u"シナリオファイルかフォルダーを指定してください。"},
+    {"UnknownOption", {"--frobnicate", "a.snr"}, u"不明なオプションです: --frobnicate"},
+    {"StartWithoutValue", {"a.snr", "--start"}, kNoStart},
 };
 
 class UsageTest : public ::testing::TestWithParam<UsageRow> {};
 
 TEST_P(UsageTest, IsAUsageError) {
-  EXPECT_TRUE(std::holds_alternative<UsageError>(parseCommandLine(GetParam().args)));
+  const Command command = parseCommandLine(GetParam().args);
+  const auto* error = std::get_if<UsageError>(&command);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->reason, GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, UsageTest, ::testing::ValuesIn(kUsageRows),
+                         rumitaku::test::RowName());
+
+struct RefusedStartRow {
+  const char* name;
+  Args args;
+  std::u16string_view value;  // as the message names it
+};
+
+// Each of these was once read as some number and renumbered without a word.
+const RefusedStartRow kRefusedStartRows[] = {
+    {"OptionInItsPlace", {"--start", "--dry-run", "a.snr"}, u"--dry-run"},
+    {"TrailingLetter", {"--start", "12a", "a.snr"}, u"12a"},
+    {"Letters", {"--start", "abc", "a.snr"}, u"abc"},
+    {"Hexadecimal", {"--start", "0x10", "a.snr"}, u"0x10"},
+    {"ThousandsSeparator", {"--start", "1,000", "a.snr"}, u"1,000"},
+    {"Fraction", {"--start", "2.5", "a.snr"}, u"2.5"},
+    {"Exponent", {"--start", "1e3", "a.snr"}, u"1e3"},
+    {"Negative", {"--start", "-1", "a.snr"}, u"-1"},
+    {"Plus", {"--start", "+5", "a.snr"}, u"+5"},
+    {"AboveTheRange", {"--start", "10000", "a.snr"}, u"10000"},
+    {"FarAboveTheRange", {"--start", "99999999999999999999", "a.snr"}, u"99999999999999999999"},
+    {"Blank", {"--start", " 5", "a.snr"}, u" 5"},
+    {"Empty", {"--start", "", "a.snr"}, u""},
+    {"EmptyAfterEquals", {"--start=", "a.snr"}, u""},
+    {"RefusedAfterEquals", {"--start=-3", "a.snr"}, u"-3"},
+    {"FullWidthDigits", {"--start", u8"１２", "a.snr"}, u"１２"},
+};
+
+class RefusedStartTest : public ::testing::TestWithParam<RefusedStartRow> {};
+
+TEST_P(RefusedStartTest, NamesTheValueAndTheRange) {
+  const Command command = parseCommandLine(GetParam().args);
+  const auto* error = std::get_if<UsageError>(&command);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->reason, refused(GetParam().value));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedStartTest, ::testing::ValuesIn(kRefusedStartRows),
                          rumitaku::test::RowName());
 
 TEST(Options, HelpAndVersionWinOverEverythingBeforeThem) {

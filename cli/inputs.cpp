@@ -1,0 +1,94 @@
+#include "cli/inputs.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "renumber/messages.h"
+
+namespace rumitaku::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool endsWithIgnoringAsciiCase(const fs::path::string_type& name, std::string_view suffix) {
+  if (name.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(),
+                    name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                    [](char want, auto got) {
+                      const auto lower = (got >= 'A' && got <= 'Z') ? got - 'A' + 'a' : got;
+                      return static_cast<decltype(got)>(want) == lower;
+                    });
+}
+
+bool isFolder(const fs::path& input) {
+  std::error_code error;
+  return fs::is_directory(input, error);
+}
+
+// *.snr in any case, except the tool's own outputs *_rnm.snr.
+bool isScenarioName(const fs::path& name) {
+  const fs::path::string_type& native = name.native();
+  return endsWithIgnoringAsciiCase(native, ".snr") &&
+         !endsWithIgnoringAsciiCase(native, "_rnm.snr");
+}
+
+std::vector<fs::path> scenariosIn(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    std::error_code error;
+    if (entry.is_directory(error)) continue;
+    if (isScenarioName(entry.path().filename())) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
+    return a.filename().native() < b.filename().native();
+  });
+  return found;
+}
+
+Job scenarioJob(fs::path scenario, bool fromFolder) {
+  Job job;
+  job.scenario = std::move(scenario);
+  job.fromFolder = fromFolder;
+  return job;
+}
+
+Job folderProblemJob(std::u16string text, bool isFailure) {
+  Job job;
+  job.fromFolder = true;
+  job.folderProblem = std::move(text);
+  job.problemIsFailure = isFailure;
+  return job;
+}
+
+void addFolder(const fs::path& folder, std::vector<Job>& jobs) {
+  std::vector<fs::path> scenarios;
+  try {
+    scenarios = scenariosIn(folder);
+  } catch (const fs::filesystem_error&) {
+    jobs.push_back(folderProblemJob(
+        u"フォルダー「" + displayPath(folder) + u"」の中を読み取れません。", true));
+    return;
+  }
+  if (scenarios.empty()) {
+    jobs.push_back(folderProblemJob(
+        u"フォルダー「" + displayPath(folder) + u"」にシナリオファイル（.snr）がありません。",
+        false));
+  }
+  for (fs::path& scenario : scenarios) jobs.push_back(scenarioJob(std::move(scenario), true));
+}
+
+}  // namespace
+
+std::vector<Job> jobsFor(const std::vector<fs::path>& inputs) {
+  std::vector<Job> jobs;
+  for (const fs::path& input : inputs) {
+    if (isFolder(input)) {
+      addFolder(input, jobs);
+    } else {
+      jobs.push_back(scenarioJob(input, false));
+    }
+  }
+  return jobs;
+}
+
+}  // namespace rumitaku::cli

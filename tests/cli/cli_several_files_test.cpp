@@ -1,0 +1,212 @@
+// Several scenarios and folders in one command: each on its own, in order,
+// the most serious outcome as the exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_process.h"
+#include "tests/support/row_name.h"
+
+namespace rumitaku::cli::test {
+namespace {
+
+using rumitaku::test::readBytes;
+using rumitaku::test::writeBytes;
+
+// The same events twice: the name check refuses it with a warning.
+const std::string kDuplicateNames = [] {
+  std::string text(kScenario);
+  text.replace(text.find("Close {"), 5, "Open ");
+  return text;
+}();
+
+constexpr std::string_view kUndecodable = "\x81\r\n";  // a lead byte without its trail
+
+// Lines of text must match one by one; an expected line ending in "*" stands
+// for every line that begins with what comes before it.
+void expectLines(const std::string& actual, const std::vector<std::string>& expected) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < actual.size();) {
+    const std::size_t end = actual.find('\n', start);
+    lines.push_back(actual.substr(start, end - start));
+    start = end == std::string::npos ? actual.size() : end + 1;
+  }
+  ASSERT_EQ(lines.size(), expected.size()) << actual;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& want = expected[i];
+    if (!want.empty() && want.back() == '*') {
+      EXPECT_TRUE(lines[i].starts_with(want.substr(0, want.size() - 1))) << lines[i];
+    } else {
+      EXPECT_EQ(lines[i], want);
+    }
+  }
+}
+
+std::vector<std::string> successLines(const std::string& output) {
+  return {"条件イベントIDを整列させたファイルを生成しました。",
+          "新しいファイルは " + output + " です。", "条件イベント 2 個を CE_0000〜CE_0001 に*"};
+}
+
+std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+struct SeveralRow {
+  const char* name;
+  std::string args;  // a.snr is there already; b.snr, dup.snr and bad.snr too
+  int status;
+  std::vector<std::string> out;
+  std::vector<std::string> err;
+  std::string listing;  // the folder afterwards
+};
+
+const SeveralRow kSeveralRows[] = {
+    {"AllGood",
+     "a.snr b.snr",
+     0,
+     join({successLines("a_rnm.snr"), successLines("b_rnm.snr")}),
+     {},
+     "a.snr a_rnm.snr b.snr b_rnm.snr bad.snr dup.snr"},
+    {"OneMissingInTheMiddle",
+     "a.snr gone.snr b.snr",
+     1,
+     join({successLines("a_rnm.snr"), successLines("b_rnm.snr")}),
+     {"gone.snr: シナリオファイルが存在しません"},
+     "a.snr a_rnm.snr b.snr b_rnm.snr bad.snr dup.snr"},
+    {"NameConflict",
+     "dup.snr a.snr",
+     1,
+     successLines("a_rnm.snr"),
+     {"dup.snr: 条件イベント名「Open」が複数あるため*"},
+     "a.snr a_rnm.snr b.snr bad.snr dup.snr"},
+    {"Failure",
+     "a.snr bad.snr b.snr",
+     2,
+     join({successLines("a_rnm.snr"), successLines("b_rnm.snr")}),
+     {"bad.snr: 想定外エラー。残念。", "シナリオファイルの1行目に*"},
+     "a.snr a_rnm.snr b.snr b_rnm.snr bad.snr dup.snr"},
+    {"FailureOutranksAnEarlierWarning",
+     "gone.snr bad.snr",
+     2,
+     {},
+     {"gone.snr: シナリオファイルが存在しません", "bad.snr: 想定外エラー。残念。", "*"},
+     "a.snr b.snr bad.snr dup.snr"},
+    {"WarningAfterAFailureStillShown",
+     "bad.snr dup.snr",
+     2,
+     {},
+     {"bad.snr: 想定外エラー。残念。", "*", "dup.snr: 条件イベント名*"},
+     "a.snr b.snr bad.snr dup.snr"},
+    {"DryRunNamesEachFileAboveItsPlan",
+     "--dry-run a.snr gone.snr b.snr",
+     1,
+     {"==> a.snr <==", "Open\tCE_0000", "Close\tCE_0001", "==> b.snr <==", "Open\tCE_0000",
+      "Close\tCE_0001"},
+     {"a.snr: 条件イベント 2 個を CE_0000〜CE_0001 に振り直します*",
+      "gone.snr: シナリオファイルが存在しません",
+      "b.snr: 条件イベント 2 個を CE_0000〜CE_0001 に振り直します*"},
+     "a.snr b.snr bad.snr dup.snr"},
+    {"OptionsHoldForEveryFile",
+     "--start 40 a.snr b.snr",
+     0,
+     {"*", "*", "条件イベント 2 個を CE_0040〜CE_0041 に*", "*", "*",
+      "条件イベント 2 個を CE_0040〜CE_0041 に*"},
+     {},
+     "a.snr a_rnm.snr b.snr b_rnm.snr bad.snr dup.snr"},
+};
+
+class SeveralFilesTest : public CliTest, public ::testing::WithParamInterface<SeveralRow> {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    writeBytes(folder / "b.snr", kScenario);
+    writeBytes(folder / "dup.snr", kDuplicateNames);
+    writeBytes(folder / "bad.snr", kUndecodable);
+  }
+};
+
+TEST_P(SeveralFilesTest, RunsEachInOrder) {
+  const SeveralRow& row = GetParam();
+  const Result result = run(row.args);
+  EXPECT_EQ(result.status, row.status);
+  expectLines(result.out, row.out);
+  expectLines(result.err, row.err);
+  EXPECT_EQ(folder.listing(), row.listing);
+  if (std::filesystem::exists(folder / "b_rnm.snr") &&
+      row.args.find("--start") == std::string::npos) {
+    EXPECT_EQ(readBytes(folder / "b_rnm.snr"), kRenumbered);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SeveralFilesTest, ::testing::ValuesIn(kSeveralRows),
+                         rumitaku::test::RowName());
+
+// A folder of scenarios as a user has it after an earlier run: the outputs and
+// other files beside the scenarios, and a folder inside.
+class FolderTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    std::filesystem::create_directories(folder / "scn" / "inner");
+    writeBytes(folder / "scn" / "b.snr", kScenario);
+    writeBytes(folder / "scn" / "a.snr", kScenario);
+    writeBytes(folder / "scn" / "C.SNR", kScenario);
+    writeBytes(folder / "scn" / "a_rnm.snr", "earlier output");
+    writeBytes(folder / "scn" / "old_RNM.SNR", "earlier output, named in capitals");
+    writeBytes(folder / "scn" / "notes.txt", "not a scenario");
+    writeBytes(folder / "scn" / "inner" / "d.snr", kScenario);
+    std::filesystem::create_directories(folder / "scn" / "folder.snr");
+    std::filesystem::create_directories(folder / "empty");
+  }
+};
+
+TEST_F(FolderTest, RenumbersEveryScenarioDirectlyInItInNameOrder) {
+  const Result result = run("scn");
+  EXPECT_EQ(result.status, 0);
+  expectLines(result.out, join({successLines("scn/C_rnm.snr"), successLines("scn/a_rnm.snr"),
+                                successLines("scn/b_rnm.snr")}));
+  EXPECT_EQ(result.err, "");
+  for (const char* output : {"C_rnm.snr", "a_rnm.snr", "b_rnm.snr"}) {
+    EXPECT_EQ(readBytes(folder / "scn" / output), kRenumbered) << output;
+  }
+  EXPECT_EQ(readBytes(folder / "scn" / "old_RNM.SNR"), "earlier output, named in capitals");
+  EXPECT_FALSE(std::filesystem::exists(folder / "scn" / "a_rnm_rnm.snr"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "scn" / "notes_rnm.snr"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "scn" / "inner" / "d_rnm.snr"));
+}
+
+TEST_F(FolderTest, DryRunOfAFolderNamesEachScenario) {
+  const Result result = run("--dry-run scn");
+  EXPECT_EQ(result.status, 0);
+  expectLines(result.out, {"==> scn/C.SNR <==", "*", "*", "==> scn/a.snr <==", "*", "*",
+                           "==> scn/b.snr <==", "*", "*"});
+}
+
+TEST_F(FolderTest, ANamedOutputIsTakenAsGiven) {
+  writeBytes(folder / "scn" / "a_rnm.snr", kScenario);
+  const Result result = run("scn/a_rnm.snr");
+  EXPECT_EQ(result.status, 0);
+  expectLines(result.out, successLines("scn/a_rnm_rnm.snr"));
+  EXPECT_EQ(readBytes(folder / "scn" / "a_rnm_rnm.snr"), kRenumbered);
+}
+
+TEST_F(FolderTest, AFolderWithoutScenariosIsAWarningAndTheRestGoesOn) {
+  const Result result = run("empty a.snr");
+  EXPECT_EQ(result.status, 1);
+  expectLines(result.err, {"フォルダー「empty」にシナリオファイル（.snr）がありません。"});
+  expectLines(result.out, successLines("a_rnm.snr"));
+}
+
+TEST_F(FolderTest, FoldersAndFilesKeepTheirOrder) {
+  const Result result = run("a.snr scn/inner a.snr");
+  EXPECT_EQ(result.status, 0);
+  expectLines(result.out, join({successLines("a_rnm.snr"), successLines("scn/inner/d_rnm.snr"),
+                                successLines("a_rnm.snr")}));
+}
+
+}  // namespace
+}  // namespace rumitaku::cli::test

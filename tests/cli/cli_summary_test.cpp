@@ -1,0 +1,109 @@
+// The line after each run that tells what it did: counts, the first and last
+// new ID, the kept subroutines, and why nothing was found.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/cli/cli_process.h"
+#include "tests/support/row_name.h"
+
+namespace rumitaku::cli::test {
+namespace {
+
+using rumitaku::test::writeBytes;
+
+constexpr std::string_view kSuccess =
+    "条件イベントIDを整列させたファイルを生成しました。\n新しいファイルは s_rnm.snr です。\n";
+
+// Open and Close around a subroutine that already bears CE_0001, so that
+// Close gets CE_0002: the last ID is not the first plus the count.
+constexpr std::string_view kWithSubroutine =
+    "ConditionalEvent {\r\n"
+    "\tOpen {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t\tNext : Close\r\n\t\t}\r\n\t}\r\n"
+    "\tCE_0001 {\r\n\t\tSubRoutine\t: YES\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t}\r\n"
+    "\t}\r\n"
+    "\tClose {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t}\r\n\t}\r\n"
+    "}\r\n";
+
+constexpr std::string_view kOnlySubroutine =
+    "ConditionalEvent {\r\n"
+    "\tCE_0001 {\r\n\t\tSubRoutine\t: YES\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t}\r\n"
+    "\t}\r\n"
+    "}\r\n";
+
+constexpr std::string_view kNoSection = "Scenario {\r\n\tTitle : x\r\n}\r\n";
+
+// As a Linux tool or a checkout may leave it: the read sees one single line.
+std::string lfOnly(std::string_view scenario) {
+  std::string text(scenario);
+  for (std::size_t at; (at = text.find('\r')) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
+constexpr std::string_view kLfNote =
+    "このファイルの行末は LF だけです。ルミタクは CR LF または CR で終わる行を読みます。";
+
+struct SummaryRow {
+  const char* name;
+  std::string scenario;
+  std::string options;
+  std::string out;
+  std::string err;
+};
+
+const SummaryRow kSummaryRows[] = {
+    {"Renumbered", std::string(kWithSubroutine), "",
+     std::string(kSuccess) +
+         "条件イベント 2 個を CE_0000〜CE_0002 に振り直しました（名前をそのまま残したサブルーチン "
+         "1 個）。\n",
+     ""},
+    {"SubroutinesIncluded", std::string(kWithSubroutine), "--include-subroutines --start 5",
+     std::string(kSuccess) +
+         "条件イベント 3 個を CE_0005〜CE_0007 に振り直しました（名前をそのまま残したサブルーチン "
+         "0 個）。\n",
+     ""},
+    {"OnlyAKeptSubroutine", std::string(kOnlySubroutine), "",
+     std::string(kSuccess) +
+         "振り直す条件イベントはなく、IDは変わっていません（名前をそのまま残したサブルーチン 1 "
+         "個）。\n",
+     ""},
+    {"NoneFound", std::string(kNoSection), "",
+     std::string(kSuccess) + "条件イベントが見つからなかったため、IDは1つも変わっていません。\n",
+     ""},
+    {"LfOnlyLines", lfOnly(kNoSection), "",
+     std::string(kSuccess) + "条件イベントが見つからなかったため、IDは1つも変わっていません。" +
+         std::string(kLfNote) + "\n",
+     ""},
+    // Read as one line, the whole section is one piece that passes for an
+    // event named after the text before its first brace: the note is what
+    // tells the user why.
+    {"LfOnlyLinesWithAPieceTakenForAnEvent", lfOnly(kScenario), "",
+     std::string(kSuccess) +
+         "条件イベント 1 個を CE_0000 に振り直しました（名前をそのまま残したサブルーチン 0 個）。" +
+         std::string(kLfNote) + "\n",
+     ""},
+    // stdout keeps the two columns for scripts; the counts go to stderr.
+    {"DryRun", std::string(kWithSubroutine), "--dry-run", "Open\tCE_0000\nClose\tCE_0002\n",
+     "条件イベント 2 個を CE_0000〜CE_0002 に振り直します（名前をそのまま残したサブルーチン 1 "
+     "個）。\n"},
+    {"DryRunNoneFound", std::string(kNoSection), "--dry-run", "",
+     "条件イベントが見つからないため、IDは1つも変わりません。\n"},
+    {"DryRunLfOnly", lfOnly(kNoSection), "--dry-run", "",
+     "条件イベントが見つからないため、IDは1つも変わりません。" + std::string(kLfNote) + "\n"},
+};
+
+class SummaryTest : public CliTest, public ::testing::WithParamInterface<SummaryRow> {};
+
+TEST_P(SummaryTest, TellsWhatTheRunDid) {
+  writeBytes(folder / "s.snr", GetParam().scenario);
+  const Result result = run(GetParam().options + " s.snr");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, GetParam().out);
+  EXPECT_EQ(result.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SummaryTest, ::testing::ValuesIn(kSummaryRows),
+                         rumitaku::test::RowName());
+
+}  // namespace
+}  // namespace rumitaku::cli::test
