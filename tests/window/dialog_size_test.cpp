@@ -2,9 +2,12 @@
 // the size the user gives it for as long as the program runs.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
+#include <QTreeView>
 #include <QtTest/QTest>
 
 #include "tests/window/support.h"
@@ -57,6 +60,37 @@ TEST(DialogSize, IsNotCarriedToAnotherWindow) {
   Form1 second;
   ASSERT_TRUE(showActive(second));
   EXPECT_EQ(browseAndSee(second, [](QFileDialog*) {}), QSize(800, 500));
+}
+
+}  // namespace
+}  // namespace rumitaku::window::test
+
+namespace rumitaku::window::test {
+namespace {
+
+// Every column of the detail view shows its texts whole, side by side without scrolling.
+TEST(DialogSize, ColumnsShowTheirTextsWhole) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString scenario = folder.filePath(QStringLiteral("第一話　はじまりの村.snr"));
+  writeBytes(scenario, QByteArray(123456, 'x'));
+  Form1 form;
+  ASSERT_TRUE(showActive(form));
+  form.chooseFile(scenario);
+  browseAndSee(form, [](QFileDialog* dialog) {
+    waitForListing(dialog);
+    // What a column needs is public on the view's base class.
+    QAbstractItemView* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->isVisible(); }, 3000));
+    settle();
+    QHeaderView* header = static_cast<QTreeView*>(tree)->header();
+    for (int column = 0; column < header->count(); ++column) {
+      SCOPED_TRACE(header->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+      EXPECT_GE(header->sectionSize(column), tree->sizeHintForColumn(column));
+    }
+    EXPECT_LE(header->length(), tree->viewport()->width());
+  });
 }
 
 }  // namespace

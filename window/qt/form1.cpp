@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTreeView>
 
 #include "window/form/form.h"
 #include "window/form/form_run.h"
@@ -70,6 +72,20 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
 void closeLeftoverPopups() {
   while (QWidget* popup = QApplication::activePopupWidget()) {
     if (!popup->close()) break;
+  }
+}
+
+// Qt gives the detail view's columns the width of Latin samples, too narrow for Japanese
+// type names and dates; size, type and date take the width of what they show, and the
+// name the rest. Only Qt's own dialog has the view; a desktop's dialog sizes its own.
+void fitDetailColumns(QFileDialog* dialog) {
+  auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (tree == nullptr) return;
+  QHeaderView* header = tree->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header->count(); ++column) {
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   }
 }
 
@@ -140,6 +156,7 @@ void Form1::createDialog() {
   dlgMain_->setNameFilter(qText(form::kDialogFilterName));
   // Set once: the dialog object lives with the window, so a size the user gives it stays.
   dlgMain_->resize(kDialogSize);
+  fitDetailColumns(dlgMain_);
 }
 
 void Form1::cmdBrowse_Click() {
