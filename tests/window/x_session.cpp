@@ -25,7 +25,7 @@ QString waitForActiveWindow(const QString& namePattern, int timeoutMs) {
   const QRegularExpression name(namePattern);
   const QDeadlineTimer deadline(timeoutMs);
   while (!deadline.hasExpired()) {
-    const QString active = xdotool({QStringLiteral("getactivewindow")});
+    QString active = xdotool({QStringLiteral("getactivewindow")});
     if (!active.isEmpty() &&
         name.match(xdotool({QStringLiteral("getwindowname"), active})).hasMatch()) {
       return active;
