@@ -67,9 +67,10 @@ ensure_packages() {
 core_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev python3 man-db)
 
 # The main window and its GUI tests: Qt, its Japanese translation, a Japanese
-# font, and an X server with a window manager and the tools that drive it.
+# font, an X server with a window manager and the tools that drive it, and the
+# desktop's tools that the install check and scripts/make-icons.py use.
 window_packages=(qt6-base-dev qt6-translations-l10n fonts-noto-cjk xvfb xauth openbox x11-utils
-                 wmctrl xdotool desktop-file-utils)
+                 wmctrl xdotool desktop-file-utils shared-mime-info librsvg2-bin)
 
 # The lint: clang-tidy over the sources, clang-format over every C++ file.
 lint_packages=(clang-tidy clang-format git)

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include "tests/window/support.h"
+#include "tests/window/x_session.h"
 #include "window/qt/form1.h"
 
 namespace rumitaku::window::test {
@@ -25,29 +25,6 @@ TEST(Close, CloseButtonEndsTheEventLoop) {
   EXPECT_FALSE(form.isVisible());
 }
 
-QString run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  process.waitForFinished(5000);
-  return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-// The X window of the running program, found by its caption once the window
-// manager has placed it and made it active, so clicks land where they are aimed.
-QString waitForProgramWindow() {
-  const QDeadlineTimer deadline(10000);
-  while (!deadline.hasExpired()) {
-    const QString active = run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
-    if (!active.isEmpty()) {
-      const QString title =
-          run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), active});
-      if (title.contains(QStringLiteral("ルミタク"))) return active;
-    }
-    QTest::qWait(50);
-  }
-  return {};
-}
-
 struct WayOut {
   const char* name;
   // Given the window id, closes it from outside as a person would.
@@ -59,14 +36,12 @@ class ProgramEnds : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(ProgramEnds, WithExitCodeZero) {
   QProcess program;
-  program.setProcessChannelMode(QProcess::ForwardedChannels);
-  program.start(QStringLiteral(RUMITAKU_PROGRAM), {});
-  ASSERT_TRUE(program.waitForStarted(5000));
-  const QString window = waitForProgramWindow();
+  ASSERT_TRUE(startProgram(program, {}));
+  const QString window = waitForActiveWindow(QStringLiteral("ルミタク"));
   ASSERT_FALSE(window.isEmpty()) << "the window did not appear";
   QStringList command = GetParam().command(window);
   const QString tool = command.takeFirst();
-  run(tool, command);
+  runTool(tool, command);
   const bool ended = program.waitForFinished(10000);
   if (!ended) program.kill();
   ASSERT_TRUE(ended) << "the program is still running";

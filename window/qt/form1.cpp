@@ -3,13 +3,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTreeView>
 
 #include "window/form/form.h"
 #include "window/form/form_run.h"
+#include "window/qt/handed_files.h"
+#include "window/qt/program_icon.h"
 #include "window/qt/start_number_field.h"
 
 namespace rumitaku::window {
@@ -18,6 +24,10 @@ namespace {
 // The largest pixel size at which every text fits its box with Japanese glyphs:
 // at 12 pixels Label1 index 3 is wider than its 337 pixels and its line taller than 17.
 constexpr int kFontPixelSize = 11;
+
+// Wide enough for the name, size, type and date columns of the detail view at 96 DPI;
+// Qt scales it with the screen.
+constexpr QSize kDialogSize{800, 500};
 
 QString qText(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -56,6 +66,34 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The dialog's name completion can stay mapped after Enter has accepted the dialog,
+// and a popup left open takes the next click on the form only to close itself.
+// No popup can rightly outlive a modal dialog, so every one left is closed.
+void closeLeftoverPopups() {
+  while (QWidget* popup = QApplication::activePopupWidget()) {
+    if (!popup->close()) break;
+  }
+}
+
+// Qt gives the detail view's columns the width of Latin samples, too narrow for Japanese
+// type names and dates; size, type and date take the width of what they show, and the
+// name the rest. Only Qt's own dialog has the view; a desktop's dialog sizes its own.
+void fitDetailColumns(QFileDialog* dialog) {
+  auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (tree == nullptr) return;
+  QHeaderView* header = tree->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header->count(); ++column) {
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+}
+
+QList<QUrl> droppedUrls(const QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  return data == nullptr ? QList<QUrl>{} : data->urls();
+}
+
 }  // namespace
 
 Form1::Form1(QWidget* parent)
@@ -64,13 +102,16 @@ Form1::Form1(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(qText(form::kCaption));
-  setWindowIcon(QIcon(QStringLiteral(":/rumitaku/rumitaku.png")));
+  setWindowIcon(programIcon());
   QFont sized = font();
   sized.setPixelSize(kFontPixelSize);
   setFont(sized);
   setFixedSize(form::kClientSize.width, form::kClientSize.height);
   createControls();
   createDialog();
+  setAcceptDrops(true);
+  // The number field takes dropped text of its own; dropped files are the form's.
+  txtStartNo_->installEventFilter(this);
 }
 
 void Form1::createControls() {
@@ -113,15 +154,68 @@ void Form1::createDialog() {
   dlgMain_->setFileMode(QFileDialog::ExistingFile);
   // The description already names the pattern, so it is shown exactly as written.
   dlgMain_->setNameFilter(qText(form::kDialogFilterName));
+  // Set once: the dialog object lives with the window, so a size the user gives it stays.
+  dlgMain_->resize(kDialogSize);
+  fitDetailColumns(dlgMain_);
 }
 
 void Form1::cmdBrowse_Click() {
   if (!dlgMainFileName_.isEmpty()) dlgMain_->selectFile(dlgMainFileName_);
-  if (dlgMain_->exec() != QDialog::Accepted) return;
+  const int result = dlgMain_->exec();
+  closeLeftoverPopups();
+  if (result != QDialog::Accepted) return;
   const QStringList chosen = dlgMain_->selectedFiles();
   if (chosen.isEmpty()) return;
-  dlgMainFileName_ = chosen.first();
+  chooseFile(chosen.first());
+}
+
+void Form1::chooseFile(const QString& path) {
+  dlgMainFileName_ = path;
   lblFilePath_->setText(QDir::toNativeSeparators(dlgMainFileName_));
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) { offerDrop(event); }
+
+void Form1::dragMoveEvent(QDragMoveEvent* event) { offerDrop(event); }
+
+void Form1::dropEvent(QDropEvent* event) { takeDrop(event); }
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+    return QWidget::eventFilter(watched, event);
+  }
+  auto* drop = static_cast<QDropEvent*>(event);
+  if (droppedUrls(drop).isEmpty()) return false;
+  if (type == QEvent::Drop) {
+    takeDrop(drop);
+  } else {
+    offerDrop(drop);
+  }
+  return true;
+}
+
+// The copy action while a scenario is among the files, refused otherwise.
+void Form1::offerDrop(QDropEvent* event) {
+  const bool copyable = event->possibleActions().testFlag(Qt::CopyAction);
+  if (copyable && firstDroppedScenario(droppedUrls(event))) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void Form1::takeDrop(QDropEvent* event) {
+  // Read again: the files may have changed since the drag entered.
+  const std::optional<QString> file = firstDroppedScenario(droppedUrls(event));
+  if (!file || !event->possibleActions().testFlag(Qt::CopyAction)) {
+    event->ignore();
+    return;
+  }
+  chooseFile(*file);
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
 }
 
 void Form1::cmdWrite_Click() {

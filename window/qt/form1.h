@@ -10,6 +10,7 @@
 #include "renumber/shared_types.h"
 
 class QCheckBox;
+class QDropEvent;
 class QFileDialog;
 class QLabel;
 class QPushButton;
@@ -27,6 +28,17 @@ class Form1 : public QWidget, public Notifier {
   void showMessage(const std::u16string& text, MessageIcon icon) override;
   void setBusy(bool on) override;
 
+  // Chooses the scenario exactly as the browse dialog does: lblFilePath shows it,
+  // and the next browse starts from it. Nothing runs.
+  void chooseFile(const QString& path);
+
+ protected:
+  // Local .snr files dropped anywhere on the window are chosen as if browsed.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private slots:
   void cmdBrowse_Click();
   void cmdWrite_Click();
@@ -35,6 +47,8 @@ class Form1 : public QWidget, public Notifier {
  private:
   void createControls();
   void createDialog();
+  static void offerDrop(QDropEvent* event);
+  void takeDrop(QDropEvent* event);
 
   // A control array as on the form: only the indices 2, 3 and 5 exist.
   std::array<QLabel*, 6> Label1_{};

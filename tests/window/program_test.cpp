@@ -1,0 +1,129 @@
+// The real program at a real X display: started with a file, and the first click
+// after its file dialog.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest/QTest>
+
+#include "tests/window/support.h"
+#include "tests/window/x_session.h"
+#include "window/form/form.h"
+
+namespace rumitaku::window::test {
+namespace {
+
+// Two events around a subroutine, plain ASCII, which is the same in code page 932.
+const QByteArray kScenario =
+    "ConditionalEvent {\r\n"
+    "\tEV_OPEN {\r\n\t\tLogic {\r\n\t\t\tCall\t: SUB_BELL\r\n\t\t\tNext\t: "
+    "EV_CLOSE\r\n\t\t}\r\n\t}\r\n"
+    "\tSUB_BELL {\r\n\t\tSubRoutine\t: YES\r\n\t\tLogic {\r\n\t\t}\r\n\t}\r\n"
+    "\tEV_CLOSE {\r\n\t\tCondition {\r\n\t\t\tAfter\t: EV_OPEN\r\n\t\t}\r\n\t}\r\n"
+    "}\r\n";
+
+// The caption of the main window, and the title of its message boxes alone.
+const QString kMainWindow = QStringLiteral("「ルミタク」$");
+const QString kMessageBox = QStringLiteral("^ルミタク$");
+const QString kFileDialog = QStringLiteral("^snrファイルを選択してください。$");
+
+QPoint centre(const form::ControlSpec& control) {
+  return {control.rect.left + control.rect.width / 2, control.rect.top + control.rect.height / 2};
+}
+
+void click(const QString& window, const form::ControlSpec& control) {
+  const QPoint at = centre(control);
+  clickAt(window, at.x(), at.y());
+}
+
+class RealProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    scenario = folder.filePath(QStringLiteral("scene.snr"));
+    output = folder.filePath(QStringLiteral("scene_rnm.snr"));
+    writeBytes(scenario, kScenario);
+  }
+  void TearDown() override {
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished(5000);
+    }
+  }
+  // The console tool's new file for the same scenario, made in a folder of its own.
+  QByteArray consoleToolsFile() {
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("scene.snr"));
+    writeBytes(copy, kScenario);
+    QProcess cli;
+    cli.start(QStringLiteral(RUMITAKU_CLI), {copy});
+    EXPECT_TRUE(cli.waitForFinished(10000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    return readBytes(elsewhere.filePath(QStringLiteral("scene_rnm.snr")));
+  }
+  // One click on the start button; returns whether the message box came up.
+  bool startRunWithOneClick(const QString& window) {
+    click(window, form::kCmdWrite);
+    return !waitForActiveWindow(kMessageBox, 5000).isEmpty();
+  }
+  void closeMessageAndProgram(const QString& window) {
+    pressKey(QStringLiteral("Return"));
+    EXPECT_TRUE(closeProgram(program, window)) << "the program did not end";
+    EXPECT_EQ(program.exitCode(), 0);
+  }
+  QTemporaryDir folder;
+  QString scenario;
+  QString output;
+  QProcess program;
+};
+
+struct NamedFileRow {
+  const char* name;
+  bool relative;
+  friend void PrintTo(const NamedFileRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class StartedWithAFile : public RealProgram, public ::testing::WithParamInterface<NamedFileRow> {};
+
+TEST_P(StartedWithAFile, StartButtonWritesWhatTheConsoleToolWrites) {
+  const QString argument =
+      GetParam().relative ? QStringLiteral("scene.snr") : QDir::toNativeSeparators(scenario);
+  ASSERT_TRUE(startProgram(program, {argument}, folder.path()));
+  const QString window = waitForActiveWindow(kMainWindow);
+  ASSERT_FALSE(window.isEmpty()) << "the window did not appear";
+  ASSERT_TRUE(startRunWithOneClick(window)) << "no message box after the click";
+  EXPECT_EQ(readBytes(output), consoleToolsFile());
+  EXPECT_EQ(readBytes(scenario), kScenario);
+  closeMessageAndProgram(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, StartedWithAFile,
+                         ::testing::Values(NamedFileRow{"FullPath", false},
+                                           NamedFileRow{"NameInTheWorkingFolder", true}),
+                         RowName{});
+
+// Typing a path into the dialog's name field opens its completion list; Enter
+// accepts the dialog, and the very next click on the form must reach its button.
+TEST_F(RealProgram, FirstClickAfterTheDialogRunsTheRenumbering) {
+  ASSERT_TRUE(startProgram(program, {}, folder.path()));
+  const QString window = waitForActiveWindow(kMainWindow);
+  ASSERT_FALSE(window.isEmpty()) << "the window did not appear";
+  click(window, form::kCmdBrowse);
+  ASSERT_FALSE(waitForActiveWindow(kFileDialog).isEmpty()) << "the dialog did not open";
+  // As a person waits for the folder to show before typing.
+  QTest::qWait(500);
+  typeText(scenario);
+  const bool completionShown =
+      QTest::qWaitFor([&] { return !mappedPopupsOf(program.processId()).isEmpty(); }, 3000);
+  ASSERT_TRUE(completionShown) << "typing showed no completion list, so nothing is tried";
+  pressKey(QStringLiteral("Return"));
+  ASSERT_FALSE(windowStays(program.processId(), kFileDialog, 500)) << "Enter left the dialog open";
+  EXPECT_EQ(mappedPopupsOf(program.processId()), QStringList{});
+  ASSERT_TRUE(startRunWithOneClick(window)) << "the click after the dialog was lost";
+  EXPECT_EQ(readBytes(output), consoleToolsFile());
+  closeMessageAndProgram(window);
+}
+
+}  // namespace
+}  // namespace rumitaku::window::test
