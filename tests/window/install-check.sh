@@ -49,11 +49,9 @@ if not svg.is_file() or ET.parse(svg).getroot().tag != "{http://www.w3.org/2000/
     sys.exit("no scalable SVG icon")
 PY
 
-# The console tool's manual page, once one is written.
-if [ -f "$source/cli/rumitaku-cli.1" ]; then
-  page=$share/man/man1/rumitaku-cli.1
-  [ -f "$page" ] || fail "the manual page is not installed"
-  warnings=$(man -l "$page" 2>&1 >/dev/null) || fail "man -l failed on the manual page"
-  [ -z "$warnings" ] || fail "man -l: $warnings"
-fi
-echo "installed: the program, its entry, the $type type and the icon at every size"
+# The console tool's manual page.
+page=$share/man/man1/rumitaku-cli.1
+[ -f "$page" ] || fail "the manual page is not installed"
+warnings=$(man -l "$page" 2>&1 >/dev/null) || fail "man -l failed on the manual page"
+[ -z "$warnings" ] || fail "man -l: $warnings"
+echo "installed: the program, its entry, the $type type, the icon at every size and the manual page"
