@@ -34,18 +34,13 @@ std::u16string hexByte(unsigned char byte) {
 
 [[noreturn]] void failUndecodable(std::string_view bytes, std::size_t offset) {
   std::u16string shown = hexByte(static_cast<unsigned char>(bytes[offset]));
-  if (offset + 1 < bytes.size())
-    shown += u" " + hexByte(static_cast<unsigned char>(bytes[offset + 1]));
-  throw RenumberFailure(u"シナリオファイルの" +
-                        decimal(static_cast<long long>(lineOfByte(bytes, offset))) +
-                        u"行目に、シフトJIS（コードページ932）の文字として読めないバイト列（" +
-                        shown + u"）があります。");
+  if (offset + 1 < bytes.size()) shown += u' ';
+  shown += hexByte(static_cast<unsigned char>(bytes[offset + 1]));
+  throw RenumberFailure(undecodableBytes(lineOfByte(bytes, offset), shown));
 }
 
 [[noreturn]] void failLineMarkByte(std::string_view bytes, std::size_t offset) {
-  throw RenumberFailure(
-      u"シナリオファイルの" + decimal(static_cast<long long>(lineOfByte(bytes, offset))) +
-      u"行目に制御文字 0x01 があります。この文字を含むファイルは正しく処理できません。");
+  throw RenumberFailure(lineMarkByte(lineOfByte(bytes, offset)));
 }
 
 constexpr std::size_t kCodecBlock = std::size_t{1} << 16;
@@ -123,8 +118,7 @@ std::string_view encodeScenarioInPlace(ScenarioText& text) {
     block.clear();
     if (auto bad = encodeCp932(chunk, block)) {
       const std::size_t line = marksBefore + lineOfCharacter(chunk, *bad);
-      throw RenumberFailure(u"新しいファイルの" + decimal(static_cast<long long>(line)) +
-                            u"行目に、シフトJIS（コードページ932）で書けない文字があります。");
+      throw RenumberFailure(unencodableCharacter(line));
     }
     // The line mark encodes as the byte 0x01, which is never a trail byte.
     const char* from = block.data();
@@ -169,12 +163,10 @@ std::filesystem::path outputPathFor(const std::filesystem::path& path) {
   try {
     characters = path.u32string();
   } catch (const std::exception&) {
-    throw RenumberFailure(u"シナリオファイルのパス「" + displayPath(path) +
-                          u"」の文字を読み取れないため、新しいファイルの名前を作れません。");
+    throw RenumberFailure(scenarioPathUnreadable(path));
   }
   if (characters.size() < 4) {
-    throw RenumberFailure(u"シナリオファイルのパス「" + displayPath(path) +
-                          u"」が4文字より短いため、新しいファイルの名前を作れません。");
+    throw RenumberFailure(scenarioPathTooShort(path));
   }
   characters.resize(characters.size() - 4);
   return std::filesystem::path(characters + U"_rnm.snr");

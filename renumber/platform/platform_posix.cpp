@@ -13,37 +13,36 @@ namespace {
 std::u16string reason(int error) {
   switch (error) {
     case ENOENT:
-      return u"ファイルまたはフォルダが見つかりません";
+      return std::u16string(kReasonNotFound);
     case ENOTDIR:
-      return u"パスの途中がフォルダではありません";
+      return std::u16string(kReasonNotAFolder);
     case EACCES:
     case EPERM:
-      return u"アクセスが許可されていません";
+      return std::u16string(kReasonAccessDenied);
     case EISDIR:
-      return u"同じ名前のフォルダがあります";
+      return std::u16string(kReasonFolderOfThatName);
     case ENOSPC:
-      return u"ディスクの空き容量が足りません";
+      return std::u16string(kReasonDiskFull);
     case EDQUOT:
-      return u"ディスクの使用量の上限に達しました";
+      return std::u16string(kReasonQuotaReached);
     case EROFS:
-      return u"読み取り専用の場所です";
+      return std::u16string(kReasonReadOnlyPlace);
     case ENAMETOOLONG:
-      return u"パスが長すぎます";
+      return std::u16string(kReasonPathTooLong);
     case ELOOP:
-      return u"シンボリックリンクが多すぎます";
+      return std::u16string(kReasonTooManyLinks);
     case EIO:
-      return u"入出力エラーが発生しました";
+      return std::u16string(kReasonIoError);
     case EMFILE:
     case ENFILE:
-      return u"開いているファイルが多すぎます";
+      return std::u16string(kReasonTooManyOpenFiles);
     default:
-      return u"システムエラー " + decimal(error);
+      return systemErrorReason(error);
   }
 }
 
 [[noreturn]] void fail(std::u16string_view what, const std::filesystem::path& path, int error) {
-  throw RenumberFailure(std::u16string(what) + u"「" + displayPath(path) + u"」（" + reason(error) +
-                        u"）");
+  throw RenumberFailure(fileFailure(what, path, reason(error)));
 }
 
 // Closes the descriptor when it goes out of scope.
@@ -72,7 +71,7 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& shown
     const ssize_t written = sys::calls.write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      fail(u"新しいファイルに書き込めません", shownPath, errno);
+      fail(kCannotWriteOutput, shownPath, errno);
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -102,8 +101,7 @@ void refuseReadOnlyTarget(const std::filesystem::path& target) {
   struct stat status {};
   if (sys::calls.stat(target.c_str(), &status) != 0) return;
   if (S_ISREG(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    throw RenumberFailure(u"新しいファイルの名前「" + displayPath(target) +
-                          u"」には読み取り専用のファイルがあるため、置き換えられません。");
+    throw RenumberFailure(outputReadOnly(target));
   }
 }
 
@@ -122,19 +120,17 @@ bool isOrdinaryFile(const std::filesystem::path& path) {
   struct stat status {};
   if (sys::calls.stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode);
   if (errno == ENOENT || errno == ENOTDIR) return false;
-  fail(u"シナリオファイルの有無を確かめられません", path, errno);
+  fail(kCannotCheckScenario, path, errno);
 }
 
 std::string readWholeFile(const std::filesystem::path& path) {
   // Non-blocking, so that a FIFO swapped in after the check cannot hang the run.
   Descriptor file(sys::calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
-  if (file.get() < 0) fail(u"シナリオファイルを開けません", path, errno);
+  if (file.get() < 0) fail(kCannotOpenScenario, path, errno);
   struct stat status {};
-  if (sys::calls.fstat(file.get(), &status) != 0)
-    fail(u"シナリオファイルを読み込めません", path, errno);
+  if (sys::calls.fstat(file.get(), &status) != 0) fail(kCannotReadScenario, path, errno);
   if (!S_ISREG(status.st_mode)) {
-    throw RenumberFailure(u"シナリオファイル「" + displayPath(path) +
-                          u"」は通常のファイルではありません。");
+    throw RenumberFailure(scenarioNotOrdinary(path));
   }
   // Read straight into the result; one byte of room beyond the size the file
   // had shows its end without a further grow, and a file that grew still fits.
@@ -145,7 +141,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
     const ssize_t got = sys::calls.read(file.get(), bytes.data() + size, bytes.size() - size);
     if (got < 0) {
       if (errno == EINTR) continue;
-      fail(u"シナリオファイルを読み込めません", path, errno);
+      fail(kCannotReadScenario, path, errno);
     }
     if (got == 0) break;
     size += static_cast<std::size_t>(got);
@@ -162,15 +158,14 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
     temporary = temporaryPathFor(target);
     fd = sys::calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EEXIST);
-  if (fd < 0) fail(u"新しいファイルを作成できません", target, errno);
+  if (fd < 0) fail(kCannotCreateOutput, target, errno);
   Descriptor file(fd);
   try {
     writeAll(file.get(), bytes, target);
-    if (sys::calls.fsync(file.get()) != 0)
-      fail(u"新しいファイルをディスクに書き込めません", target, errno);
-    if (file.close() != 0) fail(u"新しいファイルを閉じられません", target, errno);
+    if (sys::calls.fsync(file.get()) != 0) fail(kCannotFlushOutput, target, errno);
+    if (file.close() != 0) fail(kCannotCloseOutput, target, errno);
     if (sys::calls.rename(temporary.c_str(), target.c_str()) != 0) {
-      fail(u"新しいファイルを作成できません", target, errno);
+      fail(kCannotCreateOutput, target, errno);
     }
   } catch (...) {
     sys::calls.unlink(temporary.c_str());

@@ -23,47 +23,46 @@ std::u16string reason(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-      return u"ファイルまたはフォルダが見つかりません";
+      return std::u16string(kReasonNotFound);
     case ERROR_ACCESS_DENIED:
-      return u"アクセスが許可されていません";
+      return std::u16string(kReasonAccessDenied);
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      return u"他のプログラムがファイルを使用中です";
+      return std::u16string(kReasonInUse);
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return u"ディスクの空き容量が足りません";
+      return std::u16string(kReasonDiskFull);
     case ERROR_WRITE_PROTECT:
-      return u"ディスクが書き込み禁止になっています";
+      return std::u16string(kReasonWriteProtected);
     case ERROR_NOT_READY:
-      return u"ドライブの準備ができていません";
+      return std::u16string(kReasonDriveNotReady);
     case ERROR_INVALID_DRIVE:
-      return u"ドライブが見つかりません";
+      return std::u16string(kReasonNoDrive);
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_DIRECTORY:
-      return u"ファイル名またはフォルダ名が正しくありません";
+      return std::u16string(kReasonBadName);
     case ERROR_FILENAME_EXCED_RANGE:
-      return u"パスが長すぎます";
+      return std::u16string(kReasonPathTooLong);
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
     case ERROR_NETNAME_DELETED:
     case ERROR_UNEXP_NET_ERR:
-      return u"ネットワーク上の場所に接続できません";
+      return std::u16string(kReasonNetworkUnreachable);
     case ERROR_CRC:
     case ERROR_READ_FAULT:
     case ERROR_WRITE_FAULT:
     case ERROR_GEN_FAILURE:
-      return u"入出力エラーが発生しました";
+      return std::u16string(kReasonIoError);
     case ERROR_TOO_MANY_OPEN_FILES:
-      return u"開いているファイルが多すぎます";
+      return std::u16string(kReasonTooManyOpenFiles);
     default:
-      return u"Windows のエラー " + decimal(static_cast<long long>(error));
+      return windowsErrorReason(error);
   }
 }
 
 [[noreturn]] void fail(std::u16string_view what, const std::filesystem::path& path, DWORD error) {
-  throw RenumberFailure(std::u16string(what) + u"「" + displayPath(path) + u"」（" + reason(error) +
-                        u"）");
+  throw RenumberFailure(fileFailure(what, path, reason(error)));
 }
 
 // Errors that say nothing stands at the path, as opposed to a test that could
@@ -132,14 +131,11 @@ bool isReadOnlyFile(DWORD attributes) {
 }
 
 [[noreturn]] void failReadOnly(const std::filesystem::path& target) {
-  throw RenumberFailure(u"新しいファイルの名前「" + displayPath(target) +
-                        u"」には読み取り専用のファイルがあるため、置き換えられません。");
+  throw RenumberFailure(outputReadOnly(target));
 }
 
 [[noreturn]] void failInUse(const std::filesystem::path& target) {
-  throw RenumberFailure(u"新しいファイル「" + displayPath(target) +
-                        u"」は他のプログラムが開いているため、置き換えられません。"
-                        u"そのプログラムでファイルを閉じてから、もう一度実行してください。");
+  throw RenumberFailure(outputInUse(target));
 }
 
 // True when some handle on the file forbids deleting it, which is what stops a
@@ -157,16 +153,13 @@ bool isHeldWithoutDeleteSharing(const std::filesystem::path& target) {
   const DWORD attributes = attributesOf(target);
   if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-      throw RenumberFailure(u"新しいファイルの名前「" + displayPath(target) +
-                            u"」と同じ名前のフォルダがあるため、作成できません。");
+      throw RenumberFailure(folderInOutputsPlace(target));
     }
     if (isReadOnlyFile(attributes)) failReadOnly(target);
     if (isHeldWithoutDeleteSharing(target)) failInUse(target);
-    throw RenumberFailure(u"新しいファイル「" + displayPath(target) +
-                          u"」を置き換えられません（他のプログラムが使用中か、"
-                          u"書き込みが許可されていません）。");
+    throw RenumberFailure(outputNotReplaceable(target));
   }
-  fail(u"新しいファイルを作成できません", target, error);
+  fail(kCannotCreateOutput, target, error);
 }
 
 void writeAll(HANDLE file, std::string_view bytes, const std::filesystem::path& shownPath) {
@@ -175,7 +168,7 @@ void writeAll(HANDLE file, std::string_view bytes, const std::filesystem::path& 
     const DWORD size = static_cast<DWORD>(std::min(bytes.size(), kChunk));
     DWORD written = 0;
     if (!::WriteFile(file, bytes.data(), size, &written, nullptr)) {
-      fail(u"新しいファイルに書き込めません", shownPath, ::GetLastError());
+      fail(kCannotWriteOutput, shownPath, ::GetLastError());
     }
     bytes.remove_prefix(written);
   }
@@ -189,7 +182,7 @@ HANDLE createTemporary(const std::filesystem::path& target, std::filesystem::pat
     if (file != INVALID_HANDLE_VALUE) return file;
     const DWORD error = ::GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-      fail(u"新しいファイルを作成できません", target, error);
+      fail(kCannotCreateOutput, target, error);
     }
   }
 }
@@ -201,7 +194,7 @@ bool isOrdinaryFile(const std::filesystem::path& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
     if (meansAbsent(error)) return false;
-    fail(u"シナリオファイルの有無を確かめられません", path, error);
+    fail(kCannotCheckScenario, path, error);
   }
   if (attributes & kNotOrdinary) return false;
   // No access asked for: this open meets no sharing conflict with other programs.
@@ -210,7 +203,7 @@ bool isOrdinaryFile(const std::filesystem::path& path) {
   if (!file.valid()) {
     const DWORD error = ::GetLastError();
     if (meansAbsent(error)) return false;  // a link whose target is gone
-    fail(u"シナリオファイルの有無を確かめられません", path, error);
+    fail(kCannotCheckScenario, path, error);
   }
   return isOrdinaryOpenFile(file.get());
 }
@@ -219,10 +212,9 @@ std::string readWholeFile(const std::filesystem::path& path) {
   // Sharing everything, so that an editor holding the scenario open does not stop the run.
   Handle file(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.valid()) fail(u"シナリオファイルを開けません", path, ::GetLastError());
+  if (!file.valid()) fail(kCannotOpenScenario, path, ::GetLastError());
   if (!isOrdinaryOpenFile(file.get())) {
-    throw RenumberFailure(u"シナリオファイル「" + displayPath(path) +
-                          u"」は通常のファイルではありません。");
+    throw RenumberFailure(scenarioNotOrdinary(path));
   }
   std::string bytes;
   LARGE_INTEGER size{};
@@ -231,7 +223,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
   while (true) {
     DWORD got = 0;
     if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
-      fail(u"シナリオファイルを読み込めません", path, ::GetLastError());
+      fail(kCannotReadScenario, path, ::GetLastError());
     }
     if (got == 0) break;
     bytes.append(buffer, got);
@@ -246,9 +238,9 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
   try {
     writeAll(file.get(), bytes, target);
     if (!::FlushFileBuffers(file.get())) {
-      fail(u"新しいファイルをディスクに書き込めません", target, ::GetLastError());
+      fail(kCannotFlushOutput, target, ::GetLastError());
     }
-    if (!file.close()) fail(u"新しいファイルを閉じられません", target, ::GetLastError());
+    if (!file.close()) fail(kCannotCloseOutput, target, ::GetLastError());
     if (!::MoveFileExW(temporary.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       failReplace(target, ::GetLastError());
