@@ -1,7 +1,11 @@
 #include "renumber/messages.h"
 
+#include "renumber/codec/cp932.h"
+#include "renumber/codec/utf8.h"
+
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -17,6 +21,31 @@ std::u16string joined(std::initializer_list<std::u16string_view> pieces) {
 }
 
 std::u16string inBrackets(std::u16string_view text) { return joined({u"「", text, u"」"}); }
+
+// A part of a POSIX path: UTF-8 where it is valid, else code page 932.
+std::u16string displayPart(std::string_view part) {
+  if (std::optional<std::u16string> text = decodeUtf8(part)) return *std::move(text);
+  std::u16string text;
+  while (!part.empty()) {
+    const std::optional<std::size_t> bad = decodeCp932(part, text);
+    if (!bad) break;
+    text += u'\uFFFD';
+    part.remove_prefix(*bad + 1);
+  }
+  return toDisplayText(text);
+}
+
+// The slash is never part of a two-byte character of code page 932.
+std::u16string displayBytes(std::string_view path) {
+  std::u16string shown;
+  while (true) {
+    const std::size_t slash = path.find('/');
+    shown += displayPart(path.substr(0, slash));
+    if (slash == std::string_view::npos) return shown;
+    shown += u'/';
+    path.remove_prefix(slash + 1);
+  }
+}
 
 std::u16string pathInBrackets(const std::filesystem::path& path) {
   return inBrackets(displayPath(path));
@@ -64,14 +93,10 @@ std::u16string unencodableCharacter(std::size_t line) {
                  u"行目に、シフトJIS（コードページ932）で書けない文字があります。"});
 }
 
-std::u16string scenarioPathTooShort(const std::filesystem::path& scenario) {
-  return joined({u"シナリオファイルのパス", pathInBrackets(scenario),
-                 u"が4文字より短いため、新しいファイルの名前を作れません。"});
-}
-
-std::u16string scenarioPathUnreadable(const std::filesystem::path& scenario) {
-  return joined({u"シナリオファイルのパス", pathInBrackets(scenario),
-                 u"の文字を読み取れないため、新しいファイルの名前を作れません。"});
+std::u16string outputNameTooShort(const std::filesystem::path& scenario) {
+  return joined({u"シナリオファイルの名前", inBrackets(displayPath(scenario.filename())),
+                 u"が4文字以下のため、新しいファイルの名前を作れません。"
+                 u"5文字以上の名前（例：scenario.snr）にしてから実行してください。"});
 }
 
 std::u16string fileFailure(std::u16string_view what, const std::filesystem::path& path,
@@ -90,6 +115,12 @@ std::u16string windowsErrorReason(unsigned long code) {
 std::u16string scenarioNotOrdinary(const std::filesystem::path& scenario) {
   return joined(
       {u"シナリオファイル", pathInBrackets(scenario), u"は通常のファイルではありません。"});
+}
+
+std::u16string scenarioChangedWhileRead(const std::filesystem::path& scenario) {
+  return joined({u"シナリオファイル", pathInBrackets(scenario),
+                 u"が読み込みの途中で変更されました。ファイルの保存が終わってから、もう一度実行して"
+                 u"ください。"});
 }
 
 std::u16string outputReadOnly(const std::filesystem::path& output) {
@@ -120,16 +151,11 @@ std::u16string decimal(long long value) {
 }
 
 std::u16string displayPath(const std::filesystem::path& path) {
-  try {
-    return path.u16string();
-  } catch (const std::exception&) {
-    // A name that is not valid in the system's encoding: show it byte by byte.
-    const auto native = path.native();
-    std::u16string shown;
-    for (auto c : native) {
-      shown.push_back(static_cast<char16_t>(static_cast<std::make_unsigned_t<decltype(c)>>(c)));
-    }
-    return shown;
+  if constexpr (std::is_same_v<std::filesystem::path::value_type, char>) {
+    return displayBytes(path.native());
+  } else {
+    const auto& native = path.native();
+    return std::u16string(native.begin(), native.end());
   }
 }
 

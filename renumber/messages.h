@@ -43,8 +43,7 @@ std::u16string lineMarkByte(std::size_t line);
 std::u16string unencodableCharacter(std::size_t line);
 
 // The output's name.
-std::u16string scenarioPathTooShort(const std::filesystem::path& scenario);
-std::u16string scenarioPathUnreadable(const std::filesystem::path& scenario);
+std::u16string outputNameTooShort(const std::filesystem::path& scenario);
 
 // File access: what failed, on which path, and why (one of the reasons below).
 inline constexpr std::u16string_view kCannotCheckScenario =
@@ -70,6 +69,8 @@ inline constexpr std::u16string_view kReasonPathTooLong = u"パスが長すぎ�
 inline constexpr std::u16string_view kReasonTooManyLinks = u"シンボリックリンクが多すぎます";
 inline constexpr std::u16string_view kReasonIoError = u"入出力エラーが発生しました";
 inline constexpr std::u16string_view kReasonTooManyOpenFiles = u"開いているファイルが多すぎます";
+inline constexpr std::u16string_view kReasonFileTooLarge =
+    u"ファイルの大きさが、この環境で許される上限を超えます";
 inline constexpr std::u16string_view kReasonInUse = u"他のプログラムがファイルを使用中です";
 inline constexpr std::u16string_view kReasonWriteProtected =
     u"ディスクが書き込み禁止になっています";
@@ -84,6 +85,7 @@ std::u16string windowsErrorReason(unsigned long code);
 
 // The files themselves.
 std::u16string scenarioNotOrdinary(const std::filesystem::path& scenario);
+std::u16string scenarioChangedWhileRead(const std::filesystem::path& scenario);
 std::u16string outputReadOnly(const std::filesystem::path& output);
 std::u16string outputInUse(const std::filesystem::path& output);
 std::u16string folderInOutputsPlace(const std::filesystem::path& output);
@@ -91,7 +93,9 @@ std::u16string outputNotReplaceable(const std::filesystem::path& output);
 
 std::u16string decimal(long long value);
 
-// The path as the user would read it, for messages.
+// The path as the user would read it, for messages. On POSIX, where a name is
+// bytes, each part that is not valid UTF-8 is read as code page 932, with
+// U+FFFD for each byte that starts no character there.
 std::u16string displayPath(const std::filesystem::path& path);
 
 }  // namespace rumitaku

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "renumber/codec/cp932.h"
+#include "renumber/codec/utf8.h"
 #include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/platform/platform.h"
@@ -41,6 +43,41 @@ std::u16string hexByte(unsigned char byte) {
 
 [[noreturn]] void failLineMarkByte(std::string_view bytes, std::size_t offset) {
   throw RenumberFailure(lineMarkByte(lineOfByte(bytes, offset)));
+}
+
+constexpr std::string_view kOutputSuffix = "_rnm.snr";
+
+// The length of name less its last count characters; nullopt when it has no
+// more than count. A character is a code point of a UTF-16 name, or of a
+// UTF-8 one where it is valid; a name that is not valid UTF-8 counts bytes.
+[[maybe_unused]] std::optional<std::size_t> lengthWithoutLastCharacters(std::u16string_view name,
+                                                                        std::size_t count) {
+  std::size_t end = name.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (end == 0) return std::nullopt;
+    --end;
+    const bool lowSurrogate = name[end] >= 0xDC00 && name[end] <= 0xDFFF;
+    if (lowSurrogate && end > 0 && name[end - 1] >= 0xD800 && name[end - 1] <= 0xDBFF) --end;
+  }
+  return end;
+}
+
+// Windows names; POSIX ones are bytes.
+[[maybe_unused]] std::optional<std::size_t> lengthWithoutLastCharacters(std::wstring_view name,
+                                                                        std::size_t count) {
+  const std::u16string units(name.begin(), name.end());
+  return lengthWithoutLastCharacters(std::u16string_view(units), count);
+}
+
+std::optional<std::size_t> lengthWithoutLastCharacters(std::string_view name, std::size_t count) {
+  const bool characters = decodeUtf8(name).has_value();
+  std::size_t end = name.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (end == 0) return std::nullopt;
+    --end;
+    while (characters && end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  }
+  return end;
 }
 
 constexpr std::size_t kCodecBlock = std::size_t{1} << 16;
@@ -149,27 +186,24 @@ ScenarioText readScenarioText(const std::filesystem::path& path) {
   return decodeScenario(platform::readWholeFile(path));
 }
 
-void writeScenarioText(const std::filesystem::path& path, std::u16string_view text) {
+void writeScenarioText(const std::filesystem::path& path, std::u16string_view text,
+                       const std::filesystem::path& permissionsFrom) {
   ScenarioText copy(text);
-  writeScenarioTextInPlace(path, std::move(copy));
+  writeScenarioTextInPlace(path, std::move(copy), permissionsFrom);
 }
 
-void writeScenarioTextInPlace(const std::filesystem::path& path, ScenarioText&& text) {
-  platform::replaceFileAtomically(path, encodeScenarioInPlace(text));
+void writeScenarioTextInPlace(const std::filesystem::path& path, ScenarioText&& text,
+                              const std::filesystem::path& permissionsFrom) {
+  platform::replaceFileAtomically(path, encodeScenarioInPlace(text), permissionsFrom);
 }
 
 std::filesystem::path outputPathFor(const std::filesystem::path& path) {
-  std::u32string characters;
-  try {
-    characters = path.u32string();
-  } catch (const std::exception&) {
-    throw RenumberFailure(scenarioPathUnreadable(path));
-  }
-  if (characters.size() < 4) {
-    throw RenumberFailure(scenarioPathTooShort(path));
-  }
-  characters.resize(characters.size() - 4);
-  return std::filesystem::path(characters + U"_rnm.snr");
+  const std::filesystem::path::string_type name = path.filename().native();
+  const std::optional<std::size_t> kept = lengthWithoutLastCharacters(name, 4);
+  if (!kept || *kept == 0) throw RenumberFailure(outputNameTooShort(path));
+  std::filesystem::path output = path;
+  output.replace_filename(name.substr(0, *kept) + std::filesystem::path(kOutputSuffix).native());
+  return output;
 }
 
 }  // namespace rumitaku
