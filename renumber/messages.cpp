@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <type_traits>
 
 namespace rumitaku {
 namespace {
@@ -23,7 +22,7 @@ std::u16string joined(std::initializer_list<std::u16string_view> pieces) {
 std::u16string inBrackets(std::u16string_view text) { return joined({u"「", text, u"」"}); }
 
 // A part of a POSIX path: UTF-8 where it is valid, else code page 932.
-std::u16string displayPart(std::string_view part) {
+[[maybe_unused]] std::u16string displayPart(std::string_view part) {
   if (std::optional<std::u16string> text = decodeUtf8(part)) return *std::move(text);
   std::u16string text;
   while (!part.empty()) {
@@ -36,7 +35,7 @@ std::u16string displayPart(std::string_view part) {
 }
 
 // The slash is never part of a two-byte character of code page 932.
-std::u16string displayBytes(std::string_view path) {
+[[maybe_unused]] std::u16string displayBytes(std::string_view path) {
   std::u16string shown;
   while (true) {
     const std::size_t slash = path.find('/');
@@ -45,6 +44,14 @@ std::u16string displayBytes(std::string_view path) {
     shown += u'/';
     path.remove_prefix(slash + 1);
   }
+}
+
+// A path as the system holds it: bytes on POSIX, UTF-16 on Windows.
+[[maybe_unused]] std::u16string displayNative(const std::string& native) {
+  return displayBytes(native);
+}
+[[maybe_unused]] std::u16string displayNative(const std::wstring& native) {
+  return std::u16string(native.begin(), native.end());
 }
 
 std::u16string pathInBrackets(const std::filesystem::path& path) {
@@ -151,12 +158,7 @@ std::u16string decimal(long long value) {
 }
 
 std::u16string displayPath(const std::filesystem::path& path) {
-  if constexpr (std::is_same_v<std::filesystem::path::value_type, char>) {
-    return displayBytes(path.native());
-  } else {
-    const auto& native = path.native();
-    return std::u16string(native.begin(), native.end());
-  }
+  return displayNative(path.native());
 }
 
 }  // namespace rumitaku

@@ -69,7 +69,9 @@ constexpr std::string_view kOutputSuffix = "_rnm.snr";
   return lengthWithoutLastCharacters(std::u16string_view(units), count);
 }
 
-std::optional<std::size_t> lengthWithoutLastCharacters(std::string_view name, std::size_t count) {
+// POSIX names.
+[[maybe_unused]] std::optional<std::size_t> lengthWithoutLastCharacters(std::string_view name,
+                                                                        std::size_t count) {
   const bool characters = decodeUtf8(name).has_value();
   std::size_t end = name.size();
   for (std::size_t i = 0; i < count; ++i) {

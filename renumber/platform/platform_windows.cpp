@@ -1,15 +1,18 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 
 #include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/platform/platform.h"
+#include "renumber/platform/windows_path.h"
 
-// Every path goes to the wide (W) calls as it is; nothing here passes through
-// the ANSI code page, so Japanese names work whatever the system's code page.
+// Every path goes to the wide (W) calls; nothing here passes through the ANSI
+// code page, so Japanese names work whatever the system's code page. A long
+// path goes in its \\?\ form (see forFileCalls); messages show it as given.
 
 namespace rumitaku::platform {
 namespace {
@@ -105,11 +108,29 @@ class Handle {
 
 // A disk file whose own attributes (those of a link's target) pass too; the
 // path's attributes alone would call a device name such as NUL a file.
-bool isOrdinaryOpenFile(HANDLE file) {
+bool isOrdinaryOpenFile(HANDLE file, BY_HANDLE_FILE_INFORMATION& information) {
   if (::GetFileType(file) != FILE_TYPE_DISK) return false;
-  BY_HANDLE_FILE_INFORMATION information{};
   if (!::GetFileInformationByHandle(file, &information)) return false;
   return (information.dwFileAttributes & kNotOrdinary) == 0;
+}
+
+bool isOrdinaryOpenFile(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  return isOrdinaryOpenFile(file, information);
+}
+
+std::uint64_t sizeOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  return (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+}
+
+// What tells one state of a file from another: a file that changed while it
+// was read differs in one of these before and after.
+bool sameFile(const BY_HANDLE_FILE_INFORMATION& before, const BY_HANDLE_FILE_INFORMATION& after) {
+  return before.dwVolumeSerialNumber == after.dwVolumeSerialNumber &&
+         before.nFileIndexHigh == after.nFileIndexHigh &&
+         before.nFileIndexLow == after.nFileIndexLow && sizeOf(before) == sizeOf(after) &&
+         before.ftLastWriteTime.dwLowDateTime == after.ftLastWriteTime.dwLowDateTime &&
+         before.ftLastWriteTime.dwHighDateTime == after.ftLastWriteTime.dwHighDateTime;
 }
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
@@ -123,7 +144,9 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
   return temporary;
 }
 
-DWORD attributesOf(const std::filesystem::path& path) { return ::GetFileAttributesW(path.c_str()); }
+DWORD attributesOf(const std::filesystem::path& path) {
+  return ::GetFileAttributesW(forFileCalls(path).c_str());
+}
 
 bool isReadOnlyFile(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
@@ -141,8 +164,8 @@ bool isReadOnlyFile(DWORD attributes) {
 // True when some handle on the file forbids deleting it, which is what stops a
 // rename over it; asking for DELETE alone meets only that conflict.
 bool isHeldWithoutDeleteSharing(const std::filesystem::path& target) {
-  Handle probe(::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  Handle probe(::CreateFileW(forFileCalls(target).c_str(), DELETE, kShareAll, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   return !probe.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
@@ -177,8 +200,8 @@ void writeAll(HANDLE file, std::string_view bytes, const std::filesystem::path& 
 HANDLE createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
   while (true) {
     temporary = temporaryPathFor(target);
-    HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = ::CreateFileW(forFileCalls(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
     const DWORD error = ::GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
@@ -189,6 +212,24 @@ HANDLE createTemporary(const std::filesystem::path& target, std::filesystem::pat
 
 }  // namespace
 
+std::wstring forFileCalls(const std::filesystem::path& path) {
+  // Folders are limited to MAX_PATH less room for an 8.3 name; keep below both.
+  constexpr std::size_t kShortEnough = MAX_PATH - 12;
+  const std::wstring& native = path.native();
+  if (native.size() < kShortEnough || native.starts_with(LR"(\\?\)") ||
+      native.starts_with(LR"(\\.\)")) {
+    return native;
+  }
+  const DWORD needed = ::GetFullPathNameW(native.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return native;  // the file call reports what is wrong with it
+  std::wstring full(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(native.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return native;
+  full.resize(length);
+  if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
+  return LR"(\\?\)" + full;
+}
+
 bool isOrdinaryFile(const std::filesystem::path& path) {
   const DWORD attributes = attributesOf(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -198,7 +239,7 @@ bool isOrdinaryFile(const std::filesystem::path& path) {
   }
   if (attributes & kNotOrdinary) return false;
   // No access asked for: this open meets no sharing conflict with other programs.
-  Handle file(::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+  Handle file(::CreateFileW(forFileCalls(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file.valid()) {
     const DWORD error = ::GetLastError();
@@ -208,30 +249,46 @@ bool isOrdinaryFile(const std::filesystem::path& path) {
   return isOrdinaryOpenFile(file.get());
 }
 
+// As on POSIX, the bytes go straight into the result and the file's state
+// before and after the read is compared. On purpose unlike POSIX: no
+// non-blocking open (a path on a disk names no pipe here; GetFileType tells
+// devices apart), and reads of at most 1 GiB each, since ReadFile counts in DWORD.
 std::string readWholeFile(const std::filesystem::path& path) {
   // Sharing everything, so that an editor holding the scenario open does not stop the run.
-  Handle file(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  Handle file(::CreateFileW(forFileCalls(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.valid()) fail(kCannotOpenScenario, path, ::GetLastError());
-  if (!isOrdinaryOpenFile(file.get())) {
-    throw RenumberFailure(scenarioNotOrdinary(path));
-  }
-  std::string bytes;
-  LARGE_INTEGER size{};
-  if (::GetFileSizeEx(file.get(), &size)) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-  char buffer[1 << 16];
+  BY_HANDLE_FILE_INFORMATION before{};
+  if (!isOrdinaryOpenFile(file.get(), before)) throw RenumberFailure(scenarioNotOrdinary(path));
+  constexpr std::size_t kMostPerRead = std::size_t{1} << 30;
+  // One byte of room beyond the size shows the end without a further grow.
+  std::string bytes(static_cast<std::size_t>(sizeOf(before)) + 1, '\0');
+  std::size_t size = 0;
   while (true) {
+    if (size == bytes.size()) bytes.resize(2 * bytes.size());
+    const auto wanted = static_cast<DWORD>(std::min(bytes.size() - size, kMostPerRead));
     DWORD got = 0;
-    if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
+    if (!::ReadFile(file.get(), bytes.data() + size, wanted, &got, nullptr)) {
       fail(kCannotReadScenario, path, ::GetLastError());
     }
     if (got == 0) break;
-    bytes.append(buffer, got);
+    size += got;
   }
+  BY_HANDLE_FILE_INFORMATION after{};
+  if (!::GetFileInformationByHandle(file.get(), &after)) {
+    fail(kCannotReadScenario, path, ::GetLastError());
+  }
+  if (size != sizeOf(before) || !sameFile(before, after)) {
+    throw RenumberFailure(scenarioChangedWhileRead(path));
+  }
+  bytes.resize(size);
   return bytes;
 }
 
-void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+// Permissions: the replaced file's ACL comes from the folder, as the rename
+// keeps it today; permissionsFrom has no part in that here.
+void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                           const std::filesystem::path& /*permissionsFrom*/) {
   if (isReadOnlyFile(attributesOf(target))) failReadOnly(target);
   std::filesystem::path temporary;
   Handle file(createTemporary(target, temporary));
@@ -241,13 +298,13 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
       fail(kCannotFlushOutput, target, ::GetLastError());
     }
     if (!file.close()) fail(kCannotCloseOutput, target, ::GetLastError());
-    if (!::MoveFileExW(temporary.c_str(), target.c_str(),
+    if (!::MoveFileExW(forFileCalls(temporary).c_str(), forFileCalls(target).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       failReplace(target, ::GetLastError());
     }
   } catch (...) {
     if (file.valid()) file.close();
-    ::DeleteFileW(temporary.c_str());
+    ::DeleteFileW(forFileCalls(temporary).c_str());
     throw;
   }
 }
