@@ -197,12 +197,27 @@ void writeAll(HANDLE file, std::string_view bytes, const std::filesystem::path& 
   }
 }
 
+// Sets or clears the file's pending deletion: while it is set, the system
+// removes the file when its last handle closes, also when the process is
+// killed or crashes, so a run that ends before the rename leaves nothing.
+bool markForDeletion(HANDLE file, bool on) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = on ? TRUE : FALSE;
+  return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
+}
+
+// The temporary file, marked for deletion; where the file system cannot mark
+// it, the clean-up on failure below is all there is.
 HANDLE createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
   while (true) {
     temporary = temporaryPathFor(target);
-    HANDLE file = ::CreateFileW(forFileCalls(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
+    HANDLE file = ::CreateFileW(forFileCalls(temporary).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) return file;
+    if (file != INVALID_HANDLE_VALUE) {
+      markForDeletion(file, true);
+      return file;
+    }
     const DWORD error = ::GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
       fail(kCannotCreateOutput, target, error);
@@ -297,13 +312,18 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
     if (!::FlushFileBuffers(file.get())) {
       fail(kCannotFlushOutput, target, ::GetLastError());
     }
+    // Kept from here on: the rename right after the close gives it its place.
+    if (!markForDeletion(file.get(), false)) fail(kCannotCreateOutput, target, ::GetLastError());
     if (!file.close()) fail(kCannotCloseOutput, target, ::GetLastError());
     if (!::MoveFileExW(forFileCalls(temporary).c_str(), forFileCalls(target).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       failReplace(target, ::GetLastError());
     }
   } catch (...) {
-    if (file.valid()) file.close();
+    if (file.valid()) {
+      markForDeletion(file.get(), true);
+      file.close();
+    }
     ::DeleteFileW(forFileCalls(temporary).c_str());
     throw;
   }
