@@ -36,8 +36,10 @@ std::u16string hexByte(unsigned char byte) {
 
 [[noreturn]] void failUndecodable(std::string_view bytes, std::size_t offset) {
   std::u16string shown = hexByte(static_cast<unsigned char>(bytes[offset]));
-  if (offset + 1 < bytes.size()) shown += u' ';
-  shown += hexByte(static_cast<unsigned char>(bytes[offset + 1]));
+  if (offset + 1 < bytes.size()) {
+    shown += u' ';
+    shown += hexByte(static_cast<unsigned char>(bytes[offset + 1]));
+  }
   throw RenumberFailure(undecodableBytes(lineOfByte(bytes, offset), shown));
 }
 

@@ -52,26 +52,28 @@ struct BadBytesRow {
   const char* name;
   std::string_view bytes;
   std::u16string_view lineNamed;
+  std::u16string_view bytesShown;  // as the description shows them
 };
 
 const BadBytesRow kBadBytesRows[] = {
-    {"UnassignedCode", "ok\r\n\x85\x40\r\n", u"2行目"},
-    {"LeadByteAtLineEnd", "ab\x82\r\ncd", u"1行目"},
-    {"LeadByteAtFileEnd", "a\r\nb\rc\x82", u"3行目"},
+    {"UnassignedCode", "ok\r\n\x85\x40\r\n", u"2行目", u"（0x85 0x40）"},
+    {"LeadByteAtLineEnd", "ab\x82\r\ncd", u"1行目", u"（0x82 0x0D）"},
+    {"LeadByteAtFileEnd", "a\r\nb\rc\x82", u"3行目", u"（0x82）"},
     {"ByteOne",
      "a\r\nb\r\nc\x01"
      "d\r\n",
-     u"3行目"},
+     u"3行目", u"0x01"},
 };
 
 class BadBytesTest : public ::testing::TestWithParam<BadBytesRow> {};
 
-TEST_P(BadBytesTest, FailsNamingTheLine) {
+TEST_P(BadBytesTest, FailsNamingTheLineAndTheBytes) {
   try {
     decodeScenario(GetParam().bytes);
     FAIL() << "decoded";
   } catch (const RenumberFailure& failure) {
     EXPECT_NE(failure.description().find(GetParam().lineNamed), std::u16string::npos);
+    EXPECT_NE(failure.description().find(GetParam().bytesShown), std::u16string::npos);
   }
 }
 
