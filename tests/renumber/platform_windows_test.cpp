@@ -252,20 +252,8 @@ class LongPathTest : public JapaneseFolderTest {
     while (deep.native().size() <= folder().native().size() + 280) {
       deep /= L"とても長いフォルダの名前_0123456789";
       ASSERT_TRUE(::CreateDirectoryW(prefixed(deep).c_str(), nullptr)) << ::GetLastError();
-      chain.push_back(deep);
     }
   }
-  // The folder walk of the base class stops at the limit: empty the chain first.
-  void TearDown() override {
-    for (auto folder = chain.rbegin(); folder != chain.rend(); ++folder) {
-      for (const std::wstring& name : namesIn(*folder)) {
-        ::DeleteFileW(prefixed(*folder / name).c_str());
-      }
-      ::RemoveDirectoryW(prefixed(*folder).c_str());
-    }
-    JapaneseFolderTest::TearDown();
-  }
-
   // The names of the files and folders in folder, by the \\?\ form.
   static std::vector<std::wstring> namesIn(const fs::path& folder) {
     std::vector<std::wstring> names;
@@ -281,7 +269,6 @@ class LongPathTest : public JapaneseFolderTest {
   }
 
   fs::path deep;
-  std::vector<fs::path> chain;
 };
 
 TEST_F(LongPathTest, WholeRunOnAPathOfMoreThan300Characters) {
