@@ -1,10 +1,156 @@
 #include "renumber/messages.h"
 
+#include "renumber/codec/cp932.h"
+#include "renumber/codec/utf8.h"
+
 #include <exception>
+#include <initializer_list>
+#include <optional>
 #include <string>
-#include <type_traits>
 
 namespace rumitaku {
+namespace {
+
+// The pieces one after the other. (Built by appending: GCC 12 warns falsely on
+// a literal added in front of a temporary string.)
+std::u16string joined(std::initializer_list<std::u16string_view> pieces) {
+  std::u16string text;
+  for (std::u16string_view piece : pieces) text += piece;
+  return text;
+}
+
+std::u16string inBrackets(std::u16string_view text) { return joined({u"「", text, u"」"}); }
+
+// A part of a POSIX path: UTF-8 where it is valid, else code page 932.
+[[maybe_unused]] std::u16string displayPart(std::string_view part) {
+  if (std::optional<std::u16string> text = decodeUtf8(part)) return *std::move(text);
+  std::u16string text;
+  while (!part.empty()) {
+    const std::optional<std::size_t> bad = decodeCp932(part, text);
+    if (!bad) break;
+    text += u'\uFFFD';
+    part.remove_prefix(*bad + 1);
+  }
+  return toDisplayText(text);
+}
+
+// The slash is never part of a two-byte character of code page 932.
+[[maybe_unused]] std::u16string displayBytes(std::string_view path) {
+  std::u16string shown;
+  while (true) {
+    const std::size_t slash = path.find('/');
+    shown += displayPart(path.substr(0, slash));
+    if (slash == std::string_view::npos) return shown;
+    shown += u'/';
+    path.remove_prefix(slash + 1);
+  }
+}
+
+// A path as the system holds it: bytes on POSIX, UTF-16 on Windows.
+[[maybe_unused]] std::u16string displayNative(const std::string& native) {
+  return displayBytes(native);
+}
+[[maybe_unused]] std::u16string displayNative(const std::wstring& native) {
+  return std::u16string(native.begin(), native.end());
+}
+
+std::u16string pathInBrackets(const std::filesystem::path& path) {
+  return inBrackets(displayPath(path));
+}
+
+}  // namespace
+
+std::u16string startNumberTooLarge(std::u16string_view text) {
+  return joined({u"開始番号", inBrackets(text),
+                 u"は大きすぎて数として扱えません（32ビット整数の範囲外です）。"});
+}
+
+std::u16string duplicateEventName(std::u16string_view shownName) {
+  return joined({u"条件イベント名", inBrackets(shownName),
+                 u"が複数あるため、正しく置き換えられません。作業を中止します。"});
+}
+
+std::u16string overlappingEventNames(std::u16string_view shownName,
+                                     std::u16string_view shownContainer) {
+  return joined({u"条件イベント名", inBrackets(shownName), u"が", inBrackets(shownContainer),
+                 u"の一部と重なるため、正しく置き換えられません。作業を中止します。"});
+}
+
+std::u16string leftoverMarker(std::u16string_view shownMarker) {
+  return joined(
+      {u"置き換えの目印", inBrackets(shownMarker),
+       u"が新しいファイルに残るため、条件イベント名を正しく置き換えられません。作業を中止します"
+       u"。"});
+}
+
+std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes) {
+  return joined({u"シナリオファイルの", decimal(static_cast<long long>(line)),
+                 u"行目に、シフトJIS（コードページ932）の文字として読めないバイト列（", shownBytes,
+                 u"）があります。"});
+}
+
+std::u16string lineMarkByte(std::size_t line) {
+  return joined(
+      {u"シナリオファイルの", decimal(static_cast<long long>(line)),
+       u"行目に制御文字 0x01 があります。この文字を含むファイルは正しく処理できません。"});
+}
+
+std::u16string unencodableCharacter(std::size_t line) {
+  return joined({u"新しいファイルの", decimal(static_cast<long long>(line)),
+                 u"行目に、シフトJIS（コードページ932）で書けない文字があります。"});
+}
+
+std::u16string outputNameTooShort(const std::filesystem::path& scenario) {
+  return joined({u"シナリオファイルの名前", inBrackets(displayPath(scenario.filename())),
+                 u"が4文字以下のため、新しいファイルの名前を作れません。"
+                 u"5文字以上の名前（例：scenario.snr）にしてから実行してください。"});
+}
+
+std::u16string fileFailure(std::u16string_view what, const std::filesystem::path& path,
+                           std::u16string_view reason) {
+  return joined({what, pathInBrackets(path), u"（", reason, u"）"});
+}
+
+std::u16string systemErrorReason(long long code) {
+  return joined({u"システムエラー ", decimal(code)});
+}
+
+std::u16string windowsErrorReason(unsigned long code) {
+  return joined({u"Windows のエラー ", decimal(static_cast<long long>(code))});
+}
+
+std::u16string scenarioNotOrdinary(const std::filesystem::path& scenario) {
+  return joined(
+      {u"シナリオファイル", pathInBrackets(scenario), u"は通常のファイルではありません。"});
+}
+
+std::u16string scenarioChangedWhileRead(const std::filesystem::path& scenario) {
+  return joined({u"シナリオファイル", pathInBrackets(scenario),
+                 u"が読み込みの途中で変更されました。ファイルの保存が終わってから、もう一度実行して"
+                 u"ください。"});
+}
+
+std::u16string outputReadOnly(const std::filesystem::path& output) {
+  return joined({u"新しいファイルの名前", pathInBrackets(output),
+                 u"には読み取り専用のファイルがあるため、置き換えられません。"});
+}
+
+std::u16string outputInUse(const std::filesystem::path& output) {
+  return joined({u"新しいファイル", pathInBrackets(output),
+                 u"は他のプログラムが開いているため、置き換えられません。"
+                 u"そのプログラムでファイルを閉じてから、もう一度実行してください。"});
+}
+
+std::u16string folderInOutputsPlace(const std::filesystem::path& output) {
+  return joined({u"新しいファイルの名前", pathInBrackets(output),
+                 u"と同じ名前のフォルダがあるため、作成できません。"});
+}
+
+std::u16string outputNotReplaceable(const std::filesystem::path& output) {
+  return joined(
+      {u"新しいファイル", pathInBrackets(output),
+       u"を置き換えられません（他のプログラムが使用中か、書き込みが許可されていません）。"});
+}
 
 std::u16string decimal(long long value) {
   const std::string ascii = std::to_string(value);
@@ -12,17 +158,7 @@ std::u16string decimal(long long value) {
 }
 
 std::u16string displayPath(const std::filesystem::path& path) {
-  try {
-    return path.u16string();
-  } catch (const std::exception&) {
-    // A name that is not valid in the system's encoding: show it byte by byte.
-    const auto& native = path.native();
-    std::u16string shown;
-    for (auto c : native) {
-      shown.push_back(static_cast<char16_t>(static_cast<std::make_unsigned_t<decltype(c)>>(c)));
-    }
-    return shown;
-  }
+  return displayNative(path.native());
 }
 
 }  // namespace rumitaku

@@ -1,4 +1,6 @@
-// The texts a run shows to the user, and the helpers that put values into them.
+// Every text the core shows to the user, and the helpers that put values into
+// them: the run's messages, the warnings of the checks and each failure
+// description. Front ends and both pipelines say what stands here.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +9,7 @@
 
 namespace rumitaku {
 
+// The run's messages.
 inline constexpr std::u16string_view kStartNumberOutOfRange =
     u"開始番号を0から9999の間に設定してください";
 inline constexpr std::u16string_view kNoScenarioPath = u"シナリオファイルを指定してください";
@@ -21,9 +24,78 @@ inline constexpr std::u16string_view kOutOfMemory =
     u"メモリが足りません。シナリオファイルが大きすぎる可能性があります。";
 inline constexpr std::u16string_view kInternalError = u"内部エラーが発生しました：";
 
+// The start number.
+std::u16string startNumberTooLarge(std::u16string_view text);
+
+// The scan, the name checks and the numbering. Names come already made fit to show.
+inline constexpr std::u16string_view kNameStartsWithBrace =
+    u"条件イベントの名前を読み取れません。名前の入るはずの行が「{」で始まっています。";
+std::u16string duplicateEventName(std::u16string_view shownName);
+std::u16string overlappingEventNames(std::u16string_view shownName,
+                                     std::u16string_view shownContainer);
+std::u16string leftoverMarker(std::u16string_view shownMarker);
+inline constexpr std::u16string_view kCounterOverflow =
+    u"条件イベント番号の計算であふれが発生しました（32767を超えました）。";
+
+// The scenario's bytes and characters.
+std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes);
+std::u16string lineMarkByte(std::size_t line);
+std::u16string unencodableCharacter(std::size_t line);
+
+// The output's name.
+std::u16string outputNameTooShort(const std::filesystem::path& scenario);
+
+// File access: what failed, on which path, and why (one of the reasons below).
+inline constexpr std::u16string_view kCannotCheckScenario =
+    u"シナリオファイルの有無を確かめられません";
+inline constexpr std::u16string_view kCannotOpenScenario = u"シナリオファイルを開けません";
+inline constexpr std::u16string_view kCannotReadScenario = u"シナリオファイルを読み込めません";
+inline constexpr std::u16string_view kCannotCreateOutput = u"新しいファイルを作成できません";
+inline constexpr std::u16string_view kCannotWriteOutput = u"新しいファイルに書き込めません";
+inline constexpr std::u16string_view kCannotFlushOutput =
+    u"新しいファイルをディスクに書き込めません";
+inline constexpr std::u16string_view kCannotCloseOutput = u"新しいファイルを閉じられません";
+std::u16string fileFailure(std::u16string_view what, const std::filesystem::path& path,
+                           std::u16string_view reason);
+
+inline constexpr std::u16string_view kReasonNotFound = u"ファイルまたはフォルダが見つかりません";
+inline constexpr std::u16string_view kReasonNotAFolder = u"パスの途中がフォルダではありません";
+inline constexpr std::u16string_view kReasonAccessDenied = u"アクセスが許可されていません";
+inline constexpr std::u16string_view kReasonFolderOfThatName = u"同じ名前のフォルダがあります";
+inline constexpr std::u16string_view kReasonDiskFull = u"ディスクの空き容量が足りません";
+inline constexpr std::u16string_view kReasonQuotaReached = u"ディスクの使用量の上限に達しました";
+inline constexpr std::u16string_view kReasonReadOnlyPlace = u"読み取り専用の場所です";
+inline constexpr std::u16string_view kReasonPathTooLong = u"パスが長すぎます";
+inline constexpr std::u16string_view kReasonTooManyLinks = u"シンボリックリンクが多すぎます";
+inline constexpr std::u16string_view kReasonIoError = u"入出力エラーが発生しました";
+inline constexpr std::u16string_view kReasonTooManyOpenFiles = u"開いているファイルが多すぎます";
+inline constexpr std::u16string_view kReasonFileTooLarge =
+    u"ファイルの大きさが、この環境で許される上限を超えます";
+inline constexpr std::u16string_view kReasonInUse = u"他のプログラムがファイルを使用中です";
+inline constexpr std::u16string_view kReasonWriteProtected =
+    u"ディスクが書き込み禁止になっています";
+inline constexpr std::u16string_view kReasonDriveNotReady = u"ドライブの準備ができていません";
+inline constexpr std::u16string_view kReasonNoDrive = u"ドライブが見つかりません";
+inline constexpr std::u16string_view kReasonBadName =
+    u"ファイル名またはフォルダ名が正しくありません";
+inline constexpr std::u16string_view kReasonNetworkUnreachable =
+    u"ネットワーク上の場所に接続できません";
+std::u16string systemErrorReason(long long code);
+std::u16string windowsErrorReason(unsigned long code);
+
+// The files themselves.
+std::u16string scenarioNotOrdinary(const std::filesystem::path& scenario);
+std::u16string scenarioChangedWhileRead(const std::filesystem::path& scenario);
+std::u16string outputReadOnly(const std::filesystem::path& output);
+std::u16string outputInUse(const std::filesystem::path& output);
+std::u16string folderInOutputsPlace(const std::filesystem::path& output);
+std::u16string outputNotReplaceable(const std::filesystem::path& output);
+
 std::u16string decimal(long long value);
 
-// The path as the user would read it, for messages.
+// The path as the user would read it, for messages. On POSIX, where a name is
+// bytes, each part that is not valid UTF-8 is read as code page 932, with
+// U+FFFD for each byte that starts no character there.
 std::u16string displayPath(const std::filesystem::path& path);
 
 }  // namespace rumitaku

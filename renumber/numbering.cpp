@@ -12,7 +12,7 @@ namespace {
 // The counter of the numbering is 16 bits wide; counting past it is a failure.
 std::int16_t increment(std::int16_t counter) {
   if (counter == std::numeric_limits<std::int16_t>::max()) {
-    throw RenumberFailure(u"条件イベント番号の計算であふれが発生しました（32767を超えました）。");
+    throw RenumberFailure(std::u16string(kCounterOverflow));
   }
   return static_cast<std::int16_t>(counter + 1);
 }

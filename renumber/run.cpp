@@ -83,7 +83,7 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
     notifier.showSummary(summary);
     return RunOutcome::Succeeded;
   }
-  writeScenarioTextInPlace(outputPath, std::move(result.text));
+  writeScenarioTextInPlace(outputPath, std::move(result.text), request.scenarioPath);
   notifier.setBusy(false);
   notifier.showMessage(
       std::u16string(kSuccessHead) + displayPath(outputPath) + std::u16string(kSuccessTail),

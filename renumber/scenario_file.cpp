@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "renumber/codec/cp932.h"
+#include "renumber/codec/utf8.h"
 #include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/platform/platform.h"
@@ -34,18 +36,52 @@ std::u16string hexByte(unsigned char byte) {
 
 [[noreturn]] void failUndecodable(std::string_view bytes, std::size_t offset) {
   std::u16string shown = hexByte(static_cast<unsigned char>(bytes[offset]));
-  if (offset + 1 < bytes.size())
-    shown += u" " + hexByte(static_cast<unsigned char>(bytes[offset + 1]));
-  throw RenumberFailure(u"シナリオファイルの" +
-                        decimal(static_cast<long long>(lineOfByte(bytes, offset))) +
-                        u"行目に、シフトJIS（コードページ932）の文字として読めないバイト列（" +
-                        shown + u"）があります。");
+  if (offset + 1 < bytes.size()) {
+    shown += u' ';
+    shown += hexByte(static_cast<unsigned char>(bytes[offset + 1]));
+  }
+  throw RenumberFailure(undecodableBytes(lineOfByte(bytes, offset), shown));
 }
 
 [[noreturn]] void failLineMarkByte(std::string_view bytes, std::size_t offset) {
-  throw RenumberFailure(
-      u"シナリオファイルの" + decimal(static_cast<long long>(lineOfByte(bytes, offset))) +
-      u"行目に制御文字 0x01 があります。この文字を含むファイルは正しく処理できません。");
+  throw RenumberFailure(lineMarkByte(lineOfByte(bytes, offset)));
+}
+
+constexpr std::string_view kOutputSuffix = "_rnm.snr";
+
+// The length of name less its last count characters; nullopt when it has no
+// more than count. A character is a code point of a UTF-16 name, or of a
+// UTF-8 one where it is valid; a name that is not valid UTF-8 counts bytes.
+[[maybe_unused]] std::optional<std::size_t> lengthWithoutLastCharacters(std::u16string_view name,
+                                                                        std::size_t count) {
+  std::size_t end = name.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (end == 0) return std::nullopt;
+    --end;
+    const bool lowSurrogate = name[end] >= 0xDC00 && name[end] <= 0xDFFF;
+    if (lowSurrogate && end > 0 && name[end - 1] >= 0xD800 && name[end - 1] <= 0xDBFF) --end;
+  }
+  return end;
+}
+
+// Windows names; POSIX ones are bytes.
+[[maybe_unused]] std::optional<std::size_t> lengthWithoutLastCharacters(std::wstring_view name,
+                                                                        std::size_t count) {
+  const std::u16string units(name.begin(), name.end());
+  return lengthWithoutLastCharacters(std::u16string_view(units), count);
+}
+
+// POSIX names.
+[[maybe_unused]] std::optional<std::size_t> lengthWithoutLastCharacters(std::string_view name,
+                                                                        std::size_t count) {
+  const bool characters = decodeUtf8(name).has_value();
+  std::size_t end = name.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (end == 0) return std::nullopt;
+    --end;
+    while (characters && end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  }
+  return end;
 }
 
 constexpr std::size_t kCodecBlock = std::size_t{1} << 16;
@@ -123,8 +159,7 @@ std::string_view encodeScenarioInPlace(ScenarioText& text) {
     block.clear();
     if (auto bad = encodeCp932(chunk, block)) {
       const std::size_t line = marksBefore + lineOfCharacter(chunk, *bad);
-      throw RenumberFailure(u"新しいファイルの" + decimal(static_cast<long long>(line)) +
-                            u"行目に、シフトJIS（コードページ932）で書けない文字があります。");
+      throw RenumberFailure(unencodableCharacter(line));
     }
     // The line mark encodes as the byte 0x01, which is never a trail byte.
     const char* from = block.data();
@@ -155,29 +190,24 @@ ScenarioText readScenarioText(const std::filesystem::path& path) {
   return decodeScenario(platform::readWholeFile(path));
 }
 
-void writeScenarioText(const std::filesystem::path& path, std::u16string_view text) {
+void writeScenarioText(const std::filesystem::path& path, std::u16string_view text,
+                       const std::filesystem::path& permissionsFrom) {
   ScenarioText copy(text);
-  writeScenarioTextInPlace(path, std::move(copy));
+  writeScenarioTextInPlace(path, std::move(copy), permissionsFrom);
 }
 
-void writeScenarioTextInPlace(const std::filesystem::path& path, ScenarioText&& text) {
-  platform::replaceFileAtomically(path, encodeScenarioInPlace(text));
+void writeScenarioTextInPlace(const std::filesystem::path& path, ScenarioText&& text,
+                              const std::filesystem::path& permissionsFrom) {
+  platform::replaceFileAtomically(path, encodeScenarioInPlace(text), permissionsFrom);
 }
 
 std::filesystem::path outputPathFor(const std::filesystem::path& path) {
-  std::u32string characters;
-  try {
-    characters = path.u32string();
-  } catch (const std::exception&) {
-    throw RenumberFailure(u"シナリオファイルのパス「" + displayPath(path) +
-                          u"」の文字を読み取れないため、新しいファイルの名前を作れません。");
-  }
-  if (characters.size() < 4) {
-    throw RenumberFailure(u"シナリオファイルのパス「" + displayPath(path) +
-                          u"」が4文字より短いため、新しいファイルの名前を作れません。");
-  }
-  characters.resize(characters.size() - 4);
-  return std::filesystem::path(characters + U"_rnm.snr");
+  const std::filesystem::path::string_type name = path.filename().native();
+  const std::optional<std::size_t> kept = lengthWithoutLastCharacters(name, 4);
+  if (!kept || *kept == 0) throw RenumberFailure(outputNameTooShort(path));
+  std::filesystem::path output = path;
+  output.replace_filename(name.substr(0, *kept) + std::filesystem::path(kOutputSuffix).native());
+  return output;
 }
 
 }  // namespace rumitaku

@@ -25,13 +25,18 @@ std::string_view encodeScenarioInPlace(ScenarioText& text);
 
 ScenarioText readScenarioText(const std::filesystem::path& path);
 
-// Replaces the file at path as a whole, or leaves it as it was.
-void writeScenarioText(const std::filesystem::path& path, std::u16string_view text);
+// Replaces the file at path as a whole, or leaves it as it was. A new file gets
+// the permissions of permissionsFrom (the scenario) as a copy would.
+void writeScenarioText(const std::filesystem::path& path, std::u16string_view text,
+                       const std::filesystem::path& permissionsFrom = {});
 // The same, encoding over the text's own memory; the text is spent.
-void writeScenarioTextInPlace(const std::filesystem::path& path, ScenarioText&& text);
+void writeScenarioTextInPlace(const std::filesystem::path& path, ScenarioText&& text,
+                              const std::filesystem::path& permissionsFrom = {});
 
-// The path less its last four characters, whatever they are, and "_rnm.snr".
-// Throws RenumberFailure for a path of fewer than four characters.
+// The path with the last four characters of its file name, whatever they are,
+// replaced by "_rnm.snr": the new file always stands in the scenario's folder.
+// A name that is not valid UTF-8 (POSIX) counts bytes. Throws RenumberFailure
+// for a name of four characters or fewer.
 std::filesystem::path outputPathFor(const std::filesystem::path& path);
 
 }  // namespace rumitaku

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "renumber/failure.h"
+#include "renumber/messages.h"
 
 namespace rumitaku {
 namespace {
@@ -125,8 +126,7 @@ LeadingNumber readLeadingNumber(std::u16string_view text) {
 }
 
 [[noreturn]] void failOutOfRange(std::u16string_view text) {
-  throw RenumberFailure(u"開始番号「" + std::u16string(text) +
-                        u"」は大きすぎて数として扱えません（32ビット整数の範囲外です）。");
+  throw RenumberFailure(startNumberTooLarge(text));
 }
 
 }  // namespace

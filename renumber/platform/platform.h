@@ -13,13 +13,18 @@ namespace rumitaku::platform {
 bool isOrdinaryFile(const std::filesystem::path& path);
 
 // The whole content of an ordinary file. Throws RenumberFailure when it cannot
-// be opened or read, or is no longer an ordinary file.
+// be opened or read, is no longer an ordinary file, or changed while it was
+// read (its size, time of change or identity differ from those at the open).
 std::string readWholeFile(const std::filesystem::path& path);
 
 // Writes bytes to a temporary file beside target, flushes it to the disk and
-// renames it over target, so target holds its old content or all of bytes.
+// puts it in target's place, so target holds its old content or all of bytes.
+// Permissions as a copy gets them: a target that stood there keeps its bits; a
+// new one gets those of permissionsFrom (the scenario) less what the system
+// masks for new files, or the system's usual bits when that is empty.
 // Throws RenumberFailure; the temporary file is gone and target untouched then.
-void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                           const std::filesystem::path& permissionsFrom = {});
 
 // The marker that the names of temporary files carry, for recognising leftovers.
 inline constexpr std::string_view kTempSuffix = ".rumitaku-tmp";

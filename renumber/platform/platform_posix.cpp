@@ -1,4 +1,9 @@
+#include <signal.h>
+
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -13,37 +18,38 @@ namespace {
 std::u16string reason(int error) {
   switch (error) {
     case ENOENT:
-      return u"ファイルまたはフォルダが見つかりません";
+      return std::u16string(kReasonNotFound);
     case ENOTDIR:
-      return u"パスの途中がフォルダではありません";
+      return std::u16string(kReasonNotAFolder);
     case EACCES:
     case EPERM:
-      return u"アクセスが許可されていません";
+      return std::u16string(kReasonAccessDenied);
     case EISDIR:
-      return u"同じ名前のフォルダがあります";
+      return std::u16string(kReasonFolderOfThatName);
     case ENOSPC:
-      return u"ディスクの空き容量が足りません";
+      return std::u16string(kReasonDiskFull);
     case EDQUOT:
-      return u"ディスクの使用量の上限に達しました";
+      return std::u16string(kReasonQuotaReached);
     case EROFS:
-      return u"読み取り専用の場所です";
+      return std::u16string(kReasonReadOnlyPlace);
     case ENAMETOOLONG:
-      return u"パスが長すぎます";
+      return std::u16string(kReasonPathTooLong);
     case ELOOP:
-      return u"シンボリックリンクが多すぎます";
+      return std::u16string(kReasonTooManyLinks);
     case EIO:
-      return u"入出力エラーが発生しました";
+      return std::u16string(kReasonIoError);
+    case EFBIG:
+      return std::u16string(kReasonFileTooLarge);
     case EMFILE:
     case ENFILE:
-      return u"開いているファイルが多すぎます";
+      return std::u16string(kReasonTooManyOpenFiles);
     default:
-      return u"システムエラー " + decimal(error);
+      return systemErrorReason(error);
   }
 }
 
 [[noreturn]] void fail(std::u16string_view what, const std::filesystem::path& path, int error) {
-  throw RenumberFailure(std::u16string(what) + u"「" + displayPath(path) + u"」（" + reason(error) +
-                        u"）");
+  throw RenumberFailure(fileFailure(what, path, reason(error)));
 }
 
 // Closes the descriptor when it goes out of scope.
@@ -67,12 +73,108 @@ class Descriptor {
   int fd_;
 };
 
+// What tells one state of a file from another: a file that changed while it
+// was read differs in one of these before and after.
+bool sameFile(const struct stat& before, const struct stat& after) {
+  return before.st_dev == after.st_dev && before.st_ino == after.st_ino &&
+         before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+         before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
+}
+
+// The signals that end a process at a user's or the system's request. While a
+// named temporary file stands in the folder, they remove it first.
+constexpr std::array<int, 3> kEndingSignals{SIGTERM, SIGINT, SIGHUP};
+
+std::atomic<const char*> nameToRemove{nullptr};
+std::array<struct sigaction, kEndingSignals.size()> previousActions{};
+static_assert(std::atomic<const char*>::is_always_lock_free);
+
+// Async-signal-safe: unlink, sigaction and raise only. The signal is blocked
+// while this runs, so the raise lands once it returns, under the old action.
+extern "C" void removeTemporaryAndEnd(int signal) {
+  if (const char* name = nameToRemove.load()) ::unlink(name);
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    if (kEndingSignals[i] == signal) ::sigaction(signal, &previousActions[i], nullptr);
+  }
+  ::raise(signal);
+}
+
+// Holds the ending signals back for its lifetime, so that a file is created or
+// removed and its name armed or disarmed as one step.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : kEndingSignals) sigaddset(&ending, signal);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+  }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+ private:
+  sigset_t previous_{};
+};
+
+// Installs the removing handler for its lifetime. A signal the process ignores
+// (as under nohup) stays ignored.
+class RemovalOnSignal {
+ public:
+  RemovalOnSignal() {
+    const SignalsHeld held;
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+      ::sigaction(kEndingSignals[i], nullptr, &previousActions[i]);
+      if (previousActions[i].sa_handler == SIG_IGN) continue;
+      struct sigaction action {};
+      action.sa_handler = &removeTemporaryAndEnd;
+      sigemptyset(&action.sa_mask);
+      for (int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
+      ::sigaction(kEndingSignals[i], &action, nullptr);
+      installed_[i] = true;
+    }
+  }
+  RemovalOnSignal(const RemovalOnSignal&) = delete;
+  RemovalOnSignal& operator=(const RemovalOnSignal&) = delete;
+  ~RemovalOnSignal() {
+    const SignalsHeld held;
+    nameToRemove.store(nullptr);
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+      if (installed_[i]) ::sigaction(kEndingSignals[i], &previousActions[i], nullptr);
+    }
+  }
+  // Call with the signals held, right after the file came into being.
+  void arm(const std::string& name) { nameToRemove.store(name.c_str()); }
+  void disarm() { nameToRemove.store(nullptr); }
+
+ private:
+  std::array<bool, kEndingSignals.size()> installed_{};
+};
+
+// SIGXFSZ ignored for its lifetime, so that a write past the file-size limit
+// fails with EFBIG and is reported instead of ending the process.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &previous_);
+  }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+  ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &previous_, nullptr); }
+
+ private:
+  struct sigaction previous_ {};
+};
+
 void writeAll(int fd, std::string_view bytes, const std::filesystem::path& shownPath) {
   while (!bytes.empty()) {
     const ssize_t written = sys::calls.write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      fail(u"新しいファイルに書き込めません", shownPath, errno);
+      fail(kCannotWriteOutput, shownPath, errno);
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -97,23 +199,154 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
   return target.parent_path() / (name + suffix);
 }
 
-// An existing output that nobody may write to is not silently replaced.
-void refuseReadOnlyTarget(const std::filesystem::path& target) {
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+  std::filesystem::path folder = target.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
+
+// The permission bits the new file is created with and, when an earlier output
+// stands at target, the bits it must be given. An earlier output that nobody
+// may write to is not silently replaced.
+struct Permissions {
+  mode_t create = 0666;
+  std::optional<mode_t> keep;
+};
+
+Permissions permissionsFor(const std::filesystem::path& target,
+                           const std::filesystem::path& permissionsFrom) {
+  Permissions permissions;
   struct stat status {};
-  if (sys::calls.stat(target.c_str(), &status) != 0) return;
-  if (S_ISREG(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    throw RenumberFailure(u"新しいファイルの名前「" + displayPath(target) +
-                          u"」には読み取り専用のファイルがあるため、置き換えられません。");
+  if (sys::calls.stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      throw RenumberFailure(outputReadOnly(target));
+    }
+    permissions.keep = status.st_mode & kPermissionBits;
   }
+  if (!permissionsFrom.empty()) {
+    if (sys::calls.stat(permissionsFrom.c_str(), &status) != 0) {
+      fail(kCannotReadScenario, permissionsFrom, errno);
+    }
+    permissions.create = status.st_mode & kPermissionBits;
+  }
+  return permissions;
 }
 
 void syncFolderOf(const std::filesystem::path& target) {
-  std::filesystem::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  const int fd = sys::calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return;  // the rename is done; a folder we cannot open cannot be synced
+  const int fd = sys::calls.open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) return;  // the file is in place; a folder we cannot open cannot be synced
   sys::calls.fsync(fd);
   sys::calls.close(fd);
+}
+
+// Writes, flushes and sets the permissions of the file behind fd.
+void fill(int fd, std::string_view bytes, const Permissions& permissions,
+          const std::filesystem::path& target) {
+  writeAll(fd, bytes, target);
+  if (sys::calls.fsync(fd) != 0) fail(kCannotFlushOutput, target, errno);
+  if (permissions.keep && sys::calls.fchmod(fd, *permissions.keep) != 0) {
+    fail(kCannotWriteOutput, target, errno);
+  }
+}
+
+// Renames the named temporary over target, or removes it; either way it is gone.
+void moveInto(const std::string& temporary, const std::filesystem::path& target,
+              RemovalOnSignal& removal) {
+  const SignalsHeld held;
+  if (sys::calls.rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    sys::calls.unlink(temporary.c_str());
+    removal.disarm();
+    fail(kCannotCreateOutput, target, error);
+  }
+  removal.disarm();
+}
+
+// The whole write through a file with a name of its own: where the system
+// has no nameless files. The name is removed on failure and on signals.
+void replaceThroughNamedFile(const std::filesystem::path& target, std::string_view bytes,
+                             const Permissions& permissions) {
+  RemovalOnSignal removal;
+  std::string temporary;
+  int fd = -1;
+  {
+    const SignalsHeld held;
+    do {
+      temporary = temporaryPathFor(target).native();
+      fd = sys::calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                           permissions.create);
+    } while (fd < 0 && errno == EEXIST);
+    if (fd < 0) fail(kCannotCreateOutput, target, errno);
+    removal.arm(temporary);
+  }
+  Descriptor file(fd);
+  try {
+    fill(file.get(), bytes, permissions, target);
+    if (file.close() != 0) fail(kCannotCloseOutput, target, errno);
+  } catch (...) {
+    const SignalsHeld held;
+    sys::calls.unlink(temporary.c_str());
+    removal.disarm();
+    throw;
+  }
+  moveInto(temporary, target, removal);
+}
+
+// A file without a name in target's folder, or nothing where the file system
+// refuses such files.
+std::optional<int> openNameless(const std::filesystem::path& target, mode_t mode) {
+  const int fd = sys::calls.open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd >= 0) return fd;
+  // Refusals of the kind of file, not of the folder: kernels and file systems
+  // without it say one of these.
+  if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
+  fail(kCannotCreateOutput, target, errno);
+}
+
+enum class Link { Made, NameTaken, Impossible };
+
+// Gives the nameless file behind fd the name to. Through /proc where it is
+// mounted; else by the descriptor itself, which needs a capability.
+Link linkNameless(int fd, const std::string& to, const std::filesystem::path& target) {
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  if (sys::calls.linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    return Link::Made;
+  }
+  if (errno == EEXIST) return Link::NameTaken;
+  if (errno != ENOENT) fail(kCannotCreateOutput, target, errno);
+  if (sys::calls.linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return Link::Made;
+  if (errno == EEXIST) return Link::NameTaken;
+  if (errno == ENOENT || errno == EPERM) return Link::Impossible;
+  fail(kCannotCreateOutput, target, errno);
+}
+
+// The complete, flushed nameless file put in target's place: linked in at
+// once where no earlier output stands, else linked under a temporary name and
+// renamed over it. False when the system cannot link it at all.
+bool placeNameless(int fd, const std::filesystem::path& target) {
+  switch (linkNameless(fd, target.native(), target)) {
+    case Link::Made:
+      return true;
+    case Link::Impossible:
+      return false;
+    case Link::NameTaken:
+      break;
+  }
+  RemovalOnSignal removal;
+  std::string temporary;
+  while (true) {
+    const SignalsHeld held;
+    temporary = temporaryPathFor(target).native();
+    const Link link = linkNameless(fd, temporary, target);
+    if (link == Link::Impossible) return false;
+    if (link == Link::Made) {
+      removal.arm(temporary);
+      break;
+    }
+  }
+  moveInto(temporary, target, removal);
+  return true;
 }
 
 }  // namespace
@@ -122,60 +355,53 @@ bool isOrdinaryFile(const std::filesystem::path& path) {
   struct stat status {};
   if (sys::calls.stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode);
   if (errno == ENOENT || errno == ENOTDIR) return false;
-  fail(u"シナリオファイルの有無を確かめられません", path, errno);
+  fail(kCannotCheckScenario, path, errno);
 }
 
 std::string readWholeFile(const std::filesystem::path& path) {
   // Non-blocking, so that a FIFO swapped in after the check cannot hang the run.
   Descriptor file(sys::calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
-  if (file.get() < 0) fail(u"シナリオファイルを開けません", path, errno);
-  struct stat status {};
-  if (sys::calls.fstat(file.get(), &status) != 0)
-    fail(u"シナリオファイルを読み込めません", path, errno);
-  if (!S_ISREG(status.st_mode)) {
-    throw RenumberFailure(u"シナリオファイル「" + displayPath(path) +
-                          u"」は通常のファイルではありません。");
-  }
+  if (file.get() < 0) fail(kCannotOpenScenario, path, errno);
+  struct stat before {};
+  if (sys::calls.fstat(file.get(), &before) != 0) fail(kCannotReadScenario, path, errno);
+  if (!S_ISREG(before.st_mode)) throw RenumberFailure(scenarioNotOrdinary(path));
   // Read straight into the result; one byte of room beyond the size the file
   // had shows its end without a further grow, and a file that grew still fits.
-  std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+  std::string bytes(static_cast<std::size_t>(before.st_size) + 1, '\0');
   std::size_t size = 0;
   while (true) {
     if (size == bytes.size()) bytes.resize(2 * bytes.size());
     const ssize_t got = sys::calls.read(file.get(), bytes.data() + size, bytes.size() - size);
     if (got < 0) {
       if (errno == EINTR) continue;
-      fail(u"シナリオファイルを読み込めません", path, errno);
+      fail(kCannotReadScenario, path, errno);
     }
     if (got == 0) break;
     size += static_cast<std::size_t>(got);
+  }
+  struct stat after {};
+  if (sys::calls.fstat(file.get(), &after) != 0) fail(kCannotReadScenario, path, errno);
+  if (size != static_cast<std::size_t>(before.st_size) || !sameFile(before, after)) {
+    throw RenumberFailure(scenarioChangedWhileRead(path));
   }
   bytes.resize(size);
   return bytes;
 }
 
-void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-  refuseReadOnlyTarget(target);
-  std::filesystem::path temporary;
-  int fd = -1;
-  do {
-    temporary = temporaryPathFor(target);
-    fd = sys::calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EEXIST);
-  if (fd < 0) fail(u"新しいファイルを作成できません", target, errno);
-  Descriptor file(fd);
-  try {
-    writeAll(file.get(), bytes, target);
-    if (sys::calls.fsync(file.get()) != 0)
-      fail(u"新しいファイルをディスクに書き込めません", target, errno);
-    if (file.close() != 0) fail(u"新しいファイルを閉じられません", target, errno);
-    if (sys::calls.rename(temporary.c_str(), target.c_str()) != 0) {
-      fail(u"新しいファイルを作成できません", target, errno);
+void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                           const std::filesystem::path& permissionsFrom) {
+  const Permissions permissions = permissionsFor(target, permissionsFrom);
+  const FileSizeSignalIgnored sizeLimitIsAnError;
+  if (const std::optional<int> nameless = openNameless(target, permissions.create)) {
+    // Nothing of it can be left behind: until it is linked it has no name.
+    Descriptor file(*nameless);
+    fill(file.get(), bytes, permissions, target);
+    if (placeNameless(file.get(), target)) {
+      syncFolderOf(target);
+      return;  // closing cannot lose what fsync has already written
     }
-  } catch (...) {
-    sys::calls.unlink(temporary.c_str());
-    throw;
   }
+  replaceThroughNamedFile(target, bytes, permissions);
   syncFolderOf(target);
 }
 

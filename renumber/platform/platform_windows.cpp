@@ -1,15 +1,18 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 
 #include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/platform/platform.h"
+#include "renumber/platform/windows_path.h"
 
-// Every path goes to the wide (W) calls as it is; nothing here passes through
-// the ANSI code page, so Japanese names work whatever the system's code page.
+// Every path goes to the wide (W) calls; nothing here passes through the ANSI
+// code page, so Japanese names work whatever the system's code page. A long
+// path goes in its \\?\ form (see forFileCalls); messages show it as given.
 
 namespace rumitaku::platform {
 namespace {
@@ -23,47 +26,46 @@ std::u16string reason(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-      return u"ファイルまたはフォルダが見つかりません";
+      return std::u16string(kReasonNotFound);
     case ERROR_ACCESS_DENIED:
-      return u"アクセスが許可されていません";
+      return std::u16string(kReasonAccessDenied);
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      return u"他のプログラムがファイルを使用中です";
+      return std::u16string(kReasonInUse);
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return u"ディスクの空き容量が足りません";
+      return std::u16string(kReasonDiskFull);
     case ERROR_WRITE_PROTECT:
-      return u"ディスクが書き込み禁止になっています";
+      return std::u16string(kReasonWriteProtected);
     case ERROR_NOT_READY:
-      return u"ドライブの準備ができていません";
+      return std::u16string(kReasonDriveNotReady);
     case ERROR_INVALID_DRIVE:
-      return u"ドライブが見つかりません";
+      return std::u16string(kReasonNoDrive);
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_DIRECTORY:
-      return u"ファイル名またはフォルダ名が正しくありません";
+      return std::u16string(kReasonBadName);
     case ERROR_FILENAME_EXCED_RANGE:
-      return u"パスが長すぎます";
+      return std::u16string(kReasonPathTooLong);
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
     case ERROR_NETNAME_DELETED:
     case ERROR_UNEXP_NET_ERR:
-      return u"ネットワーク上の場所に接続できません";
+      return std::u16string(kReasonNetworkUnreachable);
     case ERROR_CRC:
     case ERROR_READ_FAULT:
     case ERROR_WRITE_FAULT:
     case ERROR_GEN_FAILURE:
-      return u"入出力エラーが発生しました";
+      return std::u16string(kReasonIoError);
     case ERROR_TOO_MANY_OPEN_FILES:
-      return u"開いているファイルが多すぎます";
+      return std::u16string(kReasonTooManyOpenFiles);
     default:
-      return u"Windows のエラー " + decimal(static_cast<long long>(error));
+      return windowsErrorReason(error);
   }
 }
 
 [[noreturn]] void fail(std::u16string_view what, const std::filesystem::path& path, DWORD error) {
-  throw RenumberFailure(std::u16string(what) + u"「" + displayPath(path) + u"」（" + reason(error) +
-                        u"）");
+  throw RenumberFailure(fileFailure(what, path, reason(error)));
 }
 
 // Errors that say nothing stands at the path, as opposed to a test that could
@@ -106,11 +108,29 @@ class Handle {
 
 // A disk file whose own attributes (those of a link's target) pass too; the
 // path's attributes alone would call a device name such as NUL a file.
-bool isOrdinaryOpenFile(HANDLE file) {
+bool isOrdinaryOpenFile(HANDLE file, BY_HANDLE_FILE_INFORMATION& information) {
   if (::GetFileType(file) != FILE_TYPE_DISK) return false;
-  BY_HANDLE_FILE_INFORMATION information{};
   if (!::GetFileInformationByHandle(file, &information)) return false;
   return (information.dwFileAttributes & kNotOrdinary) == 0;
+}
+
+bool isOrdinaryOpenFile(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  return isOrdinaryOpenFile(file, information);
+}
+
+std::uint64_t sizeOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  return (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+}
+
+// What tells one state of a file from another: a file that changed while it
+// was read differs in one of these before and after.
+bool sameFile(const BY_HANDLE_FILE_INFORMATION& before, const BY_HANDLE_FILE_INFORMATION& after) {
+  return before.dwVolumeSerialNumber == after.dwVolumeSerialNumber &&
+         before.nFileIndexHigh == after.nFileIndexHigh &&
+         before.nFileIndexLow == after.nFileIndexLow && sizeOf(before) == sizeOf(after) &&
+         before.ftLastWriteTime.dwLowDateTime == after.ftLastWriteTime.dwLowDateTime &&
+         before.ftLastWriteTime.dwHighDateTime == after.ftLastWriteTime.dwHighDateTime;
 }
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
@@ -124,7 +144,9 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
   return temporary;
 }
 
-DWORD attributesOf(const std::filesystem::path& path) { return ::GetFileAttributesW(path.c_str()); }
+DWORD attributesOf(const std::filesystem::path& path) {
+  return ::GetFileAttributesW(forFileCalls(path).c_str());
+}
 
 bool isReadOnlyFile(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
@@ -132,21 +154,18 @@ bool isReadOnlyFile(DWORD attributes) {
 }
 
 [[noreturn]] void failReadOnly(const std::filesystem::path& target) {
-  throw RenumberFailure(u"新しいファイルの名前「" + displayPath(target) +
-                        u"」には読み取り専用のファイルがあるため、置き換えられません。");
+  throw RenumberFailure(outputReadOnly(target));
 }
 
 [[noreturn]] void failInUse(const std::filesystem::path& target) {
-  throw RenumberFailure(u"新しいファイル「" + displayPath(target) +
-                        u"」は他のプログラムが開いているため、置き換えられません。"
-                        u"そのプログラムでファイルを閉じてから、もう一度実行してください。");
+  throw RenumberFailure(outputInUse(target));
 }
 
 // True when some handle on the file forbids deleting it, which is what stops a
 // rename over it; asking for DELETE alone meets only that conflict.
 bool isHeldWithoutDeleteSharing(const std::filesystem::path& target) {
-  Handle probe(::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  Handle probe(::CreateFileW(forFileCalls(target).c_str(), DELETE, kShareAll, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   return !probe.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
@@ -157,16 +176,13 @@ bool isHeldWithoutDeleteSharing(const std::filesystem::path& target) {
   const DWORD attributes = attributesOf(target);
   if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-      throw RenumberFailure(u"新しいファイルの名前「" + displayPath(target) +
-                            u"」と同じ名前のフォルダがあるため、作成できません。");
+      throw RenumberFailure(folderInOutputsPlace(target));
     }
     if (isReadOnlyFile(attributes)) failReadOnly(target);
     if (isHeldWithoutDeleteSharing(target)) failInUse(target);
-    throw RenumberFailure(u"新しいファイル「" + displayPath(target) +
-                          u"」を置き換えられません（他のプログラムが使用中か、"
-                          u"書き込みが許可されていません）。");
+    throw RenumberFailure(outputNotReplaceable(target));
   }
-  fail(u"新しいファイルを作成できません", target, error);
+  fail(kCannotCreateOutput, target, error);
 }
 
 void writeAll(HANDLE file, std::string_view bytes, const std::filesystem::path& shownPath) {
@@ -175,87 +191,140 @@ void writeAll(HANDLE file, std::string_view bytes, const std::filesystem::path& 
     const DWORD size = static_cast<DWORD>(std::min(bytes.size(), kChunk));
     DWORD written = 0;
     if (!::WriteFile(file, bytes.data(), size, &written, nullptr)) {
-      fail(u"新しいファイルに書き込めません", shownPath, ::GetLastError());
+      fail(kCannotWriteOutput, shownPath, ::GetLastError());
     }
     bytes.remove_prefix(written);
   }
 }
 
+// Sets or clears the file's pending deletion: while it is set, the system
+// removes the file when its last handle closes, also when the process is
+// killed or crashes, so a run that ends before the rename leaves nothing.
+bool markForDeletion(HANDLE file, bool on) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = on ? TRUE : FALSE;
+  return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
+}
+
+// The temporary file, marked for deletion; where the file system cannot mark
+// it, the clean-up on failure below is all there is.
 HANDLE createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
   while (true) {
     temporary = temporaryPathFor(target);
-    HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) return file;
+    HANDLE file = ::CreateFileW(forFileCalls(temporary).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      markForDeletion(file, true);
+      return file;
+    }
     const DWORD error = ::GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-      fail(u"新しいファイルを作成できません", target, error);
+      fail(kCannotCreateOutput, target, error);
     }
   }
 }
 
 }  // namespace
 
+std::wstring forFileCalls(const std::filesystem::path& path) {
+  // Folders are limited to MAX_PATH less room for an 8.3 name; keep below both.
+  constexpr std::size_t kShortEnough = MAX_PATH - 12;
+  const std::wstring& native = path.native();
+  if (native.size() < kShortEnough || native.starts_with(LR"(\\?\)") ||
+      native.starts_with(LR"(\\.\)")) {
+    return native;
+  }
+  const DWORD needed = ::GetFullPathNameW(native.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return native;  // the file call reports what is wrong with it
+  std::wstring full(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(native.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return native;
+  full.resize(length);
+  if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
+  return LR"(\\?\)" + full;
+}
+
 bool isOrdinaryFile(const std::filesystem::path& path) {
   const DWORD attributes = attributesOf(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
     if (meansAbsent(error)) return false;
-    fail(u"シナリオファイルの有無を確かめられません", path, error);
+    fail(kCannotCheckScenario, path, error);
   }
   if (attributes & kNotOrdinary) return false;
   // No access asked for: this open meets no sharing conflict with other programs.
-  Handle file(::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+  Handle file(::CreateFileW(forFileCalls(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file.valid()) {
     const DWORD error = ::GetLastError();
     if (meansAbsent(error)) return false;  // a link whose target is gone
-    fail(u"シナリオファイルの有無を確かめられません", path, error);
+    fail(kCannotCheckScenario, path, error);
   }
   return isOrdinaryOpenFile(file.get());
 }
 
+// As on POSIX, the bytes go straight into the result and the file's state
+// before and after the read is compared. On purpose unlike POSIX: no
+// non-blocking open (a path on a disk names no pipe here; GetFileType tells
+// devices apart), and reads of at most 1 GiB each, since ReadFile counts in DWORD.
 std::string readWholeFile(const std::filesystem::path& path) {
   // Sharing everything, so that an editor holding the scenario open does not stop the run.
-  Handle file(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.valid()) fail(u"シナリオファイルを開けません", path, ::GetLastError());
-  if (!isOrdinaryOpenFile(file.get())) {
-    throw RenumberFailure(u"シナリオファイル「" + displayPath(path) +
-                          u"」は通常のファイルではありません。");
-  }
-  std::string bytes;
-  LARGE_INTEGER size{};
-  if (::GetFileSizeEx(file.get(), &size)) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-  char buffer[1 << 16];
+  Handle file(::CreateFileW(forFileCalls(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) fail(kCannotOpenScenario, path, ::GetLastError());
+  BY_HANDLE_FILE_INFORMATION before{};
+  if (!isOrdinaryOpenFile(file.get(), before)) throw RenumberFailure(scenarioNotOrdinary(path));
+  constexpr std::size_t kMostPerRead = std::size_t{1} << 30;
+  // One byte of room beyond the size shows the end without a further grow.
+  std::string bytes(static_cast<std::size_t>(sizeOf(before)) + 1, '\0');
+  std::size_t size = 0;
   while (true) {
+    if (size == bytes.size()) bytes.resize(2 * bytes.size());
+    const auto wanted = static_cast<DWORD>(std::min(bytes.size() - size, kMostPerRead));
     DWORD got = 0;
-    if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
-      fail(u"シナリオファイルを読み込めません", path, ::GetLastError());
+    if (!::ReadFile(file.get(), bytes.data() + size, wanted, &got, nullptr)) {
+      fail(kCannotReadScenario, path, ::GetLastError());
     }
     if (got == 0) break;
-    bytes.append(buffer, got);
+    size += got;
   }
+  BY_HANDLE_FILE_INFORMATION after{};
+  if (!::GetFileInformationByHandle(file.get(), &after)) {
+    fail(kCannotReadScenario, path, ::GetLastError());
+  }
+  if (size != sizeOf(before) || !sameFile(before, after)) {
+    throw RenumberFailure(scenarioChangedWhileRead(path));
+  }
+  bytes.resize(size);
   return bytes;
 }
 
-void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+// Permissions: the replaced file's ACL comes from the folder, as the rename
+// keeps it today; permissionsFrom has no part in that here.
+void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                           const std::filesystem::path& /*permissionsFrom*/) {
   if (isReadOnlyFile(attributesOf(target))) failReadOnly(target);
   std::filesystem::path temporary;
   Handle file(createTemporary(target, temporary));
   try {
     writeAll(file.get(), bytes, target);
     if (!::FlushFileBuffers(file.get())) {
-      fail(u"新しいファイルをディスクに書き込めません", target, ::GetLastError());
+      fail(kCannotFlushOutput, target, ::GetLastError());
     }
-    if (!file.close()) fail(u"新しいファイルを閉じられません", target, ::GetLastError());
-    if (!::MoveFileExW(temporary.c_str(), target.c_str(),
+    // Kept from here on: the rename right after the close gives it its place.
+    if (!markForDeletion(file.get(), false)) fail(kCannotCreateOutput, target, ::GetLastError());
+    if (!file.close()) fail(kCannotCloseOutput, target, ::GetLastError());
+    if (!::MoveFileExW(forFileCalls(temporary).c_str(), forFileCalls(target).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       failReplace(target, ::GetLastError());
     }
   } catch (...) {
-    if (file.valid()) file.close();
-    ::DeleteFileW(temporary.c_str());
+    if (file.valid()) {
+      markForDeletion(file.get(), true);
+      file.close();
+    }
+    ::DeleteFileW(forFileCalls(temporary).c_str());
     throw;
   }
 }

@@ -21,13 +21,15 @@ struct Calls {
   int (*close)(int fd);
   int (*rename)(const char* from, const char* to);
   int (*unlink)(const char* path);
+  int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+  int (*fchmod)(int fd, mode_t mode);
 };
 
 // open is variadic, so it needs a plain function of fixed arity for the table.
 inline int openFile(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
-inline constexpr Calls kRealCalls{&openFile, &::stat,  &::fstat,  &::read,  &::write,
-                                  &::fsync,  &::close, &::rename, &::unlink};
+inline constexpr Calls kRealCalls{&openFile, &::stat,   &::fstat,  &::read,   &::write, &::fsync,
+                                  &::close,  &::rename, &::unlink, &::linkat, &::fchmod};
 
 // The table in force; only tests ever assign to it, and they restore kRealCalls.
 inline Calls calls = kRealCalls;

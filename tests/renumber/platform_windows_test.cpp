@@ -7,16 +7,19 @@
 
 #include "renumber/failure.h"
 #include "renumber/platform/platform.h"
+#include "renumber/platform/windows_path.h"
+#include "renumber/run.h"
+#include "tests/support/recording_notifier.h"
 #include "tests/support/windows_files.h"
 
 namespace rumitaku::platform {
 namespace {
 
-using rumitaku::windows_test::readBytes;
-using rumitaku::windows_test::writeBytes;
 using rumitaku::windows_test::addAttributes;
 using rumitaku::windows_test::HeldOpen;
 using rumitaku::windows_test::JapaneseFolderTest;
+using rumitaku::windows_test::readBytes;
+using rumitaku::windows_test::writeBytes;
 namespace fs = std::filesystem;
 
 ::testing::AssertionResult failsMentioning(const std::function<void()>& action,
@@ -200,6 +203,105 @@ TEST_F(ReplaceFileTest, MissingFolderFailsNamingTheOutput) {
   const fs::path target = folder() / L"無いフォルダ" / L"台本_rnm.snr";
   EXPECT_TRUE(failsMentioning([&] { replaceFileAtomically(target, "new"); },
                               {u"作成できません", target.u16string()}));
+}
+
+// --- paths past the classic limit of 260 characters ---------------------------
+
+// 300 characters of folders, for paths past the limit.
+const std::wstring kDeep = [] {
+  std::wstring folders;
+  while (folders.size() < 300) folders += L"\\folder_0123456789";
+  return folders;
+}();
+
+struct LongFormRow {
+  const char* name;
+  std::wstring path;
+  std::wstring form;
+};
+
+const LongFormRow kLongFormRows[] = {
+    {"ShortDrivePathAsGiven", LR"(C:\scn\a.snr)", LR"(C:\scn\a.snr)"},
+    {"ShortPathKeepsItsDots", LR"(C:\scn\..\a.snr.)", LR"(C:\scn\..\a.snr.)"},
+    {"LongDrivePath", L"C:" + kDeep + L"\\a.snr", LR"(\\?\C:)" + kDeep + L"\\a.snr"},
+    {"LongSharePath", LR"(\\server\share)" + kDeep + L"\\a.snr",
+     LR"(\\?\UNC\server\share)" + kDeep + L"\\a.snr"},
+    {"LongPathWithSlashesAndDotsMadeFull", L"C:" + kDeep + L"/x/../a.snr",
+     LR"(\\?\C:)" + kDeep + L"\\a.snr"},
+    {"AlreadyPrefixed", LR"(\\?\C:)" + kDeep + L"\\a.snr", LR"(\\?\C:)" + kDeep + L"\\a.snr"},
+};
+
+class LongFormTest : public ::testing::TestWithParam<LongFormRow> {};
+
+TEST_P(LongFormTest, GoesToTheFileCallsInTheFormThatLiftsTheLimit) {
+  EXPECT_EQ(forFileCalls(GetParam().path), GetParam().form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LongFormTest, ::testing::ValuesIn(kLongFormRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The test's own calls take the \\?\ form, so that they work on any Windows.
+std::wstring prefixed(const fs::path& path) { return LR"(\\?\)" + path.wstring(); }
+
+class LongPathTest : public JapaneseFolderTest {
+ protected:
+  // Deep enough that even the part below folder() passes the limit.
+  void SetUp() override {
+    JapaneseFolderTest::SetUp();
+    deep = folder();
+    while (deep.native().size() <= folder().native().size() + 280) {
+      deep /= L"とても長いフォルダの名前_0123456789";
+      ASSERT_TRUE(::CreateDirectoryW(prefixed(deep).c_str(), nullptr)) << ::GetLastError();
+    }
+  }
+  // The names of the files and folders in folder, by the \\?\ form.
+  static std::vector<std::wstring> namesIn(const fs::path& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(prefixed(folder / L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..") names.push_back(name);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+  }
+
+  fs::path deep;
+};
+
+TEST_F(LongPathTest, WholeRunOnAPathOfMoreThan300Characters) {
+  const fs::path scenario = deep / L"夜の表通り.snr";
+  ASSERT_GT(scenario.native().size(), 300u);
+  writeBytes(prefixed(scenario),
+             "ConditionalEvent {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n"
+             "\t\t}\r\n\t}\r\n}\r\n");
+  EXPECT_TRUE(isOrdinaryFile(scenario));
+  test::RecordingNotifier notifier;
+  EXPECT_EQ(runRenumber({.startNumberText = u"7", .scenarioPath = scenario}, notifier),
+            RunOutcome::Succeeded);
+  ASSERT_EQ(notifier.messages.size(), 1u);
+  const fs::path output = deep / L"夜の表通り_rnm.snr";
+  EXPECT_NE(notifier.messages[0].text.find(output.u16string()), std::u16string::npos);
+  EXPECT_EQ(readBytes(prefixed(output)),
+            "ConditionalEvent {\r\n\tCE_0007 {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n"
+            "\t\t}\r\n\t}\r\n}\r\n");
+  replaceFileAtomically(output, "again");  // over an earlier output at that length
+  EXPECT_EQ(readBytes(prefixed(output)), "again");
+  EXPECT_EQ(namesIn(deep).size(), 2u);
+}
+
+TEST_F(LongPathTest, ARelativeLongPathIsMadeFullFirst) {
+  const fs::path scenario = deep / L"台本.snr";
+  writeBytes(prefixed(scenario), "abc\r\n");
+  const fs::path before = fs::current_path();
+  fs::current_path(folder());
+  const fs::path relative = fs::relative(scenario, folder());
+  const std::string read = readWholeFile(relative);
+  fs::current_path(before);
+  EXPECT_GT(relative.native().size(), 260u);
+  EXPECT_EQ(read, "abc\r\n");
 }
 
 }  // namespace

@@ -205,6 +205,20 @@ TEST_F(RunTest, OutputNameHeldByAFolderFailsAndLeavesNoStrayFile) {
   EXPECT_TRUE(std::filesystem::is_directory(output()));
 }
 
+// The name "abc" once gave ext_rnm.snr in the parent folder, over what stood there.
+TEST_F(RunTest, ANameTooShortForTheRuleWritesNothingAnywhere) {
+  std::filesystem::create_directory(folder / "ext");
+  writeBytes(folder / "ext" / "abc", kScenario);
+  writeBytes(folder / "ext_rnm.snr", "someone else's file\r\n");
+  EXPECT_EQ(run(u"0", folder / "ext" / "abc"), RunOutcome::Failed);
+  EXPECT_EQ(notifier.events, (Events{"busy on", "busy off", "failure"}));
+  EXPECT_NE(onlyMessage().find(u"「abc」"), std::u16string::npos);
+  EXPECT_EQ(readBytes(folder / "ext_rnm.snr"), "someone else's file\r\n");
+  EXPECT_EQ(folder.listing(), "a.snr ext ext_rnm.snr");
+  EXPECT_EQ(std::filesystem::directory_entry(folder / "ext" / "abc").file_size(), kScenario.size());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "ext"), {}), 1);
+}
+
 TEST_F(RunTest, OneEmptyLineGivesAnEmptyOutput) {
   writeBytes(folder / "e.snr", "\r\n");
   EXPECT_EQ(run(u"0", folder / "e.snr"), RunOutcome::Succeeded);

@@ -52,26 +52,28 @@ struct BadBytesRow {
   const char* name;
   std::string_view bytes;
   std::u16string_view lineNamed;
+  std::u16string_view bytesShown;  // as the description shows them
 };
 
 const BadBytesRow kBadBytesRows[] = {
-    {"UnassignedCode", "ok\r\n\x85\x40\r\n", u"2行目"},
-    {"LeadByteAtLineEnd", "ab\x82\r\ncd", u"1行目"},
-    {"LeadByteAtFileEnd", "a\r\nb\rc\x82", u"3行目"},
+    {"UnassignedCode", "ok\r\n\x85\x40\r\n", u"2行目", u"（0x85 0x40）"},
+    {"LeadByteAtLineEnd", "ab\x82\r\ncd", u"1行目", u"（0x82 0x0D）"},
+    {"LeadByteAtFileEnd", "a\r\nb\rc\x82", u"3行目", u"（0x82）"},
     {"ByteOne",
      "a\r\nb\r\nc\x01"
      "d\r\n",
-     u"3行目"},
+     u"3行目", u"0x01"},
 };
 
 class BadBytesTest : public ::testing::TestWithParam<BadBytesRow> {};
 
-TEST_P(BadBytesTest, FailsNamingTheLine) {
+TEST_P(BadBytesTest, FailsNamingTheLineAndTheBytes) {
   try {
     decodeScenario(GetParam().bytes);
     FAIL() << "decoded";
   } catch (const RenumberFailure& failure) {
     EXPECT_NE(failure.description().find(GetParam().lineNamed), std::u16string::npos);
+    EXPECT_NE(failure.description().find(GetParam().bytesShown), std::u16string::npos);
   }
 }
 
@@ -125,26 +127,48 @@ struct OutputPathRow {
 };
 
 const OutputPathRow kOutputPathRows[] = {
-    {"Snr", "D:\\scn\\a.snr", "D:\\scn\\a_rnm.snr"},
-    {"AnyExtension", "/scn/a.txt", "/scn/a_rnm.snr"},
-    {"ExactlyFour", "abcd", "_rnm.snr"},
+    {"Snr", "/scn/a.snr", "/scn/a_rnm.snr"},
+    {"AnyExtension", "/scn/x.txt", "/scn/x_rnm.snr"},
+    {"FiveCharacters", "abcde", "a_rnm.snr"},
+    {"NoFolder", "a.snr", "a_rnm.snr"},
     {"JapaneseName", u8"/scn/夜の表通り.snr", u8"/scn/夜の表通り_rnm.snr"},
-    {"CountsCharactersNotBytes", u8"あいうえお", u8"あ_rnm.snr"},
-    {"FolderIsKept", "/a b/c d.snr", "/a b/c d_rnm.snr"},
+    {"CountsCharactersNotBytes", u8"/scn/あいうえお", u8"/scn/あ_rnm.snr"},
+    {"FolderWithADotIsKept", "/a b.snr/c d.snr", "/a b.snr/c d_rnm.snr"},
+#ifdef _WIN32
+    {"DriveAndBackslashes", "D:\\scn\\a.snr", "D:\\scn\\a_rnm.snr"},
+    {"CountsSurrogatePairsAsOne", u8"C:\\scn\\a\U0001F600bcd", u8"C:\\scn\\a_rnm.snr"},
+#else
+    // Names as bytes that are not UTF-8: Shift_JIS テスト.snr, and テスト alone,
+    // where the bytes are counted.
+    {"ShiftJisName", "/scn/\x83\x65\x83\x58\x83\x67.snr", "/scn/\x83\x65\x83\x58\x83\x67_rnm.snr"},
+    {"ShiftJisNameCountsBytes", "/scn/\x83\x65\x83\x58\x83\x67", "/scn/\x83\x65_rnm.snr"},
+#endif
 };
 
 class OutputPathTest : public ::testing::TestWithParam<OutputPathRow> {};
 
-TEST_P(OutputPathTest, DropsFourCharactersAndAppendsTheSuffix) {
+TEST_P(OutputPathTest, ReplacesTheLastFourCharactersOfTheName) {
   EXPECT_EQ(outputPathFor(GetParam().scenario).native(), GetParam().output.native());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OutputPathTest, ::testing::ValuesIn(kOutputPathRows),
                          test::RowName());
 
-TEST(OutputPath, FailsForFewerThanFourCharacters) {
-  EXPECT_THROW(outputPathFor("abc"), RenumberFailure);
-  EXPECT_THROW(outputPathFor(u8"表.s"), RenumberFailure);
+// Each of these once gave a name outside the scenario's folder or a hidden one.
+const std::filesystem::path kTooShortNames[] = {
+    "abcd", "abc", ".snr", "dir/ext/abc", "./abc", u8"scn/表.s", "scn/", "", "/",
+};
+
+TEST(OutputPath, RefusesANameOfFourCharactersOrFewer) {
+  for (const std::filesystem::path& scenario : kTooShortNames) {
+    SCOPED_TRACE(scenario.string());
+    try {
+      outputPathFor(scenario);
+      ADD_FAILURE() << "no failure";
+    } catch (const RenumberFailure& failure) {
+      EXPECT_NE(failure.description().find(u"4文字以下"), std::u16string::npos);
+    }
+  }
 }
 
 TEST(ScenarioFiles, ReadFailsForAFileThatCannotBeOpened) {

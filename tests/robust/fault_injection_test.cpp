@@ -83,11 +83,18 @@ int failingClose(int fd) {
 int failingRename(const char* from, const char* to) {
   return injection.fails() ? -1 : sys::kRealCalls.rename(from, to);
 }
+int failingLinkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+  return injection.fails() ? -1 : sys::kRealCalls.linkat(fromFolder, from, toFolder, to, flags);
+}
+int failingFchmod(int fd, mode_t mode) {
+  return injection.fails() ? -1 : sys::kRealCalls.fchmod(fd, mode);
+}
 // The clean-up after a failure is left real: if it failed too, a temporary file
 // would stay behind whatever the code did.
-constexpr sys::Calls kFailingCalls{&failingOpen,  &failingStat,   &failingFstat,
-                                   &failingRead,  &failingWrite,  &failingFsync,
-                                   &failingClose, &failingRename, sys::kRealCalls.unlink};
+constexpr sys::Calls kFailingCalls{&failingOpen,   &failingStat,   &failingFstat,
+                                   &failingRead,   &failingWrite,  &failingFsync,
+                                   &failingClose,  &failingRename, sys::kRealCalls.unlink,
+                                   &failingLinkat, &failingFchmod};
 
 struct Sweep {
   const char* name;

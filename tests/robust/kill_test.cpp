@@ -1,6 +1,6 @@
 // rumitaku-cli killed with SIGKILL at random moments while it writes a large
 // scenario: the output name holds the old file or the whole new one, never a
-// part, and the temporary files a kill leaves behind do not trouble later runs.
+// part, and no file is left behind: the new file has no name until it is whole.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +14,7 @@
 #include <random>
 #include <thread>
 
+#include "renumber/platform/platform.h"
 #include "tests/robust/robust_support.h"
 
 extern char** environ;
@@ -51,12 +52,28 @@ bool exited(pid_t pid) {
          info.si_pid == pid;
 }
 
-// Waits until the write has begun (a temporary file stands in the folder) or
-// the run is over; false in the second case.
-bool waitForWriting(const fs::path& folder, std::size_t before, pid_t pid) {
+// Whether the process holds a file in folder open for writing: the nameless
+// new file shows in /proc as "folder/#inode (deleted)", a named one by name.
+bool isWritingIn(const fs::path& folder, pid_t pid) {
+  std::error_code error;
+  const fs::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& entry : fs::directory_iterator(descriptors, error)) {
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (error) continue;
+    const std::string& name = target.native();
+    if (name.starts_with(folder.native() + "/#") ||
+        name.ends_with(std::string(platform::kTempSuffix))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Waits until the write has begun or the run is over; false in the second case.
+bool waitForWriting(const fs::path& folder, pid_t pid) {
   const auto deadline = Clock::now() + std::chrono::seconds(20);
   while (Clock::now() < deadline && !exited(pid)) {
-    if (leftoverTemporaries(folder).size() > before) return true;
+    if (isWritingIn(folder, pid)) return true;
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   return false;
@@ -84,7 +101,7 @@ Micros afterAKill(Micros window, bool runEndedFirst) {
 
 struct RunTimes {
   Micros whole;
-  Micros writing;  // from the first temporary file to the rename
+  Micros writing;  // from the opening of the new file to its closing
 };
 
 // An undisturbed run, timed so that the kills can aim at the write; tried a
@@ -93,9 +110,9 @@ std::optional<RunTimes> timeAnUndisturbedRun(const fs::path& scenario, const fs:
   for (int attempt = 0; attempt < 5; ++attempt) {
     const auto started = Clock::now();
     const pid_t pid = startCli(scenario);
-    const bool sawWrite = waitForWriting(folder, 0, pid);
+    const bool sawWrite = waitForWriting(folder, pid);
     const auto writeStarted = Clock::now();
-    while (sawWrite && !leftoverTemporaries(folder).empty() && !exited(pid)) {
+    while (sawWrite && isWritingIn(folder, pid) && !exited(pid)) {
       std::this_thread::sleep_for(Micros(100));
     }
     const auto writeEnded = Clock::now();
@@ -132,12 +149,11 @@ TEST(KillInTheMiddle, OutputIsOldOrWholeNeverPartial) {
     if (kills >= kAtLeast && duringWrite >= kEnoughWhileWriting) break;
     SCOPED_TRACE("kill " + std::to_string(kills));
     writeBytes(output, oldOutput);
-    const std::size_t leftovers = leftoverTemporaries(folder.path()).size();
     const pid_t pid = startCli(scenario);
     ASSERT_GT(pid, 0);
     // Half the kills aim at the write itself, the others anywhere in the run.
     const bool aimAtWrite = kills % 2 == 0;
-    const bool sawWrite = aimAtWrite && waitForWriting(folder.path(), leftovers, pid);
+    const bool sawWrite = aimAtWrite && waitForWriting(folder.path(), pid);
     Micros& window = aimAtWrite ? writeWindow : runWindow;
     std::uniform_int_distribution<long long> delay(0, window.count());
     std::this_thread::sleep_for(Micros(delay(random)));
@@ -153,25 +169,18 @@ TEST(KillInTheMiddle, OutputIsOldOrWholeNeverPartial) {
     EXPECT_TRUE(*found == oldOutput || *found == newOutput)
         << "the output name holds " << found->size() << " bytes";
     if (status == 0) {
-      EXPECT_EQ(*found, newOutput);
+      EXPECT_TRUE(*found == newOutput);
     }
-    EXPECT_EQ(readIfPresent(scenario), scenarioBytes);
+    EXPECT_TRUE(readIfPresent(scenario) == scenarioBytes);
+    EXPECT_EQ(folder.listing(), "big.snr big_rnm.snr") << "files left after the kill";
   }
   std::cout << "[ KILLS    ] a run takes "
             << std::chrono::duration_cast<std::chrono::milliseconds>(fullRun).count()
             << " ms, its write "
             << std::chrono::duration_cast<std::chrono::milliseconds>(writing).count() << " ms; "
             << kills << " kills, " << duringWrite << " after the write had begun, " << finishedFirst
-            << " after the run had ended, " << leftoverTemporaries(folder.path()).size()
-            << " temporary files left\n";
+            << " after the run had ended\n";
   EXPECT_GT(duringWrite, 0);
-
-  // A later run ignores what the kills left and writes the whole new file.
-  const std::size_t leftovers = leftoverTemporaries(folder.path()).size();
-  writeBytes(output, oldOutput);
-  ASSERT_EQ(waitFor(startCli(scenario)), 0);
-  EXPECT_EQ(readIfPresent(output), newOutput);
-  EXPECT_EQ(leftoverTemporaries(folder.path()).size(), leftovers);
 }
 
 }  // namespace

@@ -53,6 +53,32 @@ inline std::vector<std::wstring> entriesOf(const std::filesystem::path& folder) 
   return names;
 }
 
+// Removes the folder given in its \\?\ form and everything in it, paths past
+// the classic limit too; attributes such as read-only would stop the removal.
+// A linked folder goes without what it links to.
+inline void removeTree(const std::wstring& prefixed) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW((prefixed + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring child = prefixed + L"\\" + name;
+      ::SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+      const DWORD attributes = found.dwFileAttributes;
+      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        ::DeleteFileW(child.c_str());
+      } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        ::RemoveDirectoryW(child.c_str());
+      } else {
+        removeTree(child);
+      }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+  }
+  ::RemoveDirectoryW(prefixed.c_str());
+}
+
 // Another program's handle on a file, with the sharing it allows others.
 class HeldOpen {
  public:
@@ -93,14 +119,7 @@ class JapaneseFolderTest : public ::testing::Test {
   std::vector<std::wstring> entries() const { return entriesOf(folder_); }
 
  private:
-  // Attributes such as read-only would stop the removal.
-  void clear() {
-    std::error_code ignored;
-    if (!std::filesystem::exists(folder_, ignored)) return;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_, ignored))
-      ::SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-    std::filesystem::remove_all(folder_, ignored);
-  }
+  void clear() { removeTree(LR"(\\?\)" + folder_.wstring()); }
 
   std::filesystem::path folder_;
 };
