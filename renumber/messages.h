@@ -27,3 +27,18 @@ std::u16string decimal(long long value);
 std::u16string displayPath(const std::filesystem::path& path);
 
 }  // namespace rumitaku
+
+namespace rumitaku {
+
+// The failure descriptions and warnings that both pipelines give; names are
+// passed as read from the file and shown with their standard characters.
+std::u16string undecodableBytesDescription(std::size_t line, std::u16string_view shownBytes,
+                                           bool looksLikeUtf8);
+std::u16string lineMarkByteDescription(std::size_t line);
+inline constexpr std::u16string_view kEventNameMissing =
+    u"条件イベントの名前を読み取れません。名前の入るはずの行が「{」で始まっています。";
+std::u16string duplicateNameWarning(std::u16string_view name);
+std::u16string nameInsideNameWarning(std::u16string_view target, std::u16string_view other);
+std::u16string leftoverMarkersWarning();
+
+}  // namespace rumitaku

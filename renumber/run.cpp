@@ -2,16 +2,13 @@
 
 #include <new>
 
+#include "renumber/bytes/rewrite_bytes.h"
 #include "renumber/failure.h"
 #include "renumber/messages.h"
+#include "renumber/numbering.h"
 #include "renumber/platform/platform.h"
 #include "renumber/scenario_file.h"
 #include "renumber/start_number.h"
-#include "renumber/text/assign.h"
-#include "renumber/text/assign_one_pass.h"
-#include "renumber/text/name_check.h"
-#include "renumber/text/scan.h"
-#include "renumber/text/text_search.h"
 
 namespace rumitaku {
 namespace {
@@ -47,25 +44,17 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
     return RunOutcome::Rejected;
   }
   notifier.setBusy(true);
-  ScenarioText text = readScenarioText(request.scenarioPath);
-  const EventLists lists = scanConditionalEvents(text, request.replaceSubroutines);
-  if (auto conflict = findNameConflict(text, lists, request.replaceSubroutines)) {
-    return stopWithWarning(notifier, *conflict);
-  }
-  const std::size_t markersBefore = countOccurrences(text, kMarker);
-  AssignResult result =
-      assignIdsOnePass(std::move(text), lists, startNumber, request.replaceSubroutines);
-  if (result.limitExceeded) return stopWithWarning(notifier, kLimitExceeded);
-  if (auto leftover = findLeftoverMarkers(markersBefore, result.text)) {
-    return stopWithWarning(notifier, *leftover);
-  }
+  RewriteResult result = bytes::rewriteScenarioBytes(
+      platform::readWholeFile(request.scenarioPath),
+      {.startNumber = startNumber, .replaceSubroutines = request.replaceSubroutines});
+  if (result.warning) return stopWithWarning(notifier, *result.warning);
   const std::filesystem::path outputPath = outputPathFor(request.scenarioPath);
   if (request.dryRun) {
     notifier.setBusy(false);
     notifier.showPlan(result.plan);
     return RunOutcome::Succeeded;
   }
-  writeScenarioTextInPlace(outputPath, std::move(result.text));
+  platform::replaceFileAtomically(outputPath, result.bytes);
   notifier.setBusy(false);
   notifier.showMessage(
       std::u16string(kSuccessHead) + displayPath(outputPath) + std::u16string(kSuccessTail),

@@ -36,16 +36,12 @@ std::u16string hexByte(unsigned char byte) {
   std::u16string shown = hexByte(static_cast<unsigned char>(bytes[offset]));
   if (offset + 1 < bytes.size())
     shown += u" " + hexByte(static_cast<unsigned char>(bytes[offset + 1]));
-  throw RenumberFailure(u"シナリオファイルの" +
-                        decimal(static_cast<long long>(lineOfByte(bytes, offset))) +
-                        u"行目に、シフトJIS（コードページ932）の文字として読めないバイト列（" +
-                        shown + u"）があります。");
+  throw RenumberFailure(
+      undecodableBytesDescription(lineOfByte(bytes, offset), shown, looksLikeUtf8(bytes)));
 }
 
 [[noreturn]] void failLineMarkByte(std::string_view bytes, std::size_t offset) {
-  throw RenumberFailure(
-      u"シナリオファイルの" + decimal(static_cast<long long>(lineOfByte(bytes, offset))) +
-      u"行目に制御文字 0x01 があります。この文字を含むファイルは正しく処理できません。");
+  throw RenumberFailure(lineMarkByteDescription(lineOfByte(bytes, offset)));
 }
 
 constexpr std::size_t kCodecBlock = std::size_t{1} << 16;

@@ -5,22 +5,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "renumber/codec/cp932.h"
+#include "renumber/messages.h"
 #include "renumber/text/assign.h"
 #include "renumber/text/name_automaton.h"
 #include "renumber/text/text_search.h"
 
 namespace rumitaku {
 namespace {
-
-constexpr std::u16string_view kStopped = u"作業を中止します。";
-
-std::u16string quoted(std::u16string_view name) {
-  std::u16string text = u"「";
-  text += toDisplayText(name);
-  text += u"」";
-  return text;
-}
 
 // The names whose occurrences stay as they are or are renumbered, in order.
 std::vector<std::u16string_view> namesInPlay(const EventLists& lists, bool replaceSubroutines) {
@@ -35,8 +26,7 @@ std::optional<std::u16string> findDuplicateName(const EventLists& lists, bool re
   for (std::u16string_view name : namesInPlay(lists, replaceSubroutines)) {
     if (name.empty()) continue;
     if (!seen.insert(name).second) {
-      return u"条件イベント名" + quoted(name) + u"が複数あるため、正しく置き換えられません。" +
-             std::u16string(kStopped);
+      return duplicateNameWarning(name);
     }
   }
   return std::nullopt;
@@ -100,9 +90,7 @@ std::optional<std::u16string> findNameInsideName(std::u16string_view text,
     if (lists.targets[t].empty()) continue;
     const std::uint32_t other = container[automaton.nodeOfName(t)];
     if (other == NameAutomaton::kNoName) continue;
-    return u"条件イベント名" + quoted(std::u16string_view(lists.targets[t])) + u"が" +
-           quoted(all[other]) + u"の一部と重なるため、正しく置き換えられません。" +
-           std::u16string(kStopped);
+    return nameInsideNameWarning(lists.targets[t], all[other]);
   }
   return std::nullopt;
 }
@@ -118,9 +106,7 @@ std::optional<std::u16string> findNameConflict(std::u16string_view text, const E
 std::optional<std::u16string> findLeftoverMarkers(std::size_t markersBefore,
                                                   std::u16string_view rewritten) {
   if (countOccurrences(rewritten, kMarker) <= markersBefore) return std::nullopt;
-  return u"置き換えの目印" + quoted(kMarker) +
-         u"が新しいファイルに残るため、条件イベント名を正しく置き換えられません。" +
-         std::u16string(kStopped);
+  return leftoverMarkersWarning();
 }
 
 }  // namespace rumitaku

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "renumber/failure.h"
+#include "renumber/messages.h"
 #include "renumber/text/text_search.h"
 
 namespace rumitaku {
@@ -53,8 +54,7 @@ bool isConditionalEvent(std::u16string_view piece) {
 std::u16string eventName(std::u16string_view piece) {
   const std::size_t brace = piece.find(kNameEnd);
   if (brace == 0) {
-    throw RenumberFailure(
-        u"条件イベントの名前を読み取れません。名前の入るはずの行が「{」で始まっています。");
+    throw RenumberFailure(std::u16string(kEventNameMissing));
   }
   std::u16string name;
   for (char16_t c : piece.substr(0, brace - 1)) {
