@@ -17,7 +17,10 @@ std::u16string digits(int value, int width) {
 
 // Every name has the same length within its kind and a kind of its own
 // prefix; a tenth of the events and some subroutines already carry CE_ names.
-std::u16string eventName(int index) {
+// The second event's name is where a fall-back kind puts its trap.
+std::u16string eventName(int index, FallBack kind) {
+  if (index == 1 && kind == FallBack::MarkerCharacterInName) return u"EV_■" + digits(index, 6);
+  if (index == 1 && kind == FallBack::IdentifierInName) return u"EV_CE_" + digits(index, 6);
   if (index % 10 == 3) return u"CE_" + digits(index % 10000, 4);
   return u"EV_表示" + digits(index, 6);
 }
@@ -46,7 +49,7 @@ struct Sequence {
 };
 
 void appendEvent(std::u16string& text, const ScenarioShape& shape, int index, Sequence& random) {
-  text += u"\t" + eventName(index) + u" {";
+  text += u"\t" + eventName(index, shape.fallBack) + u" {";
   text += kLine;
   text += u"\t\tCondition {";
   text += kLine;
@@ -54,13 +57,21 @@ void appendEvent(std::u16string& text, const ScenarioShape& shape, int index, Se
     text += u"\t\t\tFlag\t: 能力値_" + digits(random.below(100), 2) + u" >= " +
             digits(random.below(10), 1);
     text += kLine;
-    text += u"\t\t\tAfter\t: " + eventName(random.below(shape.events));
+    text += u"\t\t\tAfter\t: " + eventName(random.below(shape.events), shape.fallBack);
     text += kLine;
   }
   text += u"\t\t}";
   text += kLine;
   text += u"\t\tLogic {";
   text += kLine;
+  if (index == 0 && shape.fallBack == FallBack::MarkerInText) {
+    text += u"\t\t\tMessage\t: ■▲●";
+    text += kLine;
+  }
+  if (index == 0 && shape.fallBack == FallBack::TouchingNames && shape.events > 2) {
+    text += u"\t\t\tAfter\t: " + eventName(1, shape.fallBack) + eventName(2, shape.fallBack);
+    text += kLine;
+  }
   for (int r = 0; r < shape.bodyRepeat; ++r) {
     for (int m = 0; m < 6; ++m) {
       text += u"\t\t\tMessage\t: ";
@@ -73,7 +84,7 @@ void appendEvent(std::u16string& text, const ScenarioShape& shape, int index, Se
       text += u"\t\t\tCall\t: " + subroutineName(random.below(shape.subroutines));
       text += kLine;
     }
-    text += u"\t\t\tNext\t: " + eventName(random.below(shape.events));
+    text += u"\t\t\tNext\t: " + eventName(random.below(shape.events), shape.fallBack);
     text += kLine;
   }
   text += u"\t\t}";
@@ -103,6 +114,22 @@ void appendSubroutine(std::u16string& text, int index) {
 
 }  // namespace
 
+std::string_view nameOf(FallBack kind) {
+  switch (kind) {
+    case FallBack::None:
+      return "none";
+    case FallBack::MarkerInText:
+      return "marker-in-text";
+    case FallBack::MarkerCharacterInName:
+      return "marker-character-in-name";
+    case FallBack::IdentifierInName:
+      return "identifier-in-name";
+    case FallBack::TouchingNames:
+      return "touching-names";
+  }
+  return "?";
+}
+
 ScenarioText generateScenario(const ScenarioShape& shape) {
   Sequence random{12345};
   std::u16string text = u"Scenario {\u0001\tTitle\t: 表示能力ソフト検証用シナリオ\u0001}\u0001";
@@ -120,7 +147,7 @@ ScenarioText generateScenario(const ScenarioShape& shape) {
   }
   text += u"}";
   text += kLine;
-  text += u"Ending {\u0001\tFirst\t: " + eventName(0) + u"\u0001}";
+  text += u"Ending {\u0001\tFirst\t: " + eventName(0, shape.fallBack) + u"\u0001}";
   return text;
 }
 

@@ -9,9 +9,9 @@
 #include "renumber/scenario_file.h"
 #include "renumber/text/assign.h"
 #include "renumber/text/assign_one_pass.h"
-#include "renumber/text/name_check.h"
-#include "renumber/text/scan.h"
 #include "renumber/text/text_search.h"
+#include "tests/reference/name_check.h"
+#include "tests/reference/scan.h"
 
 namespace rumitaku::bench {
 namespace {

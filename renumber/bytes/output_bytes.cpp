@@ -31,6 +31,9 @@ Growth growthOf(std::string_view text, std::size_t marks,
   std::ptrdiff_t ahead = static_cast<std::ptrdiff_t>(marks) + 2;
   std::ptrdiff_t total = static_cast<std::ptrdiff_t>(marks) + 2;
   for (const Replacement& r : replacements) {
+    // A name may run over several lines: its line marks are replaced too.
+    const char* const name = text.data() + r.start;
+    total -= static_cast<std::ptrdiff_t>(marksIn(name, name + r.length));
     total += static_cast<std::ptrdiff_t>(r.with.size()) - static_cast<std::ptrdiff_t>(r.length);
   }
   if (anyLonger) {
@@ -99,7 +102,8 @@ std::string assembleOutput(std::string buffer, const JoinedLines& joined,
     return buffer;
   }
   std::string output(growth.outputSize, '\0');
-  assemble(buffer.data(), joined.size, replacements, output.data());
+  const char* end = assemble(buffer.data(), joined.size, replacements, output.data());
+  output.resize(static_cast<std::size_t>(end - output.data()));
   return output;
 }
 
