@@ -16,18 +16,26 @@ void forEachCodeState(const NameAutomaton& automaton, std::string_view text, Vis
   const Cp932Bytes& classes = cp932Bytes();
   const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
+  // The code of the character at i; a lead byte always has its trail byte.
+  auto codeAt = [&](std::size_t i, std::size_t& length) {
+    const unsigned lead = classes.isLead(data[i]) ? 1u : 0u;
+    length = 1 + lead;
+    return static_cast<char16_t>(lead ? (data[i] << 8 | data[i + 1]) : data[i]);
+  };
   NameAutomaton::Node state = NameAutomaton::kRoot;
-  for (std::size_t i = 0; i < size;) {
-    char16_t code = data[i];
-    std::size_t length = 1;
-    if (classes.isLead(data[i])) {
-      code = static_cast<char16_t>(code << 8 | data[i + 1]);
-      length = 2;
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < size; i += length) {
+    char16_t code = codeAt(i, length);
+    if (state == NameAutomaton::kRoot) {
+      // The common case: a tight loop over characters that start no name.
+      while (!automaton.startsName(code)) {
+        i += length;
+        if (i >= size) return;
+        code = codeAt(i, length);
+      }
     }
-    i += length;
-    if (state == NameAutomaton::kRoot && !automaton.startsName(code)) continue;
     state = automaton.next(state, code);
-    if (state != NameAutomaton::kRoot) visit(i - 1, state);
+    if (state != NameAutomaton::kRoot) visit(i + length - 1, state);
   }
 }
 
