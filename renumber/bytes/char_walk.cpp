@@ -1,6 +1,7 @@
 #include "renumber/bytes/char_walk.h"
 
 #include "renumber/failure.h"
+#include "renumber/messages.h"
 
 namespace rumitaku::bytes {
 
@@ -36,7 +37,7 @@ std::size_t countAtCharStarts(std::string_view text, std::string_view part) {
 std::u16string decodedText(std::string_view text) {
   std::u16string decoded;
   if (decodeCp932(text, decoded)) {
-    throw RenumberFailure(u"内部エラー：確認済みのバイト列を読めません。");
+    throw RenumberFailure(std::u16string(kInternalError) + u"確認済みのバイト列を読めません。");
   }
   return decoded;
 }

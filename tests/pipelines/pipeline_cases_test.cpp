@@ -65,6 +65,22 @@ std::vector<CaseRow> caseRows() {
       written("OneEmptyLine", "\r\n", ""),
       written("LoneCrThenCrLf", "\r\r\n", "\r\n\r\n"),
       written("TwoEmptyLines", "\r\n\r\n", "\r\n\r\n"),
+      // Names longer than identifiers: the output is written over the bytes
+      // read; shorter ones, or lone CRs, need room the buffer may not have.
+      written("LongNamesInPlace",
+              scenarioOf({{"EVENT_ONE", {"Next : EVENT_TWO"}}, {"EVENT_TWO", {"Back : EVENT_ONE"}}},
+                         "\r\n", "EVENT_ONE"),
+              kTwoRenumbered),
+      written("LongNamesWithLoneCr",
+              scenarioOf({{"EVENT_ONE", {"Next : EVENT_TWO"}}, {"EVENT_TWO", {"Back : EVENT_ONE"}}},
+                         "\r", "EVENT_ONE"),
+              kTwoRenumbered),
+      written("ShortNameThenLongNames",
+              scenarioOf(
+                  {{"E1", {"Next : EVENT_TWO EVENT_TWO EVENT_TWO"}}, {"EVENT_TWO", {"Back : E1"}}}),
+              scenarioOf({{"CE_0000", {"Next : CE_0001 CE_0001 CE_0001"}},
+                          {"CE_0001", {"Back : CE_0000"}}},
+                         "\r\n", "CE_0000")),
       // Bytes of ASCII that are the second byte of a two-byte character.
       written("NameWithTrailBackslash",
               scenarioOf({{"EV\x95\x5c", {"Next : EV\x95\x5c", "\x83\x5c\x94\x5c"}}}, "\r\n",
