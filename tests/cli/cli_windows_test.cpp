@@ -14,8 +14,8 @@
 namespace rumitaku::cli {
 namespace {
 
-using rumitaku::windows_test::readBytes;
-using rumitaku::windows_test::writeBytes;
+using rumitaku::windows_testing::readBytes;
+using rumitaku::windows_testing::writeBytes;
 using rumitaku::windows_testing::addAttributes;
 using rumitaku::windows_testing::HeldOpen;
 using rumitaku::windows_testing::JapaneseFolderTest;
