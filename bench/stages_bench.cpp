@@ -1,16 +1,25 @@
-// Each stage of a run on a synthetic scenario, and the one-pass assignment
-// against the literal one. scripts/bench runs this and the whole-run timings.
+// Each stage of a run on a synthetic scenario, on the bytes as the run does
+// it and on UTF-16 text as it was done before; the one-pass assignment
+// against the literal one; the whole rewrite on each fall-back kind.
+// scripts/bench runs this and the whole-run timings.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <map>
 
+#include "renumber/bytes/assign_bytes.h"
+#include "renumber/bytes/name_check_bytes.h"
+#include "renumber/bytes/output_bytes.h"
+#include "renumber/bytes/rewrite_bytes.h"
+#include "renumber/bytes/scan_bytes.h"
+#include "renumber/bytes/scenario_lines.h"
+#include "renumber/platform/platform.h"
 #include "renumber/scenario_file.h"
 #include "renumber/text/assign.h"
 #include "renumber/text/assign_one_pass.h"
-#include "renumber/text/name_check.h"
-#include "renumber/text/scan.h"
 #include "renumber/text/text_search.h"
+#include "tests/reference/name_check.h"
+#include "tests/reference/scan.h"
 #include "tests/support/scenario_generator.h"
 
 namespace rumitaku::bench {
@@ -24,6 +33,13 @@ struct Fixture {
   ScenarioText text;
   EventLists lists;
   ScenarioText rewritten;
+  std::string bytes;         // the file as read
+  std::string joinedBuffer;  // its lines joined, the room behind them kept
+  bytes::JoinedLines joined;
+  bytes::ByteEventLists byteLists;
+  std::string newBytes;
+
+  std::string_view joinedText() const { return {joinedBuffer.data(), joined.size}; }
 };
 
 std::filesystem::path benchFolder() {
@@ -47,6 +63,11 @@ const Fixture& fixture(int events) {
   f.text = readScenarioText(f.file);
   f.lists = scanConditionalEvents(f.text, false);
   f.rewritten = assignIdsOnePass(f.text, f.lists, 0, false).text;
+  f.bytes = platform::readWholeFile(f.file);
+  f.joinedBuffer = f.bytes;
+  f.joined = bytes::joinScenarioLines(f.joinedBuffer);
+  f.byteLists = bytes::scanEvents(f.joinedText(), false);
+  f.newBytes = bytes::rewriteScenarioBytes(f.bytes, {}).bytes;
   return f;
 }
 
@@ -101,6 +122,100 @@ void BM_Assign(benchmark::State& state) {
   state.counters["single_pass"] = takesSinglePass(f.text, f.lists.targets) ? 1 : 0;
 }
 
+// The stages of the byte pipeline.
+void BM_Read(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  for (auto _ : state) benchmark::DoNotOptimize(platform::readWholeFile(f.file));
+  perFileByte(state, f);
+}
+
+void BM_CheckJoin(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string copy = f.bytes;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(bytes::joinScenarioLines(copy));
+  }
+  perFileByte(state, f);
+}
+
+void BM_ScanBytes(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  for (auto _ : state) benchmark::DoNotOptimize(bytes::scanEvents(f.joinedText(), false));
+  perFileByte(state, f);
+}
+
+void BM_ChecksBytes(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bytes::findNameConflict(f.joinedText(), f.byteLists, false));
+  }
+  perFileByte(state, f);
+}
+
+void BM_SpansBytes(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bytes::wrappedSpans(f.joinedText(), f.byteLists.targets));
+  }
+  perFileByte(state, f);
+}
+
+// Numbering, spans and the output assembled over the buffer: everything after the scan.
+void BM_RewriteBytes(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string copy = f.bytes;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(bytes::rewriteScenarioBytes(std::move(copy), {}));
+  }
+  perFileByte(state, f);
+}
+
+void BM_AtomicWrite(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  for (auto _ : state) platform::replaceFileAtomically(f.output, f.newBytes);
+  perFileByte(state, f);
+}
+
+// The whole byte pipeline on each kind the single pass leaves to the UTF-16
+// assignment; index 0 is the common case.
+void BM_FallBackKind(benchmark::State& state) {
+  static std::map<int, std::string> files;
+  const int kind = static_cast<int>(state.range(0));
+  auto [it, added] = files.try_emplace(kind);
+  if (added) {
+    const test::FallBack fallBack =
+        kind == 0 ? test::FallBack::None : test::kFallBackKinds[static_cast<std::size_t>(kind - 1)];
+    it->second = test::generateScenarioBytes({.events = kEvents, .fallBack = fallBack});
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string copy = it->second;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(bytes::rewriteScenarioBytes(std::move(copy), {}));
+  }
+  state.SetLabel(std::string(
+      kind == 0 ? test::nameOf(test::FallBack::None)
+                : test::nameOf(test::kFallBackKinds[static_cast<std::size_t>(kind - 1)])));
+}
+
+BENCHMARK(BM_Read)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckJoin)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChecksBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpansBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtomicWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FallBackKind)
+    ->DenseRange(0, 4)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The stages of the UTF-16 pipeline, as the run was before.
 BENCHMARK(BM_ReadDecode)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scan)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Checks)->UseRealTime()->Unit(benchmark::kMillisecond);

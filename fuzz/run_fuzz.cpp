@@ -12,7 +12,7 @@
 #include "renumber/platform/platform.h"
 #include "renumber/run.h"
 #include "renumber/scenario_file.h"
-#include "renumber/text/scan.h"
+#include "tests/reference/scan.h"
 
 namespace rumitaku::fuzz {
 namespace {

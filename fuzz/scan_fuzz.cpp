@@ -6,12 +6,11 @@
 
 #include "fuzz/fuzz_input.h"
 #include "renumber/failure.h"
-#include "renumber/text/scan.h"
+#include "tests/reference/literal.h"
+#include "tests/reference/scan.h"
 
 namespace rumitaku::fuzz {
 namespace {
-
-constexpr auto npos = std::u16string::npos;
 
 std::optional<EventLists> scanned(std::u16string_view text, bool replaceSubroutines) {
   try {
@@ -19,43 +18,6 @@ std::optional<EventLists> scanned(std::u16string_view text, bool replaceSubrouti
   } catch (const RenumberFailure&) {
     return std::nullopt;
   }
-}
-
-std::vector<std::u16string> cutAtEverySeam(std::u16string_view text) {
-  std::u16string copy(text);
-  for (auto at = copy.find(kSectionHeader); at != npos;
-       at = copy.find(kSectionHeader, at + kBlockEnd.size())) {
-    copy.replace(at, kSectionHeader.size(), kBlockEnd);
-  }
-  std::vector<std::u16string> pieces;
-  if (copy.empty()) return pieces;
-  std::size_t start = 0;
-  for (auto at = copy.find(kBlockEnd); at != npos; at = copy.find(kBlockEnd, start)) {
-    pieces.push_back(copy.substr(start, at - start));
-    start = at + kBlockEnd.size();
-  }
-  pieces.push_back(copy.substr(start));
-  return pieces;
-}
-
-// nullopt where the scan must fail: an event piece that starts with its brace.
-std::optional<EventLists> literalScan(std::u16string_view text, bool replaceSubroutines) {
-  EventLists lists;
-  for (const std::u16string& piece : cutAtEverySeam(text)) {
-    if (piece.find(u"Condition {") == npos || piece.find(u"Logic") == npos) continue;
-    const std::size_t brace = piece.find(u'{');
-    if (brace == 0) return std::nullopt;
-    std::u16string name;
-    for (char16_t c : piece.substr(0, brace - 1)) {
-      if (c != u'\t') name += c;
-    }
-    while (!name.empty() && name.back() == u' ') name.pop_back();
-    while (!name.empty() && name.front() == u' ') name.erase(0, 1);
-    const bool subroutine = piece.find(u"SubRoutine\t: YES") != npos;
-    if (subroutine) lists.subroutines.push_back(name);
-    if (!subroutine || replaceSubroutines) lists.targets.push_back(name);
-  }
-  return lists;
 }
 
 bool same(const std::optional<EventLists>& a, const std::optional<EventLists>& b) {
@@ -71,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string text = fuzz::decodedPrefix(fuzz::asBytes(data, size));
   for (const bool replaceSubroutines : {false, true}) {
     FUZZ_CHECK(fuzz::same(fuzz::scanned(text, replaceSubroutines),
-                          fuzz::literalScan(text, replaceSubroutines)));
+                          reference::literalScan(text, replaceSubroutines)));
   }
   return 0;
 }

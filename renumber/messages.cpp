@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "renumber/codec/cp932.h"
+
 namespace rumitaku {
 namespace {
 
@@ -83,10 +85,16 @@ std::u16string leftoverMarker(std::u16string_view shownMarker) {
        u"。"});
 }
 
-std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes) {
-  return joined({u"シナリオファイルの", decimal(static_cast<long long>(line)),
-                 u"行目に、シフトJIS（コードページ932）の文字として読めないバイト列（", shownBytes,
-                 u"）があります。"});
+std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes,
+                                bool looksLikeUtf8) {
+  return joined(
+      {u"シナリオファイルの", decimal(static_cast<long long>(line)),
+       u"行目に、シフトJIS（コードページ932）の文字として読めないバイト列（", shownBytes,
+       u"）があります。",
+       looksLikeUtf8
+           ? u"このファイルはUTF-"
+             u"8で保存されているようです。シフトJIS（コードページ932）で保存し直してください。"
+           : u""});
 }
 
 std::u16string lineMarkByte(std::size_t line) {

@@ -38,7 +38,9 @@ inline constexpr std::u16string_view kCounterOverflow =
     u"条件イベント番号の計算であふれが発生しました（32767を超えました）。";
 
 // The scenario's bytes and characters.
-std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes);
+// looksLikeUtf8 adds the hint to save the file as Shift_JIS again.
+std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes,
+                                bool looksLikeUtf8);
 std::u16string lineMarkByte(std::size_t line);
 std::u16string unencodableCharacter(std::size_t line);
 

@@ -2,16 +2,13 @@
 
 #include <new>
 
+#include "renumber/bytes/rewrite_bytes.h"
 #include "renumber/failure.h"
 #include "renumber/messages.h"
+#include "renumber/numbering.h"
 #include "renumber/platform/platform.h"
 #include "renumber/scenario_file.h"
 #include "renumber/start_number.h"
-#include "renumber/text/assign.h"
-#include "renumber/text/assign_one_pass.h"
-#include "renumber/text/name_check.h"
-#include "renumber/text/scan.h"
-#include "renumber/text/text_search.h"
 
 namespace rumitaku {
 namespace {
@@ -40,15 +37,14 @@ std::u16string describe(const std::exception& error) {
   return std::u16string(kInternalError) + std::u16string(what.begin(), what.end());
 }
 
-RunSummary summarize(const AssignResult& result, const EventLists& lists, bool replaceSubroutines,
-                     bool lfOnlyLines) {
+RunSummary summarize(const RewriteResult& result, bool lfOnlyLines) {
   RunSummary summary;
   summary.renumbered = result.plan.size();
   if (!result.plan.empty()) {
     summary.firstId = result.plan.front().newId;
     summary.lastId = result.plan.back().newId;
   }
-  summary.keptSubroutines = replaceSubroutines ? 0 : lists.subroutines.size();
+  summary.keptSubroutines = result.keptSubroutines;
   summary.lfOnlyLines = lfOnlyLines;
   return summary;
 }
@@ -60,30 +56,23 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
     return RunOutcome::Rejected;
   }
   notifier.setBusy(true);
-  ScenarioText text = readScenarioText(request.scenarioPath);
-  // A line mark stands for a CR; without one, any LF was a line end the read does not take.
+  std::string scenario = platform::readWholeFile(request.scenarioPath);
+  // Without a CR, any LF was a line end that the read does not take.
   const bool lfOnlyLines =
-      text.find(kLineMark) == std::u16string::npos && text.find(u'\n') != std::u16string::npos;
-  const EventLists lists = scanConditionalEvents(text, request.replaceSubroutines);
-  if (auto conflict = findNameConflict(text, lists, request.replaceSubroutines)) {
-    return stopWithWarning(notifier, *conflict);
-  }
-  const std::size_t markersBefore = countOccurrences(text, kMarker);
-  AssignResult result =
-      assignIdsOnePass(std::move(text), lists, startNumber, request.replaceSubroutines);
-  if (result.limitExceeded) return stopWithWarning(notifier, kLimitExceeded);
-  if (auto leftover = findLeftoverMarkers(markersBefore, result.text)) {
-    return stopWithWarning(notifier, *leftover);
-  }
+      scenario.find('\r') == std::string::npos && scenario.find('\n') != std::string::npos;
+  RewriteResult result = bytes::rewriteScenarioBytes(
+      std::move(scenario),
+      {.startNumber = startNumber, .replaceSubroutines = request.replaceSubroutines});
+  if (result.warning) return stopWithWarning(notifier, *result.warning);
   const std::filesystem::path outputPath = outputPathFor(request.scenarioPath);
-  const RunSummary summary = summarize(result, lists, request.replaceSubroutines, lfOnlyLines);
+  const RunSummary summary = summarize(result, lfOnlyLines);
   if (request.dryRun) {
     notifier.setBusy(false);
     notifier.showPlan(result.plan);
     notifier.showSummary(summary);
     return RunOutcome::Succeeded;
   }
-  writeScenarioTextInPlace(outputPath, std::move(result.text), request.scenarioPath);
+  platform::replaceFileAtomically(outputPath, result.bytes, request.scenarioPath);
   notifier.setBusy(false);
   notifier.showMessage(
       std::u16string(kSuccessHead) + displayPath(outputPath) + std::u16string(kSuccessTail),

@@ -40,7 +40,7 @@ std::u16string hexByte(unsigned char byte) {
     shown += u' ';
     shown += hexByte(static_cast<unsigned char>(bytes[offset + 1]));
   }
-  throw RenumberFailure(undecodableBytes(lineOfByte(bytes, offset), shown));
+  throw RenumberFailure(undecodableBytes(lineOfByte(bytes, offset), shown, looksLikeUtf8(bytes)));
 }
 
 [[noreturn]] void failLineMarkByte(std::string_view bytes, std::size_t offset) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "renumber/codec/cp932_table.h"
@@ -49,7 +50,82 @@ const Tables& tables() {
   return *instance;
 }
 
+std::unique_ptr<const Cp932Bytes> buildByteClasses() {
+  const Tables& t = tables();
+  auto classes = std::make_unique<Cp932Bytes>();
+  classes->pair.fill(0);
+  for (std::size_t byte = 0; byte < 256; ++byte) classes->lead[byte] = t.single[byte] == kLeadByte;
+  for (std::size_t index = 0; index < t.pair.size(); ++index) {
+    if (t.pair[index] != 0) classes->pair[index / 64] |= std::uint64_t{1} << (index % 64);
+  }
+  return classes;
+}
+
 }  // namespace
+
+const Cp932Bytes& cp932Bytes() {
+  static const std::unique_ptr<const Cp932Bytes> instance = buildByteClasses();
+  return *instance;
+}
+
+std::optional<std::size_t> findInvalidCp932(std::string_view bytes) {
+  const Cp932Bytes& classes = cp932Bytes();
+  const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    // Eight ASCII bytes at a time: none of them leads a pair.
+    std::uint64_t word = 0;
+    if (i + 8 <= n && (std::memcpy(&word, data + i, 8), (word & 0x8080808080808080ull) == 0)) {
+      i += 8;
+      continue;
+    }
+    if (!classes.isLead(data[i])) {
+      ++i;
+      continue;
+    }
+    if (i + 1 == n || !classes.isPair(data[i], data[i + 1])) return i;
+    i += 2;
+  }
+  return std::nullopt;
+}
+
+bool looksLikeUtf8(std::string_view bytes) {
+  bool beyondAscii = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    if (first < 0x80) {
+      ++i;
+      continue;
+    }
+    // The length, and the range of the second byte that rules out overlong
+    // forms, surrogates and code points beyond U+10FFFF.
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (first >= 0xC2 && first <= 0xDF) {
+      length = 2;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+      length = 3;
+      if (first == 0xE0) low = 0xA0;
+      if (first == 0xED) high = 0x9F;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+      length = 4;
+      if (first == 0xF0) low = 0x90;
+      if (first == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > bytes.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+    }
+    beyondAscii = true;
+    i += length;
+  }
+  return beyondAscii;
+}
 
 std::optional<std::size_t> decodeCp932(std::string_view bytes, std::u16string& out) {
   const Tables& t = tables();

@@ -10,8 +10,9 @@
 
 #include "renumber/codec/cp932.h"
 #include "renumber/failure.h"
-#include "renumber/text/name_check.h"
 #include "renumber/text/text_search.h"
+#include "tests/reference/literal.h"
+#include "tests/reference/name_check.h"
 
 namespace rumitaku {
 namespace {
@@ -54,9 +55,14 @@ Outcome outcomeOf(const std::function<AssignResult()>& assign) {
   return outcome;
 }
 
+// The name checks as first written, every target against every name.
 std::optional<std::u16string> quadraticNameConflict(std::u16string_view text,
                                                     const EventLists& lists,
-                                                    bool replaceSubroutines);
+                                                    bool replaceSubroutines) {
+  const auto conflict = reference::literalNameConflict(text, lists, replaceSubroutines);
+  if (!conflict) return std::nullopt;
+  return reference::warningOf(*conflict);
+}
 
 Outcome literal(const Case& c) {
   return outcomeOf([&] {
@@ -386,41 +392,6 @@ TEST(AssignFastCounter, OverflowingSixteenBitsFailsAlike) {
   const Outcome expected = literal(c);
   ASSERT_TRUE(expected.threw);
   EXPECT_EQ(fast(c), expected);
-}
-
-// The name checks as they were first written: every target against every name.
-std::optional<std::u16string> quadraticNameConflict(std::u16string_view text,
-                                                    const EventLists& lists,
-                                                    bool replaceSubroutines) {
-  auto quoted = [](std::u16string_view name) {
-    std::u16string result = u"「";
-    result += toDisplayText(name);
-    result += u"」";
-    return result;
-  };
-  std::vector<std::u16string_view> inPlay(lists.targets.begin(), lists.targets.end());
-  if (!replaceSubroutines)
-    inPlay.insert(inPlay.end(), lists.subroutines.begin(), lists.subroutines.end());
-  for (std::size_t i = 0; i < inPlay.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (!inPlay[i].empty() && inPlay[i] == inPlay[j]) {
-        return u"条件イベント名" + quoted(inPlay[i]) +
-               u"が複数あるため、正しく置き換えられません。作業を中止します。";
-      }
-    }
-  }
-  std::vector<std::u16string_view> all(lists.targets.begin(), lists.targets.end());
-  all.insert(all.end(), lists.subroutines.begin(), lists.subroutines.end());
-  for (std::u16string_view target : lists.targets) {
-    if (target.empty()) continue;
-    for (std::u16string_view other : all) {
-      if (other != target && contains(other, target) && contains(text, other)) {
-        return u"条件イベント名" + quoted(target) + u"が" + quoted(other) +
-               u"の一部と重なるため、正しく置き換えられません。作業を中止します。";
-      }
-    }
-  }
-  return std::nullopt;
 }
 
 TEST(NameConflictDifferential, AgreesWithTheQuadraticCheckOnRandomCases) {

@@ -287,5 +287,40 @@ TEST(Cp932Append, BothWaysKeepWhatOutAlreadyHolds) {
   EXPECT_EQ(bytes, "head:" + twoBytes(0x82A0) + "z");
 }
 
+// --- walking the bytes without decoding them ---------------------------------
+
+TEST(Cp932Walk, FindsTheFirstInvalidByteWhereDecodingStops) {
+  // Longer than a word of ASCII, with pairs, lone leads and unassigned codes at every offset.
+  const std::string_view pieces[] = {"abcdefghij", "\x95\x5c", "\xb6",     "\x85\x40", "\x83",
+                                     "\x81\x7f",   "\xfd",     "\x87\x90", "\r\n"};
+  for (std::size_t mask = 0; mask < 512; mask += 7) {
+    std::string bytes;
+    for (std::size_t i = 0; i < std::size(pieces); ++i) {
+      if ((mask >> i) & 1) bytes += pieces[i];
+    }
+    std::u16string decoded;
+    EXPECT_EQ(findInvalidCp932(bytes), decodeCp932(bytes, decoded)) << mask;
+  }
+}
+
+TEST(Utf8Hint, TakesOnlyWellFormedUtf8BeyondAscii) {
+  struct Row {
+    const char* name;
+    std::string_view bytes;
+    bool looks;
+  };
+  const Row rows[] = {
+      {"Japanese", "\xe3\x81\x82\xe6\x97\xa5 ok\r\n", true},
+      {"FourBytes", "\xf0\x9f\x98\x80", true},
+      {"AsciiOnly", "plain text\r\n", false},
+      {"ShiftJis", "\x95\x5c\x82\xa0", false},
+      {"Overlong", "\xc0\x80", false},
+      {"Surrogate", "\xed\xa0\x80", false},
+      {"BeyondU10FFFF", "\xf4\x90\x80\x80", false},
+      {"CutShort", "\xe3\x81", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(looksLikeUtf8(row.bytes), row.looks) << row.name;
+}
+
 }  // namespace
 }  // namespace rumitaku

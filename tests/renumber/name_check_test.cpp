@@ -1,4 +1,4 @@
-#include "renumber/text/name_check.h"
+#include "tests/reference/name_check.h"
 
 #include <gtest/gtest.h>
 

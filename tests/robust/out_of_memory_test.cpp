@@ -45,8 +45,8 @@ TEST(OutOfMemory, EndsInTheFailurePathWithItsDescription) {
   const fs::path scenario = folder.path() / "big.snr";
   const std::string bytes = generatedScenario(3, 300'000, 200);  // about 60 MB
   writeBytes(scenario, bytes);
-  // Room for the program and the bytes read, not for the decoded text beside them.
-  const int status = runLimited(scenario, folder.path() / "errors", 160u << 20);
+  // A run needs little more than the file's bytes: less room than them runs out.
+  const int status = runLimited(scenario, folder.path() / "errors", bytes.size());
   EXPECT_EQ(status, 2);
   const std::string errors = readIfPresent(folder.path() / "errors").value_or("");
   EXPECT_NE(errors.find("想定外エラー。残念。"), std::string::npos) << errors;

@@ -1,5 +1,5 @@
 // rumitaku-gen-scenario [--kind varied|chain|one-line] [--events N] [--subroutines N]
-//   [--body-repeat N] [--padding-lines N] [--padding-length N] FILE
+//   [--body-repeat N] [--padding-lines N] [--padding-length N] [--fall-back KIND] FILE
 // writes a synthetic scenario in code page 932 with CR LF line ends.
 #include <charconv>
 #include <cstdio>
@@ -13,12 +13,16 @@
 
 namespace {
 
+using rumitaku::test::FallBack;
+using rumitaku::test::nameOf;
 using rumitaku::test::ScenarioKind;
 using rumitaku::test::ScenarioOptions;
 
 constexpr const char* kUsage =
     "usage: rumitaku-gen-scenario [--kind varied|chain|one-line] [--events N]\n"
-    "         [--subroutines N] [--body-repeat N] [--padding-lines N] [--padding-length N] FILE\n";
+    "         [--subroutines N] [--body-repeat N] [--padding-lines N] [--padding-length N]\n"
+    "         [--fall-back none|marker-in-text|marker-character-in-name|identifier-in-name|\n"
+    "                      touching-names] FILE\n";
 
 template <typename Number>
 bool readNumber(std::string_view text, Number& value) {
@@ -35,6 +39,18 @@ bool readKind(std::string_view text, ScenarioKind& kind) {
   for (const auto& [name, value] : kKinds) {
     if (text == name) {
       kind = value;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool readFallBack(std::string_view text, FallBack& kind) {
+  for (const FallBack candidate :
+       {FallBack::None, FallBack::MarkerInText, FallBack::MarkerCharacterInName,
+        FallBack::IdentifierInName, FallBack::TouchingNames}) {
+    if (text == nameOf(candidate)) {
+      kind = candidate;
       return true;
     }
   }
@@ -58,6 +74,8 @@ const Flag kFlags[] = {
      [](std::string_view v, ScenarioOptions& o) { return readNumber(v, o.paddingLines); }},
     {"--padding-length",
      [](std::string_view v, ScenarioOptions& o) { return readNumber(v, o.paddingLength); }},
+    {"--fall-back",
+     [](std::string_view v, ScenarioOptions& o) { return readFallBack(v, o.fallBack); }},
 };
 
 const Flag* findFlag(std::string_view name) {

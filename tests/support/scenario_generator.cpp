@@ -19,7 +19,10 @@ std::u16string digits(int value, int width) {
 
 // The varied kind. Every name has the same length within its kind and a kind of its own
 // prefix; a tenth of the events and some subroutines already carry CE_ names.
-std::u16string eventName(int index) {
+// The second event's name is where a fall-back kind puts its trap.
+std::u16string eventName(int index, FallBack kind) {
+  if (index == 1 && kind == FallBack::MarkerCharacterInName) return u"EV_■" + digits(index, 6);
+  if (index == 1 && kind == FallBack::IdentifierInName) return u"EV_CE_" + digits(index, 6);
   if (index % 10 == 3) return u"CE_" + digits(index % 10000, 4);
   return u"EV_表示" + digits(index, 6);
 }
@@ -49,7 +52,7 @@ struct Sequence {
 
 void appendEvent(std::u16string& text, const ScenarioOptions& options, int index,
                  Sequence& random) {
-  text += u"\t" + eventName(index) + u" {";
+  text += u"\t" + eventName(index, options.fallBack) + u" {";
   text += kLine;
   text += u"\t\tCondition {";
   text += kLine;
@@ -57,13 +60,21 @@ void appendEvent(std::u16string& text, const ScenarioOptions& options, int index
     text += u"\t\t\tFlag\t: 能力値_" + digits(random.below(100), 2) + u" >= " +
             digits(random.below(10), 1);
     text += kLine;
-    text += u"\t\t\tAfter\t: " + eventName(random.below(options.events));
+    text += u"\t\t\tAfter\t: " + eventName(random.below(options.events), options.fallBack);
     text += kLine;
   }
   text += u"\t\t}";
   text += kLine;
   text += u"\t\tLogic {";
   text += kLine;
+  if (index == 0 && options.fallBack == FallBack::MarkerInText) {
+    text += u"\t\t\tMessage\t: ■▲●";
+    text += kLine;
+  }
+  if (index == 0 && options.fallBack == FallBack::TouchingNames && options.events > 2) {
+    text += u"\t\t\tAfter\t: " + eventName(1, options.fallBack) + eventName(2, options.fallBack);
+    text += kLine;
+  }
   for (int r = 0; r < options.bodyRepeat; ++r) {
     for (int m = 0; m < 6; ++m) {
       text += u"\t\t\tMessage\t: ";
@@ -76,7 +87,7 @@ void appendEvent(std::u16string& text, const ScenarioOptions& options, int index
       text += u"\t\t\tCall\t: " + subroutineName(random.below(options.subroutines));
       text += kLine;
     }
-    text += u"\t\t\tNext\t: " + eventName(random.below(options.events));
+    text += u"\t\t\tNext\t: " + eventName(random.below(options.events), options.fallBack);
     text += kLine;
   }
   text += u"\t\t}";
@@ -121,7 +132,7 @@ ScenarioText variedScenario(const ScenarioOptions& options) {
   }
   text += u"}";
   text += kLine;
-  text += u"Ending {\u0001\tFirst\t: " + eventName(0) + u"\u0001}";
+  text += u"Ending {\u0001\tFirst\t: " + eventName(0, options.fallBack) + u"\u0001}";
   return text;
 }
 
@@ -180,6 +191,22 @@ ScenarioText oneLineScenario(const ScenarioOptions& options) {
 }
 
 }  // namespace
+
+std::string_view nameOf(FallBack kind) {
+  switch (kind) {
+    case FallBack::None:
+      return "none";
+    case FallBack::MarkerInText:
+      return "marker-in-text";
+    case FallBack::MarkerCharacterInName:
+      return "marker-character-in-name";
+    case FallBack::IdentifierInName:
+      return "identifier-in-name";
+    case FallBack::TouchingNames:
+      return "touching-names";
+  }
+  return "?";
+}
 
 ScenarioText generateScenario(const ScenarioOptions& options) {
   switch (options.kind) {

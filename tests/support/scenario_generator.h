@@ -2,8 +2,10 @@
 // check: one function, its kinds and sizes chosen by plain options.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "renumber/shared_types.h"
 
@@ -22,6 +24,22 @@ enum class ScenarioKind {
   OneLine,
 };
 
+// Varied scenarios on which the single-pass assignment does not apply.
+enum class FallBack {
+  None,
+  MarkerInText,           // the text holds ■▲● already
+  MarkerCharacterInName,  // a name holds ■
+  IdentifierInName,       // a name holds CE_ with a character before it and five after it
+  TouchingNames,          // two names stand side by side
+};
+
+inline constexpr std::array<FallBack, 4> kFallBackKinds{
+    FallBack::MarkerInText, FallBack::MarkerCharacterInName, FallBack::IdentifierInName,
+    FallBack::TouchingNames};
+
+// "none", "marker-in-text", ... as the generator's command line takes them.
+std::string_view nameOf(FallBack kind);
+
 struct ScenarioOptions {
   ScenarioKind kind = ScenarioKind::Varied;
   int events = 9000;              // events to renumber; OneLine: names on the line
@@ -29,6 +47,7 @@ struct ScenarioOptions {
   int bodyRepeat = 1;             // Varied: how often each event repeats its condition and logic
   std::size_t paddingLines = 0;   // Chain: message lines, spread evenly, the rest in the first
   std::size_t paddingLength = 0;  // Chain: characters of each padding line
+  FallBack fallBack = FallBack::None;  // Varied: a trap that leaves the single pass
 };
 
 // The scenario as the run reads it: lines joined by the line mark.

@@ -1,4 +1,5 @@
-// Names that plain replace-all cannot rename faithfully.
+// Names that plain replace-all cannot rename faithfully, checked on UTF-16
+// text: what the byte pipeline's checks (renumber/bytes/) are compared with.
 #pragma once
 
 #include <optional>

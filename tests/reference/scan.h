@@ -1,4 +1,5 @@
-// Finding the conditional events of a scenario by a handful of fixed texts.
+// Finding the conditional events of a scenario by a handful of fixed texts, on
+// UTF-16 text: the pipeline the byte scan (renumber/bytes/) is compared with.
 #pragma once
 
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "renumber/text/scan.h"
+#include "tests/reference/scan.h"
 
 #include <vector>
 

@@ -1,0 +1,24 @@
+// The assignment in one pass over the joined bytes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rumitaku::bytes {
+
+// A stretch of the joined bytes that the marker pass wraps, and whose target.
+struct Span {
+  std::uint32_t start;
+  std::uint32_t target;
+};
+
+// The spans in text order, under the conditions of assignIdsOnePass's single
+// pass (read on the characters the bytes spell); nullopt where they fail and
+// the single pass would not match the literal algorithm.
+std::optional<std::vector<Span>> wrappedSpans(std::string_view joined,
+                                              const std::vector<std::string>& targets);
+
+}  // namespace rumitaku::bytes

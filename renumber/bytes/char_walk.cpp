@@ -1,0 +1,45 @@
+#include "renumber/bytes/char_walk.h"
+
+#include "renumber/failure.h"
+#include "renumber/messages.h"
+
+namespace rumitaku::bytes {
+
+std::u16string codesOf(std::string_view name) {
+  const Cp932Bytes& classes = cp932Bytes();
+  std::u16string codes;
+  for (std::size_t at = 0; at < name.size(); at += charLength(name, at, classes)) {
+    codes.push_back(codeAt(name, at, classes));
+  }
+  return codes;
+}
+
+std::size_t findAtCharStart(std::string_view text, std::string_view part, std::size_t from) {
+  if (part.empty()) return from <= text.size() ? from : std::string_view::npos;
+  CharStarts starts(text, from);
+  for (std::size_t at = text.find(part, from); at != std::string_view::npos;
+       at = text.find(part, at + 1)) {
+    if (starts.at(at)) return at;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t countAtCharStarts(std::string_view text, std::string_view part) {
+  if (part.empty()) return 0;
+  std::size_t count = 0;
+  for (std::size_t at = findAtCharStart(text, part); at != std::string_view::npos;
+       at = findAtCharStart(text, part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
+std::u16string decodedText(std::string_view text) {
+  std::u16string decoded;
+  if (decodeCp932(text, decoded)) {
+    throw RenumberFailure(std::u16string(kInternalError) + u"確認済みのバイト列を読めません。");
+  }
+  return decoded;
+}
+
+}  // namespace rumitaku::bytes

@@ -1,0 +1,109 @@
+#include "renumber/bytes/name_check_bytes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "renumber/bytes/code_walk.h"
+#include "renumber/codec/cp932.h"
+#include "renumber/messages.h"
+
+namespace rumitaku::bytes {
+namespace {
+
+// Equal bytes are equal characters: the code page spells each character of
+// the decoded text one way.
+std::optional<std::u16string> findDuplicateName(const ByteEventLists& lists,
+                                                bool replaceSubroutines) {
+  std::unordered_set<std::string_view> seen;
+  auto check = [&](const std::vector<std::string>& names) -> std::optional<std::u16string> {
+    for (std::string_view name : names) {
+      if (name.empty()) continue;
+      if (!seen.insert(name).second) return duplicateEventName(toDisplayText(decodedText(name)));
+    }
+    return std::nullopt;
+  };
+  if (auto duplicate = check(lists.targets)) return duplicate;
+  if (!replaceSubroutines) return check(lists.subroutines);
+  return std::nullopt;
+}
+
+// Which nodes are names that occur in the text: every suffix of the text read
+// so far that is a node lies on the failure chain of the state.
+std::vector<bool> namesInText(std::string_view text, const NameAutomaton& automaton) {
+  std::vector<std::uint8_t> seen(automaton.nodeCount(), 0);
+  forEachCodeState(automaton, text,
+                   [&](std::size_t, NameAutomaton::Node state) { seen[state] = 1; });
+  // Failure targets have smaller numbers: going down folds each chain in whole.
+  for (auto node = static_cast<NameAutomaton::Node>(seen.size()); node-- > 1;) {
+    if (seen[node]) seen[automaton.fail(node)] = 1;
+  }
+  std::vector<bool> result(seen.size(), false);
+  for (NameAutomaton::Node node = 1; node < seen.size(); ++node) {
+    result[node] = seen[node] && automaton.nameAt(node) != NameAutomaton::kNoName;
+  }
+  return result;
+}
+
+// For each node v, the first index (in the list of all names) of a name that
+// occurs in the text and holds v's string without being it: a name below v in
+// the trie (v is its prefix), or one below a node whose proper suffix is v.
+std::vector<std::uint32_t> firstContainingName(std::string_view text,
+                                               const NameAutomaton& automaton) {
+  constexpr std::uint32_t kNone = NameAutomaton::kNoName;
+  const std::vector<bool> inText = namesInText(text, automaton);
+  const std::size_t count = automaton.nodeCount();
+  std::vector<std::uint32_t> inSubtree(count, kNone);
+  std::vector<std::uint32_t> belowNode(count, kNone);
+  std::vector<std::uint32_t> viaSuffix(count, kNone);
+  for (NameAutomaton::Node node = 0; node < count; ++node) {
+    if (inText[node]) inSubtree[node] = automaton.nameAt(node);
+  }
+  for (auto node = static_cast<NameAutomaton::Node>(count); node-- > 1;) {
+    const NameAutomaton::Node up = automaton.parent(node);
+    inSubtree[up] = std::min(inSubtree[up], inSubtree[node]);
+    belowNode[up] = std::min(belowNode[up], inSubtree[node]);
+    const std::uint32_t here = std::min(inSubtree[node], viaSuffix[node]);
+    const NameAutomaton::Node f = automaton.fail(node);
+    viaSuffix[f] = std::min(viaSuffix[f], here);
+  }
+  std::vector<std::uint32_t> result(count);
+  for (NameAutomaton::Node node = 0; node < count; ++node) {
+    result[node] = std::min(belowNode[node], viaSuffix[node]);
+  }
+  return result;
+}
+
+std::optional<std::u16string> findNameInsideName(std::string_view text,
+                                                 const ByteEventLists& lists) {
+  std::vector<std::u16string> codes;
+  codes.reserve(lists.targets.size() + lists.subroutines.size());
+  for (const std::string& name : lists.targets) codes.push_back(codesOf(name));
+  for (const std::string& name : lists.subroutines) codes.push_back(codesOf(name));
+  const NameAutomaton automaton(std::vector<std::u16string_view>(codes.begin(), codes.end()));
+  // The usual case, decided by the names alone, without reading the text.
+  if (!automaton.hasNameInsideName()) return std::nullopt;
+  const std::vector<std::uint32_t> container = firstContainingName(text, automaton);
+  for (std::size_t t = 0; t < lists.targets.size(); ++t) {
+    if (lists.targets[t].empty()) continue;
+    const std::uint32_t other = container[automaton.nodeOfName(t)];
+    if (other == NameAutomaton::kNoName) continue;
+    const std::string& otherName = other < lists.targets.size()
+                                       ? lists.targets[other]
+                                       : lists.subroutines[other - lists.targets.size()];
+    return overlappingEventNames(toDisplayText(decodedText(lists.targets[t])),
+                                 toDisplayText(decodedText(otherName)));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::u16string> findNameConflict(std::string_view joined, const ByteEventLists& lists,
+                                               bool replaceSubroutines) {
+  if (auto duplicate = findDuplicateName(lists, replaceSubroutines)) return duplicate;
+  return findNameInsideName(joined, lists);
+}
+
+}  // namespace rumitaku::bytes

@@ -1,0 +1,16 @@
+// The name checks of the run on the joined bytes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "renumber/bytes/scan_bytes.h"
+
+namespace rumitaku::bytes {
+
+// The warning findNameConflict gives for the decoded text and lists, or nullopt.
+std::optional<std::u16string> findNameConflict(std::string_view joined, const ByteEventLists& lists,
+                                               bool replaceSubroutines);
+
+}  // namespace rumitaku::bytes

@@ -1,0 +1,26 @@
+// The new file's bytes, assembled from the joined text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "renumber/bytes/scenario_lines.h"
+
+namespace rumitaku::bytes {
+
+// Bytes of the joined text that become other bytes; in text order, apart.
+struct Replacement {
+  std::size_t start;
+  std::size_t length;
+  std::string_view with;
+};
+
+// The joined text bytes[0, joined.size) with the replacements made, each line
+// followed by CR LF; the empty text gives no bytes. Assembled over the
+// buffer's own memory whenever the room behind the joined text is enough.
+std::string assembleOutput(std::string buffer, const JoinedLines& joined,
+                           const std::vector<Replacement>& replacements);
+
+}  // namespace rumitaku::bytes

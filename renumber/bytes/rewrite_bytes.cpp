@@ -1,0 +1,86 @@
+#include "renumber/bytes/rewrite_bytes.h"
+
+#include "renumber/bytes/assign_bytes.h"
+#include "renumber/bytes/char_walk.h"
+#include "renumber/bytes/name_check_bytes.h"
+#include "renumber/bytes/output_bytes.h"
+#include "renumber/bytes/scan_bytes.h"
+#include "renumber/bytes/scenario_lines.h"
+#include "renumber/messages.h"
+#include "renumber/numbering.h"
+#include "renumber/scenario_file.h"
+#include "renumber/text/assign_one_pass.h"
+#include "renumber/text/text_search.h"
+
+namespace rumitaku::bytes {
+namespace {
+
+EventLists decodedLists(const ByteEventLists& lists) {
+  EventLists decoded;
+  decoded.targets.reserve(lists.targets.size());
+  for (const std::string& name : lists.targets) decoded.targets.push_back(decodedText(name));
+  for (const std::string& name : lists.subroutines)
+    decoded.subroutines.push_back(decodedText(name));
+  return decoded;
+}
+
+std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
+  std::vector<std::string> ids;
+  ids.reserve(plan.size());
+  for (const IdAssignment& assignment : plan) {
+    ids.emplace_back(assignment.newId.begin(), assignment.newId.end());  // ASCII only
+  }
+  return ids;
+}
+
+// The text decoded whole, assigned by the UTF-16 one-pass assignment (which
+// takes the literal algorithm where it must) and encoded again. Only here can
+// markers be left over, so only here are they counted.
+RewriteResult rewriteDecoded(std::string buffer, const JoinedLines& joined, const EventLists& lists,
+                             const RewriteOptions& options) {
+  ScenarioText text = decodedText(std::string_view(buffer.data(), joined.size));
+  std::string().swap(buffer);
+  const std::size_t markersBefore = countOccurrences(text, kMarker);
+  AssignResult assigned =
+      assignIdsOnePass(std::move(text), lists, options.startNumber, options.replaceSubroutines);
+  if (assigned.limitExceeded)
+    return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
+  if (countOccurrences(assigned.text, kMarker) > markersBefore) {
+    return {.warning = leftoverMarker(kMarker), .bytes = {}, .plan = {}};
+  }
+  std::string bytes(encodeScenarioInPlace(assigned.text));
+  return {.warning = std::nullopt,
+          .bytes = std::move(bytes),
+          .plan = std::move(assigned.plan),
+          .keptSubroutines = options.replaceSubroutines ? 0 : lists.subroutines.size()};
+}
+
+}  // namespace
+
+RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& options) {
+  const JoinedLines joined = joinScenarioLines(bytes);
+  const std::string_view text(bytes.data(), joined.size);
+  const ByteEventLists lists = scanEvents(text, options.replaceSubroutines);
+  if (auto conflict = findNameConflict(text, lists, options.replaceSubroutines)) {
+    return {.warning = std::move(conflict), .bytes = {}, .plan = {}};
+  }
+  const EventLists decoded = decodedLists(lists);
+  auto plan = planIds(decoded, options.startNumber, options.replaceSubroutines);
+  if (!plan) return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
+  const auto spans = wrappedSpans(text, lists.targets);
+  if (!spans) return rewriteDecoded(std::move(bytes), joined, decoded, options);
+  // With the single pass, no marker is in the text, in a target or in an
+  // identifier, so none can be left over.
+  const std::vector<std::string> ids = idBytes(*plan);
+  std::vector<Replacement> replacements;
+  replacements.reserve(spans->size());
+  for (const Span& span : *spans) {
+    replacements.push_back({span.start, lists.targets[span.target].size(), ids[span.target]});
+  }
+  return {.warning = std::nullopt,
+          .bytes = assembleOutput(std::move(bytes), joined, replacements),
+          .plan = std::move(*plan),
+          .keptSubroutines = options.replaceSubroutines ? 0 : lists.subroutines.size()};
+}
+
+}  // namespace rumitaku::bytes

@@ -1,0 +1,125 @@
+#include "renumber/bytes/scan_bytes.h"
+
+#include <cstring>
+
+#include "renumber/bytes/char_walk.h"
+#include "renumber/failure.h"
+#include "renumber/messages.h"
+
+namespace rumitaku::bytes {
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+std::size_t findByte(std::string_view text, char byte, std::size_t from) {
+  if (from >= text.size()) return npos;
+  const void* found = std::memchr(text.data() + from, byte, text.size() - from);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : npos;
+}
+
+// The braces of the text in order: each one is looked at as the last brace of
+// kBlockEnd's first line or as the brace that ends the header.
+class Braces {
+ public:
+  explicit Braces(std::string_view text)
+      : text_(text), open_(findByte(text, '{', 0)), close_(findByte(text, '}', 0)) {}
+
+  // The first brace at or after from, or npos.
+  std::size_t next(std::size_t from) {
+    if (open_ < from) open_ = findByte(text_, '{', from);
+    if (close_ < from) close_ = findByte(text_, '}', from);
+    return std::min(open_, close_);
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t open_;
+  std::size_t close_;
+};
+
+// Cut where replacing the headers by kBlockEnd and cutting at every
+// kBlockEnd would cut: neither overlaps itself or the other. kBlockEnd starts
+// with a tab, which is never a trail byte, so only the header, which starts
+// with a letter, needs the test of its first character.
+std::vector<std::string_view> cutAtSeams(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  if (text.empty()) return pieces;
+  constexpr std::size_t kBraceInBlockEnd = 2;
+  constexpr std::size_t kBraceInHeader = kSectionHeader.size() - 2;
+  static_assert(kBlockEnd[kBraceInBlockEnd] == '}' && kSectionHeader[kBraceInHeader] == '{');
+  Braces braces(text);
+  CharStarts headerStarts(text, 0);
+  std::size_t start = 0;
+  for (std::size_t brace = braces.next(0); brace != npos; brace = braces.next(brace + 1)) {
+    std::size_t seam = 0;
+    std::size_t seamSize = 0;
+    if (text[brace] == '}' && brace >= kBraceInBlockEnd &&
+        text.substr(brace - kBraceInBlockEnd, kBlockEnd.size()) == kBlockEnd) {
+      seam = brace - kBraceInBlockEnd;
+      seamSize = kBlockEnd.size();
+    } else if (text[brace] == '{' && brace >= kBraceInHeader &&
+               text.substr(brace - kBraceInHeader, kSectionHeader.size()) == kSectionHeader &&
+               headerStarts.at(brace - kBraceInHeader)) {
+      seam = brace - kBraceInHeader;
+      seamSize = kSectionHeader.size();
+    } else {
+      continue;
+    }
+    pieces.push_back(text.substr(start, seam - start));
+    start = seam + seamSize;
+    brace = start - 1;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+bool isConditionalEvent(std::string_view piece) {
+  return containsAtCharStart(piece, kEventTest1) && containsAtCharStart(piece, kEventTest2);
+}
+
+// The start of the character that ends right before position, a character
+// start after the piece's first one.
+std::size_t previousCharStart(std::string_view piece, std::size_t position) {
+  if (position >= 2) {
+    CharStarts starts(piece, 0);
+    if (starts.at(position - 2) &&
+        cp932Bytes().isLead(static_cast<unsigned char>(piece[position - 2]))) {
+      return position - 2;
+    }
+  }
+  return position - 1;
+}
+
+// Everything before the character in front of the first brace, without tabs
+// and trimmed of blanks at both ends; neither byte is ever a trail byte.
+std::string eventName(std::string_view piece) {
+  const std::size_t brace = findAtCharStart(piece, "{");
+  if (brace == 0) throw RenumberFailure(std::u16string(kNameStartsWithBrace));
+  std::string name;
+  for (char c : piece.substr(0, previousCharStart(piece, brace))) {
+    if (c != '\t') name.push_back(c);
+  }
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const std::size_t last = name.find_last_not_of(' ');
+  return name.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+ByteEventLists scanEvents(std::string_view joined, bool replaceSubroutines) {
+  ByteEventLists lists;
+  for (std::string_view piece : cutAtSeams(joined)) {
+    if (!isConditionalEvent(piece)) continue;
+    std::string name = eventName(piece);
+    if (containsAtCharStart(piece, kSubroutineMark)) {
+      lists.subroutines.push_back(name);
+      if (replaceSubroutines) lists.targets.push_back(std::move(name));
+    } else {
+      lists.targets.push_back(std::move(name));
+    }
+  }
+  return lists;
+}
+
+}  // namespace rumitaku::bytes

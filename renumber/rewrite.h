@@ -1,0 +1,27 @@
+// The seam between the run and a pipeline: the scenario's bytes and the
+// options in; the new file's bytes and the plan, or the warning that stops
+// the run, out. Failures are thrown as RenumberFailure.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "renumber/shared_types.h"
+
+namespace rumitaku {
+
+struct RewriteOptions {
+  int startNumber = 0;  // 0 to 9999, as the run accepts it
+  bool replaceSubroutines = false;
+};
+
+struct RewriteResult {
+  std::optional<std::u16string> warning;  // set when the run stops without a file
+  std::string bytes;                      // the new file, unless warning
+  std::vector<IdAssignment> plan;         // each target with its identifier, unless warning
+  std::size_t keptSubroutines = 0;        // subroutines that keep their own names
+};
+
+}  // namespace rumitaku

@@ -1,0 +1,213 @@
+// One table of whole scenarios, each run through every pipeline: the bytes
+// of the new file, or the warning, or the failure's description.
+#include <gtest/gtest.h>
+
+#include "tests/pipelines/scenario_builder.h"
+#include "tests/reference/pipelines.h"
+#include "tests/support/row_name.h"
+
+namespace rumitaku {
+namespace {
+
+using reference::PipelineOutcome;
+using test::scenarioOf;
+using Kind = PipelineOutcome::Kind;
+
+struct CaseRow {
+  const char* name;
+  std::string input;
+  RewriteOptions options;
+  Kind kind;
+  std::string bytes;       // when written
+  std::u16string message;  // the warning or the failure's description
+};
+
+CaseRow written(const char* name, std::string input, std::string bytes, int start = 0,
+                bool replace = false) {
+  return {name, std::move(input), {start, replace}, Kind::Written, std::move(bytes), {}};
+}
+
+CaseRow stopped(const char* name, Kind kind, std::string input, std::u16string message,
+                int start = 0) {
+  return {name, std::move(input), {start, false}, kind, {}, std::move(message)};
+}
+
+// Every other line end of a CR LF scenario made a lone CR.
+std::string mixedLineEnds(std::string text) {
+  bool lone = false;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+       at = text.find("\r\n", at + 1)) {
+    if (lone) text.erase(at + 1, 1);
+    lone = !lone;
+  }
+  return text;
+}
+
+const std::string kTwo = scenarioOf({{"E1", {"Next : E2"}}, {"E2", {"Back : E1"}}});
+const std::string kTwoRenumbered = scenarioOf(
+    {{"CE_0000", {"Next : CE_0001"}}, {"CE_0001", {"Back : CE_0000"}}}, "\r\n", "CE_0000");
+
+const std::u16string kStopped = u"作業を中止します。";
+
+std::vector<CaseRow> caseRows() {
+  return {
+      // Line ends: CR LF and a lone CR end a line, a lone LF is text; the
+      // output ends every line in CR LF.
+      written("CrLfLines", kTwo, kTwoRenumbered),
+      written("LoneCrLines", scenarioOf({{"E1", {"Next : E2"}}, {"E2", {"Back : E1"}}}, "\r"),
+              kTwoRenumbered),
+      written("MixedLineEnds", mixedLineEnds(kTwo), kTwoRenumbered),
+      // One line: no header and no seam, a single piece named by its first brace.
+      written("LoneLfIsText", "ConditionalEvent {\n\tE1 {\n\t\tCondition {\n\t\tLogic\n",
+              "CE_0000 {\n\tE1 {\n\t\tCondition {\n\t\tLogic\n\r\n"),
+      written("NoFinalLineEnd", kTwo.substr(0, kTwo.size() - 2), kTwoRenumbered),
+      written("ZeroBytes", "", ""),
+      written("OneEmptyLine", "\r\n", ""),
+      written("LoneCrThenCrLf", "\r\r\n", "\r\n\r\n"),
+      written("TwoEmptyLines", "\r\n\r\n", "\r\n\r\n"),
+      // Names longer than identifiers: the output is written over the bytes
+      // read; shorter ones, or lone CRs, need room the buffer may not have.
+      written("LongNamesInPlace",
+              scenarioOf({{"EVENT_ONE", {"Next : EVENT_TWO"}}, {"EVENT_TWO", {"Back : EVENT_ONE"}}},
+                         "\r\n", "EVENT_ONE"),
+              kTwoRenumbered),
+      written("LongNamesWithLoneCr",
+              scenarioOf({{"EVENT_ONE", {"Next : EVENT_TWO"}}, {"EVENT_TWO", {"Back : EVENT_ONE"}}},
+                         "\r", "EVENT_ONE"),
+              kTwoRenumbered),
+      written("ShortNameThenLongNames",
+              scenarioOf(
+                  {{"E1", {"Next : EVENT_TWO EVENT_TWO EVENT_TWO"}}, {"EVENT_TWO", {"Back : E1"}}}),
+              scenarioOf({{"CE_0000", {"Next : CE_0001 CE_0001 CE_0001"}},
+                          {"CE_0001", {"Back : CE_0000"}}},
+                         "\r\n", "CE_0000")),
+      // Bytes of ASCII that are the second byte of a two-byte character.
+      written("NameWithTrailBackslash",
+              scenarioOf({{"EV\x95\x5c", {"Next : EV\x95\x5c", "\x83\x5c\x94\x5c"}}}, "\r\n",
+                         "EV\x95\x5c"),
+              scenarioOf({{"CE_0000", {"Next : CE_0000", "\x83\x5c\x94\x5c"}}}, "\r\n", "CE_0000")),
+      written("TrailBraceIsNoBrace",
+              scenarioOf({{"EV\x83\x7b", {"\x83\x7d"}}}, "\r\n", "EV\x83\x7b"),
+              scenarioOf({{"CE_0000", {"\x83\x7d"}}}, "\r\n", "CE_0000")),
+      written("CharacterBeforeTheBraceIsTwoBytes",
+              "ConditionalEvent {\r\n\tAB\x95\x5c{\r\n\t\tCondition {\r\n\t\tLogic\r\n\tAB\r\n",
+              "ConditionalEvent {\r\n\tCE_0000\x95\x5c{\r\n\t\tCondition "
+              "{\r\n\t\tLogic\r\n\tCE_0000\r\n"),
+      written("NameIsNoSecondByte", scenarioOf({{"A", {"\x83\x41 A \x83\x41"}}}, "\r\n", "A"),
+              scenarioOf({{"CE_0000", {"\x83\x41 CE_0000 \x83\x41"}}}, "\r\n", "CE_0000")),
+      // A letter of a fixed text that is the second byte of a character.
+      written("HeaderAfterALeadByteIsNoHeader",
+              "\x83\x43onditionalEvent {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\tLogic\r\n",
+              "CE_0000 {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\tLogic\r\n"),
+      written("EventTestAfterALeadByteIsNoTest",
+              "ConditionalEvent {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\t\x83Logic\r\n\t\t}\r\n\t}\r\n"
+              "\tE2 {\r\n\t\tCondition {\r\n\t\tLogic\r\n",
+              "ConditionalEvent {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\t\x83Logic\r\n\t\t}\r\n\t}\r\n"
+              "\tCE_0000 {\r\n\t\tCondition {\r\n\t\tLogic\r\n"),
+      written("SubroutineMarkAfterALeadByteIsNoMark",
+              scenarioOf({{"E1", {"\x83SubRoutine\t: YES"}}}),
+              scenarioOf({{"CE_0000", {"\x83SubRoutine\t: YES"}}}, "\r\n", "CE_0000")),
+      // ≒ spelled in NEC row 13 and in JIS X 0208: two different names.
+      written("NecAndJisSpellingsDiffer",
+              scenarioOf({{"X\x87\x90", {"X\x81\xe0 X\x87\x90"}}}, "\r\n", "X\x81\xe0"),
+              scenarioOf({{"CE_0000", {"X\x81\xe0 CE_0000"}}}, "\r\n", "X\x81\xe0")),
+      written("SkipsKeptSubroutineIds",
+              scenarioOf({{"E1", {"Call : CE_0001"}}, {"CE_0001", {}, true}, {"E2", {}}}),
+              scenarioOf({{"CE_0002", {"Call : CE_0001"}}, {"CE_0001", {}, true}, {"CE_0003", {}}},
+                         "\r\n", "CE_0002"),
+              1),
+      written(
+          "SubroutinesRenumberedWithTheOption",
+          scenarioOf({{"E1", {"Call : SB"}}, {"SB", {}, true}}),
+          scenarioOf({{"CE_0005", {"Call : CE_0006"}}, {"CE_0006", {}, true}}, "\r\n", "CE_0005"),
+          5, true),
+      // Where the single pass does not apply, the same as the literal algorithm.
+      written("MarkerInTheText", scenarioOf({{"E1", {"\x81\xa1\x81\xa3\x81\x9c E1"}}}),
+              scenarioOf({{"CE_0000", {"\x81\xa1\x81\xa3\x81\x9c CE_0000"}}}, "\r\n", "CE_0000")),
+      written("NameHoldsAMarkerCharacter",
+              scenarioOf({{"\x81\xa1"
+                           "1",
+                           {}}},
+                         "\r\n",
+                         "\x81\xa1"
+                         "1"),
+              scenarioOf({{"CE_0000", {}}}, "\r\n", "CE_0000")),
+      written("NamesTouch", scenarioOf({{"E1", {"E1E2"}}, {"E2", {}}}),
+              scenarioOf({{"CE_0000", {"CE_0000CE_0001"}}, {"CE_0001", {}}}, "\r\n", "CE_0000")),
+      written("NameHoldsAnIdentifier", scenarioOf({{"xCE_00001", {"xCE_00001"}}}),
+              scenarioOf({{"CE_0000", {"CE_0000"}}}, "\r\n", "E1")),
+      stopped("TouchingNamesLeaveMarkers", Kind::Warning,
+              scenarioOf({{"", {}}, {"A", {"AB"}}, {"B", {}}}),
+              u"置き換えの目印「■▲●」が新しいファイルに残るため、条件イベント名を正しく置き換えられ"
+              u"ません。" +
+                  kStopped),
+      // Warnings.
+      stopped("DuplicateName", Kind::Warning, scenarioOf({{"E1", {}}, {"E1", {}}}),
+              u"条件イベント名「E1」が複数あるため、正しく置き換えられません。" + kStopped),
+      stopped("DuplicateNameShownWithItsStandardCharacter", Kind::Warning,
+              scenarioOf({{"X\xed\x40", {}}, {"X\xed\x40", {}}}),
+              u"条件イベント名「X纊」が複数あるため、正しく置き換えられません。" + kStopped),
+      stopped("NameInsideName", Kind::Warning, scenarioOf({{"E1", {}}, {"E10", {}}}),
+              u"条件イベント名「E1」が「E10」の一部と重なるため、正しく置き換えられません。" +
+                  kStopped),
+      stopped("LimitExceeded", Kind::Warning, kTwo,
+              u"処理中に条件イベント番号が9999を超えてしまいました。作業を中止します。", 9999),
+      // Failures.
+      stopped(
+          "UndecodableBytes", Kind::Failure, "ok\r\n\x85\x40\r\n",
+          u"シナリオファイルの2行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
+          u"0x85 0x40）があります。"),
+      stopped(
+          "Utf8FileGetsAHint", Kind::Failure, "\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\r\n",
+          u"シナリオファイルの1行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
+          u"0x86 0x0D）があります。このファイルはUTF-8で保存されているようです。シフトJIS（コー"
+          u"ドページ932）で保存し直してください。"),
+      stopped(
+          "ByteOneBeforeAnUndecodableByte", Kind::Failure, "\x85\x40\r\nb\r\nc\x01",
+          u"シナリオファイルの3行目に制御文字 0x01 があります。この文字を含むファイルは正しく処理"
+          u"できません。"),
+      stopped("EventNameMissing", Kind::Failure,
+              "ConditionalEvent {\r\n{\r\n\t\tCondition {\r\n\t\tLogic\r\n",
+              u"条件イベントの名前を読み取れません。名前の入るはずの行が「{」で始まっています。"),
+  };
+}
+
+struct PipelineCase {
+  reference::Pipeline pipeline;
+  CaseRow row;
+};
+
+void PrintTo(const PipelineCase& c, std::ostream* out) {
+  *out << c.row.name << "/" << c.pipeline.name;
+}
+
+std::vector<PipelineCase> everyPipelineAndCase() {
+  std::vector<PipelineCase> cases;
+  for (const reference::Pipeline& pipeline : reference::allPipelines()) {
+    for (CaseRow& row : caseRows()) cases.push_back({pipeline, std::move(row)});
+  }
+  return cases;
+}
+
+class PipelineCaseTest : public ::testing::TestWithParam<PipelineCase> {};
+
+TEST_P(PipelineCaseTest, GivesTheKnownOutcome) {
+  const CaseRow& row = GetParam().row;
+  PipelineOutcome expected;
+  expected.kind = row.kind;
+  expected.bytes = row.bytes;
+  expected.message = row.message;
+  PipelineOutcome actual = reference::outcomeOf(GetParam().pipeline, row.input, row.options);
+  actual.plan.clear();
+  EXPECT_EQ(reference::describe(actual), reference::describe(expected));
+}
+
+std::string caseName(const ::testing::TestParamInfo<PipelineCase>& info) {
+  return std::string(info.param.row.name) + "_" + info.param.pipeline.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PipelineCaseTest, ::testing::ValuesIn(everyPipelineAndCase()),
+                         caseName);
+
+}  // namespace
+}  // namespace rumitaku

@@ -1,0 +1,34 @@
+// The rules of the scan and of the name checks read literally, one step
+// after the other and quadratic where the rule is: what the fast versions,
+// on UTF-16 text and on bytes, are compared with.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "renumber/shared_types.h"
+
+namespace rumitaku::reference {
+
+// The header replaced by the seam in a copy, the copy cut at every seam, each
+// piece tested and its name taken; nullopt where the scan must fail.
+std::optional<EventLists> literalScan(std::u16string_view text, bool replaceSubroutines);
+
+// Which rule of the name checks a case breaks first, and the names it reports.
+struct NameConflict {
+  std::u16string first;
+  std::u16string second;  // empty for a duplicate
+};
+
+// 1. a non-empty name standing twice among the targets and the subroutines
+//    that keep their names, reported at its second place;
+// 2. a non-empty target inside a different name of either list that itself
+//    stands in the text: the first such target, then the first such name.
+std::optional<NameConflict> literalNameConflict(std::u16string_view text, const EventLists& lists,
+                                                bool replaceSubroutines);
+
+// The warning the run shows for that conflict.
+std::u16string warningOf(const NameConflict& conflict);
+
+}  // namespace rumitaku::reference

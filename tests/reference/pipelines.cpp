@@ -1,0 +1,103 @@
+#include "tests/reference/pipelines.h"
+
+#include <sstream>
+
+#include "renumber/bytes/rewrite_bytes.h"
+#include "renumber/failure.h"
+#include "tests/reference/text_pipeline.h"
+
+namespace rumitaku::reference {
+namespace {
+
+RewriteResult textOnePass(std::string bytes, const RewriteOptions& options) {
+  return rewriteScenarioText(std::move(bytes), options, Assignment::OnePass);
+}
+
+RewriteResult textLiteral(std::string bytes, const RewriteOptions& options) {
+  return rewriteScenarioText(std::move(bytes), options, Assignment::Literal);
+}
+
+}  // namespace
+
+std::string escapedBytes(std::string_view bytes) {
+  std::ostringstream out;
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+      out << c;
+    } else {
+      static constexpr char kDigits[] = "0123456789abcdef";
+      out << "\\x" << kDigits[byte >> 4] << kDigits[byte & 15];
+    }
+  }
+  return out.str();
+}
+
+namespace {
+
+std::string escaped(std::u16string_view text) {
+  std::ostringstream out;
+  for (char16_t c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      out << static_cast<char>(c);
+    } else {
+      out << "\\u" << std::hex << static_cast<int>(c) << std::dec;
+    }
+  }
+  return out.str();
+}
+
+}  // namespace
+
+const std::vector<Pipeline>& allPipelines() {
+  static const std::vector<Pipeline> pipelines{{"bytes", &bytes::rewriteScenarioBytes},
+                                               {"text_one_pass", &textOnePass},
+                                               {"text_literal", &textLiteral}};
+  return pipelines;
+}
+
+const std::vector<Pipeline>& fastPipelines() {
+  static const std::vector<Pipeline> pipelines{{"bytes", &bytes::rewriteScenarioBytes},
+                                               {"text_one_pass", &textOnePass}};
+  return pipelines;
+}
+
+PipelineOutcome outcomeOf(const Pipeline& pipeline, std::string_view bytes,
+                          const RewriteOptions& options) {
+  PipelineOutcome outcome;
+  try {
+    RewriteResult result = pipeline.rewrite(std::string(bytes), options);
+    if (result.warning) {
+      outcome.kind = PipelineOutcome::Kind::Warning;
+      outcome.message = *result.warning;
+      return outcome;
+    }
+    outcome.bytes = std::move(result.bytes);
+    for (const IdAssignment& a : result.plan) outcome.plan.emplace_back(a.oldName, a.newId);
+  } catch (const RenumberFailure& failure) {
+    outcome.kind = PipelineOutcome::Kind::Failure;
+    outcome.message = failure.description();
+  }
+  return outcome;
+}
+
+std::string describe(const PipelineOutcome& outcome) {
+  std::ostringstream out;
+  switch (outcome.kind) {
+    case PipelineOutcome::Kind::Written:
+      out << "written \"" << escapedBytes(outcome.bytes) << "\", plan";
+      for (const auto& [oldName, newId] : outcome.plan) {
+        out << ' ' << escaped(oldName) << "->" << escaped(newId);
+      }
+      break;
+    case PipelineOutcome::Kind::Warning:
+      out << "warning " << escaped(outcome.message);
+      break;
+    case PipelineOutcome::Kind::Failure:
+      out << "failure " << escaped(outcome.message);
+      break;
+  }
+  return out.str();
+}
+
+}  // namespace rumitaku::reference

@@ -1,0 +1,44 @@
+// Every pipeline the run can be built on, and what one of them makes of a
+// scenario, in a form two of them can be compared in.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "renumber/rewrite.h"
+
+namespace rumitaku::reference {
+
+struct Pipeline {
+  const char* name;
+  RewriteResult (*rewrite)(std::string bytes, const RewriteOptions& options);
+};
+
+// The product's byte pipeline first, then the UTF-16 ones.
+const std::vector<Pipeline>& allPipelines();
+
+// The literal UTF-16 pipeline is quadratic: for inputs of a few kilobytes.
+const std::vector<Pipeline>& fastPipelines();
+
+struct PipelineOutcome {
+  enum class Kind { Written, Warning, Failure };
+  Kind kind = Kind::Written;
+  std::u16string message;  // the warning or the failure's description
+  std::string bytes;       // the new file, when written
+  std::vector<std::pair<std::u16string, std::u16string>> plan;
+
+  bool operator==(const PipelineOutcome&) const = default;
+};
+
+PipelineOutcome outcomeOf(const Pipeline& pipeline, std::string_view bytes,
+                          const RewriteOptions& options);
+
+// Bytes as C escapes beyond printable ASCII, for messages of tests.
+std::string escapedBytes(std::string_view bytes);
+
+// For a failing comparison: the kind, the message and the bytes, readable.
+std::string describe(const PipelineOutcome& outcome);
+
+}  // namespace rumitaku::reference

@@ -1,0 +1,19 @@
+// The run's pipeline on UTF-16 text, as the product first had it: decode the
+// whole file, scan, check, assign, check again, encode.
+#pragma once
+
+#include <string>
+
+#include "renumber/rewrite.h"
+
+namespace rumitaku::reference {
+
+enum class Assignment {
+  OnePass,  // assignIdsOnePass, which falls back to the literal algorithm
+  Literal,  // assignIds, the marker and rewrite passes as written
+};
+
+RewriteResult rewriteScenarioText(std::string bytes, const RewriteOptions& options,
+                                  Assignment assignment);
+
+}  // namespace rumitaku::reference
