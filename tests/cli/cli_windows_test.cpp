@@ -14,11 +14,11 @@
 namespace rumitaku::cli {
 namespace {
 
-using rumitaku::windows_test::readBytes;
-using rumitaku::windows_test::writeBytes;
 using rumitaku::windows_testing::addAttributes;
 using rumitaku::windows_testing::HeldOpen;
 using rumitaku::windows_testing::JapaneseFolderTest;
+using rumitaku::windows_testing::readBytes;
+using rumitaku::windows_testing::writeBytes;
 namespace fs = std::filesystem;
 
 // Lines joined by the line mark, as a ScenarioText; the names stand for

@@ -12,11 +12,11 @@
 namespace rumitaku::platform {
 namespace {
 
-using rumitaku::windows_test::readBytes;
-using rumitaku::windows_test::writeBytes;
 using rumitaku::windows_testing::addAttributes;
 using rumitaku::windows_testing::HeldOpen;
 using rumitaku::windows_testing::JapaneseFolderTest;
+using rumitaku::windows_testing::readBytes;
+using rumitaku::windows_testing::writeBytes;
 namespace fs = std::filesystem;
 
 ::testing::AssertionResult failsMentioning(const std::function<void()>& action,
