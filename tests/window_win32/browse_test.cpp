@@ -64,8 +64,11 @@ TEST_F(Browse, AChoiceShowsItsPathAndIsFilledInNextTimeACancelKeepsIt) {
 TEST_F(Browse, AFileThatDoesNotExistIsNotTaken) {
   ModalAnswers answers;
   answers.add([&](HWND dialog) { chooseInDialog(dialog, folder() / L"無い.snr"); });
-  answers.add([](HWND box) { ::PostMessageW(box, WM_COMMAND, IDOK, 0); });  // "not found"
-  answers.add([](HWND dialog) { cancelDialog(dialog); });
+  // The dialog says the file is not there and stays open, to be cancelled.
+  answers.add([](HWND box) {
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    cancelDialog(::GetWindow(box, GW_OWNER));
+  });
   clickButton(form::kCmdBrowse);
   EXPECT_EQ(labelText(), L"");
 }
@@ -92,6 +95,10 @@ TEST_F(Browse, OpensAtAReadableSizeAndKeepsTheSizeItWasLeftAt) {
 }
 
 TEST_F(Browse, APathLongerThanMaxPathComesThroughWhole) {
+  if (runsUnderWine()) {
+    GTEST_SKIP() << "wine's common dialog stops at MAX_PATH (it faults on a longer name); "
+                    "this needs a real Windows";
+  }
   std::filesystem::path deep = folder();
   while (deep.wstring().size() < 300) deep /= L"シナリオ置き場の長い名前のフォルダ";
   std::filesystem::create_directories(deep);

@@ -34,6 +34,15 @@ HGLOBAL dropOf(const std::vector<std::filesystem::path>& paths) {
   return memory;
 }
 
+// The scratch folder's usual clean-up cannot walk paths beyond MAX_PATH under
+// wine: the file and its folders go one by one, deepest first.
+void removeLongTree(const std::filesystem::path& file, const std::filesystem::path& top) {
+  ::DeleteFileW(file.c_str());
+  for (auto folder = file.parent_path(); folder != top; folder = folder.parent_path()) {
+    ::RemoveDirectoryW(folder.c_str());
+  }
+}
+
 using Drop = FormTest;
 
 TEST_F(Drop, TakesTheFirstOrdinarySnrFileAndNothingElse) {
@@ -74,6 +83,7 @@ TEST_F(Drop, TakesTheFirstOrdinarySnrFileAndNothingElse) {
     EXPECT_EQ(labelText(), c.chosen) << c.name;
   }
   EXPECT_EQ(answers.dialogsSeen(), 0) << "a drop ran something";
+  removeLongTree(longOne, folder());
 }
 
 TEST_F(Drop, TheNextBrowseStartsFromTheDroppedFile) {

@@ -115,6 +115,10 @@ void cancelDialog(HWND dialog) {
                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
 }
 
+bool runsUnderWine() {
+  return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 RECT rectInParent(HWND control) {
   RECT rect{};
   ::GetWindowRect(control, &rect);
@@ -199,7 +203,7 @@ std::string cliOutputFor(const std::filesystem::path& scenario, const std::wstri
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
                         nullptr, &startup, &process)) {
     return "<cli did not start>";
   }

@@ -63,6 +63,9 @@ std::wstring textOf(HWND window);
 void chooseInDialog(HWND dialog, const std::filesystem::path& path);
 void cancelDialog(HWND dialog);
 
+// True under wine, whose ntdll says so.
+bool runsUnderWine();
+
 // A control's rectangle in its parent's client pixels.
 RECT rectInParent(HWND control);
 
