@@ -75,11 +75,12 @@ TEST_F(Browse, AFileThatDoesNotExistIsNotTaken) {
 
 TEST_F(Browse, OpensAtAReadableSizeAndKeepsTheSizeItWasLeftAt) {
   ModalAnswers answers;
-  SIZE first{}, second{};
+  SIZE first{}, resized{}, second{};
   const UINT formDpi = dpi();
   answers.add([&](HWND dialog) {
     first = windowSize(dialog);
-    ::SetWindowPos(dialog, nullptr, 0, 0, first.cx + 100, first.cy + 60, SWP_NOMOVE | SWP_NOZORDER);
+    ::SetWindowPos(dialog, nullptr, 0, 0, first.cx + 40, first.cy + 30, SWP_NOMOVE | SWP_NOZORDER);
+    resized = windowSize(dialog);
     cancelDialog(dialog);
   });
   answers.add([&](HWND dialog) {
@@ -90,8 +91,10 @@ TEST_F(Browse, OpensAtAReadableSizeAndKeepsTheSizeItWasLeftAt) {
   clickButton(form::kCmdBrowse);
   EXPECT_EQ(first.cx, ::MulDiv(form::kDialogSize.width, static_cast<int>(formDpi), 96));
   EXPECT_EQ(first.cy, ::MulDiv(form::kDialogSize.height, static_cast<int>(formDpi), 96));
-  EXPECT_EQ(second.cx, first.cx + 100);
-  EXPECT_EQ(second.cy, first.cy + 60);
+  EXPECT_EQ(resized.cx, first.cx + 40);
+  EXPECT_EQ(resized.cy, first.cy + 30);
+  EXPECT_EQ(second.cx, resized.cx);
+  EXPECT_EQ(second.cy, resized.cy);
 }
 
 TEST_F(Browse, APathLongerThanMaxPathComesThroughWhole) {

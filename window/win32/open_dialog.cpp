@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
+
 #include "window/win32/layout.h"
 #include "window/win32/wide.h"
 
@@ -67,7 +69,14 @@ UINT_PTR CALLBACK OpenDialog::hook(HWND child, UINT message, WPARAM, LPARAM lPar
 
 void OpenDialog::onInitDone(HWND dialog) {
   const UINT dpi = ::GetDpiForWindow(dialog);
-  const SIZE size = scaledSize(size_, dpi);
+  SIZE size = dpi == sizeDpi_ ? sizePixels_ : scaledSize(size_, dpi);
+  // Never larger than the screen it opens on.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (::GetMonitorInfoW(::MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    size.cx = std::min(size.cx, monitor.rcWork.right - monitor.rcWork.left);
+    size.cy = std::min(size.cy, monitor.rcWork.bottom - monitor.rcWork.top);
+  }
   ::SetWindowPos(dialog, nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -75,9 +84,12 @@ void OpenDialog::onInitDone(HWND dialog) {
 void OpenDialog::onClosing(HWND dialog) {
   RECT rect{};
   if (!::GetWindowRect(dialog, &rect)) return;
-  const int dpi = static_cast<int>(::GetDpiForWindow(dialog));
-  size_ = {::MulDiv(rect.right - rect.left, static_cast<int>(kBaseDpi), dpi),
-           ::MulDiv(rect.bottom - rect.top, static_cast<int>(kBaseDpi), dpi)};
+  const UINT dpi = ::GetDpiForWindow(dialog);
+  if (dpi == 0) return;
+  sizeDpi_ = dpi;
+  sizePixels_ = {rect.right - rect.left, rect.bottom - rect.top};
+  size_ = {::MulDiv(sizePixels_.cx, static_cast<int>(kBaseDpi), static_cast<int>(dpi)),
+           ::MulDiv(sizePixels_.cy, static_cast<int>(kBaseDpi), static_cast<int>(dpi))};
 }
 
 }  // namespace rumitaku::win32

@@ -27,8 +27,11 @@ class OpenDialog {
   void onClosing(HWND dialog);
 
   std::wstring fileName_;
-  // The dialog's outer size at 96 DPI, as the user last left it.
+  // The dialog's outer size at 96 DPI, as the user last left it, and in the
+  // pixels of the DPI it was left at, so that it comes back exactly there.
   form::Size size_ = form::kDialogSize;
+  SIZE sizePixels_{};
+  UINT sizeDpi_ = 0;
 };
 
 }  // namespace rumitaku::win32
