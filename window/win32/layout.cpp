@@ -18,6 +18,25 @@ NONCLIENTMETRICSW systemMetrics(UINT dpi) {
   return metrics;
 }
 
+// The face Japanese Windows has long drawn its dialogs with, for a system whose
+// message font has no Japanese glyphs (an English Windows, wine).
+constexpr wchar_t kJapaneseDialogFace[] = L"MS UI Gothic";
+
+bool faceHoldsJapanese(HDC dc, const wchar_t* face) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = SHIFTJIS_CHARSET;
+  ::lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+  bool found = false;
+  ::EnumFontFamiliesExW(
+      dc, &wanted,
+      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM result) -> int {
+        *reinterpret_cast<bool*>(result) = true;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&found), 0);
+  return found;
+}
+
 bool everyTextFits(HDC dc, HFONT font, UINT dpi) {
   const HGDIOBJ previous = ::SelectObject(dc, font);
   bool fits = true;
@@ -81,6 +100,9 @@ HFONT createFormFont(UINT dpi) {
   int pixels = wanted.lfHeight < 0 ? -wanted.lfHeight : wanted.lfHeight;
   const int smallest = scaled(kSmallestFontPixels, dpi);
   const HDC dc = ::GetDC(nullptr);
+  if (!faceHoldsJapanese(dc, wanted.lfFaceName)) {
+    ::lstrcpynW(wanted.lfFaceName, kJapaneseDialogFace, LF_FACESIZE);
+  }
   HFONT font = nullptr;
   for (;; --pixels) {
     wanted.lfHeight = -pixels;

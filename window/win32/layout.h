@@ -13,9 +13,9 @@ int scaled(int value, UINT dpi);
 RECT scaledRect(const form::Rect& rect, UINT dpi);
 SIZE scaledSize(const form::Size& size, UINT dpi);
 
-// The system's message font at dpi, asked for in the Japanese character set,
-// at the largest height not above the system's at which every text of the form
-// fits its control. The caller owns the font.
+// The system's message font at dpi (or, when it has no Japanese glyphs, the
+// Japanese dialog face), asked for in the Japanese character set, at the largest height not above
+// the system's at which every text of the form fits its control. The caller owns the font.
 HFONT createFormFont(UINT dpi);
 
 // The room a control leaves for its text at dpi: its rectangle less the frame,
