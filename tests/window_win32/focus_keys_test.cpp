@@ -71,13 +71,14 @@ TEST_F(FocusAndKeys, TypingReplacesTheSelectionUpToFourCharacters) {
   }
 }
 
+// Reached by Tab, as a user reaches them: the dialog manager then treats a
+// focused push button as the default one.
 TEST_F(FocusAndKeys, EnterAndEscDoNothingWhereverTheFocusIs) {
   const form::ControlSpec* focused[] = {&form::kTxtStartNo, &form::kChkSub, &form::kCmdBrowse,
                                         &form::kCmdWrite, &form::kCmdClose};
   ModalAnswers answers;
   for (const form::ControlSpec* spec : focused) {
-    ::SetFocus(control(*spec));
-    pumpForm();
+    ASSERT_EQ(::GetFocus(), control(*spec)) << spec->name;
     for (WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}}) {
       ::PostMessageW(::GetFocus(), WM_KEYDOWN, key, 1);
       ::PostMessageW(::GetFocus(), WM_CHAR, key, 1);
@@ -86,6 +87,7 @@ TEST_F(FocusAndKeys, EnterAndEscDoNothingWhereverTheFocusIs) {
     }
     ASSERT_TRUE(::IsWindow(form().hwnd())) << spec->name;
     EXPECT_EQ(::GetFocus(), control(*spec)) << spec->name;
+    pressKey(VK_TAB);
   }
   EXPECT_EQ(answers.dialogsSeen(), 0) << "Enter or Esc opened a dialog or started a run";
   EXPECT_EQ(textOf(control(form::kTxtStartNo)), L"0000");
