@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "renumber/messages.h"
+#include "window/win32/file_drop.h"
 #include "window/win32/wide.h"
 
 namespace rumitaku::win32_testing {
@@ -100,6 +101,97 @@ TEST_F(Drop, TheNextBrowseStartsFromTheDroppedFile) {
   });
   clickButton(form::kCmdBrowse);
   EXPECT_EQ(offered, dropped.wstring());
+}
+
+// What Explorer hands a drop target: a data object offering the files as CF_HDROP.
+class DraggedFiles final : public IDataObject {
+ public:
+  explicit DraggedFiles(const std::vector<std::filesystem::path>& paths) : paths_(paths) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+    if (!::IsEqualIID(id, IID_IUnknown) && !::IsEqualIID(id, IID_IDataObject)) {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    *object = static_cast<IDataObject*>(this);
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+    if (format->cfFormat != CF_HDROP || !(format->tymed & TYMED_HGLOBAL)) return DV_E_FORMATETC;
+    *medium = {};
+    medium->tymed = TYMED_HGLOBAL;
+    medium->hGlobal = dropOf(paths_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+    return format->cfFormat == CF_HDROP ? S_OK : DV_E_FORMATETC;
+  }
+  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
+    out->ptd = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+
+ private:
+  std::vector<std::filesystem::path> paths_;
+};
+
+using DragAndDrop = FormTest;
+
+// The cursor Windows shows follows the effect: copy for a scenario among the
+// files, forbidden (none) for anything else; only a scenario's drop chooses it.
+TEST_F(DragAndDrop, OffersCopyOnlyForAScenarioAndDropsIt) {
+  const std::filesystem::path scenario = sample(L"第一話.snr");
+  const std::filesystem::path text = folder() / L"メモ.txt";
+  windows_testing::writeBytes(text, "memo");
+  struct Case {
+    const char* name;
+    std::vector<std::filesystem::path> dragged;
+    DWORD effect;
+  };
+  const Case cases[] = {
+      {"scenario", {scenario}, DROPEFFECT_COPY},
+      {"text then scenario", {text, scenario}, DROPEFFECT_COPY},
+      {"text", {text}, DROPEFFECT_NONE},
+      {"folder", {folder()}, DROPEFFECT_NONE},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::filesystem::path> chosen;
+    auto* target = new win32::FileDropTarget(
+        [&](const std::filesystem::path& path) { chosen.push_back(path); });
+    DraggedFiles data(c.dragged);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    target->DragEnter(&data, MK_LBUTTON, {10, 10}, &effect);
+    EXPECT_EQ(effect, c.effect) << c.name;
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    target->DragOver(MK_LBUTTON, {20, 20}, &effect);
+    EXPECT_EQ(effect, c.effect) << c.name;
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    target->Drop(&data, 0, {20, 20}, &effect);
+    EXPECT_EQ(chosen.size(), c.effect == DROPEFFECT_COPY ? 1u : 0u) << c.name;
+    if (!chosen.empty()) {
+      EXPECT_EQ(chosen[0], scenario) << c.name;
+    }
+    target->Release();
+  }
+}
+
+TEST_F(DragAndDrop, TheWindowIsADropTarget) {
+  auto* other = new win32::FileDropTarget([](const std::filesystem::path&) {});
+  const HRESULT registered = ::RegisterDragDrop(form().hwnd(), other);
+  if (SUCCEEDED(registered)) ::RevokeDragDrop(form().hwnd());
+  EXPECT_EQ(registered, DRAGDROP_E_ALREADYREGISTERED);
+  other->Release();
 }
 
 // rumitaku.exe started as Explorer starts it for a file dropped on its icon.

@@ -7,6 +7,7 @@
 
 #include "window/form/form_run.h"
 #include "window/form/handed_files.h"
+#include "window/win32/file_drop.h"
 #include "window/win32/layout.h"
 #include "window/win32/start_number_field.h"
 #include "window/win32/wide.h"
@@ -66,18 +67,6 @@ UINT iconFlags(MessageIcon icon) {
   return 0;
 }
 
-// Every path of the drop, each as long as DragQueryFileW says it is.
-std::vector<std::filesystem::path> droppedPaths(HDROP drop) {
-  std::vector<std::filesystem::path> paths;
-  const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    std::wstring path(::DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
-    path.resize(::DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
-    if (!path.empty()) paths.emplace_back(path);
-  }
-  return paths;
-}
-
 void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -101,7 +90,10 @@ int controlId(const form::ControlSpec& spec) {
 }
 
 Form1::Form1(HINSTANCE instance, bool endsProgram)
-    : instance_(instance), endsProgram_(endsProgram) {
+    : instance_(instance),
+      endsProgram_(endsProgram),
+      // Drag and drop needs OLE on this thread; without it only WM_DROPFILES works.
+      oleReady_(SUCCEEDED(::OleInitialize(nullptr))) {
   registerWindowClass(instance, &Form1::windowProc);
   // The size follows in onCreate, once the window's DPI is known.
   ::CreateWindowExW(kWindowExStyle, kWindowClass, wide(form::kCaption).c_str(), kWindowStyle,
@@ -117,6 +109,7 @@ Form1::~Form1() {
   if (font_ != nullptr) ::DeleteObject(font_);
   if (bigIcon_ != nullptr) ::DestroyIcon(bigIcon_);
   if (smallIcon_ != nullptr) ::DestroyIcon(smallIcon_);
+  if (oleReady_) ::OleUninitialize();
 }
 
 HWND Form1::control(const form::ControlSpec& spec) const {
@@ -184,7 +177,17 @@ LRESULT CALLBACK Form1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 LRESULT Form1::onCreate() {
   createControls();
   layout(::GetDpiForWindow(hwnd_), nullptr);
+  // Explorer's drags come to the drop target, which can refuse what is no
+  // scenario; WM_DROPFILES serves senders that only know the older protocol.
   ::DragAcceptFiles(hwnd_, TRUE);
+  if (oleReady_) {
+    dropTarget_ =
+        new FileDropTarget([this](const std::filesystem::path& path) { chooseFile(path); });
+    if (FAILED(::RegisterDragDrop(hwnd_, dropTarget_))) {
+      dropTarget_->Release();
+      dropTarget_ = nullptr;
+    }
+  }
   return 0;
 }
 
@@ -286,6 +289,11 @@ bool Form1::onSetCursor() {
 }
 
 LRESULT Form1::onDestroy() {
+  if (dropTarget_ != nullptr) {
+    ::RevokeDragDrop(hwnd_);
+    dropTarget_->Release();
+    dropTarget_ = nullptr;
+  }
   ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   hwnd_ = nullptr;
   if (endsProgram_) ::PostQuitMessage(0);

@@ -15,6 +15,8 @@
 
 namespace rumitaku::win32 {
 
+class FileDropTarget;
+
 // The child-window id of a control of the form; none is IDOK or IDCANCEL.
 int controlId(const form::ControlSpec& spec);
 
@@ -61,12 +63,14 @@ class Form1 final : public Notifier {
 
   HINSTANCE instance_;
   bool endsProgram_;
+  bool oleReady_;
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
   HICON bigIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
   HWND focusBeforeDeactivation_ = nullptr;
   bool busy_ = false;
+  FileDropTarget* dropTarget_ = nullptr;
   OpenDialog dlgMain_;
 };
 
