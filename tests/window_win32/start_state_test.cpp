@@ -107,6 +107,39 @@ TEST_F(StartState, EveryTextFitsItsControlInAJapaneseFont) {
   ::ReleaseDC(form().hwnd(), dc);
 }
 
+// As when the window moves to a monitor of another DPI: the layout is redone
+// from the form's pixels at the new DPI, with a font to match, where Windows suggests.
+TEST_F(StartState, RedoesTheLayoutWhenTheDpiChanges) {
+  const auto fontHeight = [&] {
+    const auto font =
+        reinterpret_cast<HFONT>(::SendMessageW(control(form::kCmdWrite), WM_GETFONT, 0, 0));
+    LOGFONTW logical{};
+    ::GetObjectW(font, sizeof logical, &logical);
+    return logical.lfHeight < 0 ? -logical.lfHeight : logical.lfHeight;
+  };
+  const LONG before = fontHeight();
+  const UINT other = dpi() == 144 ? 96 : 144;
+  RECT suggested{40, 30, 40 + atDpi(700, other), 30 + atDpi(230, other)};
+  ::SendMessageW(form().hwnd(), WM_DPICHANGED, MAKEWPARAM(other, other),
+                 reinterpret_cast<LPARAM>(&suggested));
+  for (const Placed& placed : kPlaces) {
+    const RECT got = rectInParent(control(placed.spec));
+    EXPECT_EQ(got.left, atDpi(placed.at96.left, other)) << placed.spec.name;
+    EXPECT_EQ(got.top, atDpi(placed.at96.top, other)) << placed.spec.name;
+    EXPECT_EQ(got.right - got.left, atDpi(placed.at96.right - placed.at96.left, other))
+        << placed.spec.name;
+  }
+  RECT window{};
+  ::GetWindowRect(form().hwnd(), &window);
+  EXPECT_EQ(window.left, 40);
+  EXPECT_EQ(window.top, 30);
+  if (other > dpi()) {
+    EXPECT_GT(fontHeight(), before);
+  } else {
+    EXPECT_LT(fontHeight(), before);
+  }
+}
+
 TEST_F(StartState, TabVisitsTheFiveControlsInOrderAndComesBack) {
   const form::ControlSpec* order[] = {&form::kChkSub, &form::kCmdBrowse, &form::kCmdWrite,
                                       &form::kCmdClose, &form::kTxtStartNo};
