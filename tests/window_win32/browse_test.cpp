@@ -77,8 +77,10 @@ TEST_F(Browse, OpensAtAReadableSizeAndKeepsTheSizeItWasLeftAt) {
   ModalAnswers answers;
   SIZE first{}, resized{}, second{};
   const UINT formDpi = dpi();
+  SIZE list{};
   answers.add([&](HWND dialog) {
     first = windowSize(dialog);
+    list = windowSize(::FindWindowExW(dialog, nullptr, L"SHELLDLL_DefView", nullptr));
     ::SetWindowPos(dialog, nullptr, 0, 0, first.cx + 40, first.cy + 30, SWP_NOMOVE | SWP_NOZORDER);
     resized = windowSize(dialog);
     cancelDialog(dialog);
@@ -89,8 +91,12 @@ TEST_F(Browse, OpensAtAReadableSizeAndKeepsTheSizeItWasLeftAt) {
   });
   clickButton(form::kCmdBrowse);
   clickButton(form::kCmdBrowse);
-  EXPECT_EQ(first.cx, ::MulDiv(form::kDialogSize.width, static_cast<int>(formDpi), 96));
-  EXPECT_EQ(first.cy, ::MulDiv(form::kDialogSize.height, static_cast<int>(formDpi), 96));
+  // At least the readable size: the dialog may keep a minimum of its own.
+  EXPECT_GE(first.cx, ::MulDiv(form::kDialogSize.width, static_cast<int>(formDpi), 96));
+  EXPECT_GE(first.cy, ::MulDiv(form::kDialogSize.height, static_cast<int>(formDpi), 96));
+  // The list of files, where the columns are, grows with the dialog.
+  EXPECT_GT(list.cx, first.cx * 7 / 10);
+  EXPECT_GT(list.cy, first.cy / 2);
   EXPECT_EQ(resized.cx, first.cx + 40);
   EXPECT_EQ(resized.cy, first.cy + 30);
   EXPECT_EQ(second.cx, resized.cx);

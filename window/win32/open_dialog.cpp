@@ -10,6 +10,8 @@
 namespace rumitaku::win32 {
 namespace {
 
+constexpr UINT kResizeMessage = WM_APP + 1;
+
 // Room for a path of any length Windows can name (\\?\ paths included).
 constexpr std::size_t kFileBufferLength = 32768;
 
@@ -60,6 +62,9 @@ UINT_PTR CALLBACK OpenDialog::hook(HWND child, UINT message, WPARAM, LPARAM lPar
   auto* self = reinterpret_cast<OpenDialog*>(::GetWindowLongPtrW(child, GWLP_USERDATA));
   if (self == nullptr) return 0;
   if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) {
+    // Sized once the dialog has laid itself out, so that its list grows with it.
+    ::PostMessageW(child, kResizeMessage, 0, 0);
+  } else if (message == kResizeMessage) {
     self->onInitDone(::GetParent(child));
   } else if (message == WM_DESTROY) {
     self->onClosing(::GetParent(child));
