@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include <iterator>
 #include <string>
 
 #include "window/form/form_run.h"
