@@ -1,5 +1,8 @@
 # Shared by the Windows scripts: the cross toolchain, wine and GoogleTest for Windows.
-windows_packages=(g++-mingw-w64-x86-64-posix wine64 wine googletest zip locales)
+# The window's tests and screenshot also need an X server with a window manager,
+# the tools that drive and photograph it, and a Japanese font for wine.
+windows_packages=(g++-mingw-w64-x86-64-posix wine64 wine googletest zip locales
+                  xvfb xauth openbox x11-utils xdotool imagemagick fonts-noto-cjk)
 gtest_windows_dir=$root/build/windows-gtest
 
 # Installs the cross compiler, wine and the GoogleTest sources; fails loudly,
@@ -46,4 +49,31 @@ ensure_windows_gtest() {
 # The project's version, as CMake knows it.
 project_version() {
   sed -n 's/^project(rumitaku VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt"
+}
+
+# Boots a wine prefix that shows Japanese: the Japanese faces of Windows and the
+# fallback of its Latin UI fonts map to Noto Sans CJK JP, drawn smoothed (the
+# first Japanese font wine finds on its own may draw from coarse bitmaps, which
+# lose the underscore of "CE_" at small sizes); dpi becomes
+# the display's LogPixels. Needs the prefix's wineserver up.
+prepare_wine_prefix() {
+  local dpi=$1
+  mkdir -p "$WINEPREFIX"
+  wine wineboot --init </dev/null >/dev/null 2>&1
+  local key
+  local substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+  for key in "MS UI Gothic" "MS Gothic" "MS PGothic" "Yu Gothic UI" "Meiryo UI"; do
+    wine reg add "$substitutes" /v "$key" /d "Noto Sans CJK JP" /f >/dev/null 2>&1
+  done
+  local links='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+  for key in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI"; do
+    wine reg add "$links" /v "$key" /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK JP' /f >/dev/null 2>&1
+  done
+  wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 2 /f >/dev/null 2>&1
+  wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothingType /t REG_DWORD /d 2 /f >/dev/null 2>&1
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+    /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  # A crash is a failed test, not a dialog waiting for a click.
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 }

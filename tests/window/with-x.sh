@@ -20,11 +20,11 @@ trap 'stop_x; rm -rf "$tmp"' EXIT
 
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# Starts Xvfb on a display it picks itself (-displayfd), so parallel tests never
+# Starts Xvfb (RUMITAKU_X_SCREEN overrides its screen) on a display it picks itself (-displayfd), so parallel tests never
 # share one, and openbox on it; fails when either does not come up in time.
 start_x() {
   : >"$tmp/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" \
+  Xvfb -displayfd 3 -screen 0 "${RUMITAKU_X_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$tmp/display" \
     2>"$tmp/xvfb.log" &
   xvfb=$!
   for _ in $(seq 1 100); do

@@ -80,5 +80,8 @@ inline constexpr std::u16string_view kDialogTitle = u"snrファイルを選択�
 // The filter's one entry: its description, which already names the pattern, and the pattern.
 inline constexpr std::u16string_view kDialogFilterName = u"ヨルマキシナリオファイル(*.snr)";
 inline constexpr std::u16string_view kDialogFilterPattern = u"*.snr";
+// The open-file dialog's first size, wide enough for whole name, size, type and
+// date columns; a size the user gives it is kept while the program runs.
+inline constexpr Size kDialogSize{800, 500};
 
 }  // namespace rumitaku::form

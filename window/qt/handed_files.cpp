@@ -4,26 +4,36 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
+#include <vector>
+
+#include "window/form/handed_files.h"
 
 namespace rumitaku::window {
 namespace {
 
-// A regular file, or a link to one; folders, devices and pipes are not.
-std::optional<QString> ordinaryFile(const QString& path) {
-  if (path.isEmpty()) return std::nullopt;
-  const QFileInfo info(path);
-  if (!info.isFile()) return std::nullopt;
-  return QDir::cleanPath(info.absoluteFilePath());
+std::filesystem::path pathOf(const QString& path) {
+  return std::filesystem::path(path.toStdU16String());
+}
+
+QString absolute(const QString& path) {
+  return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 }  // namespace
 
 std::optional<QString> firstDroppedScenario(const QList<QUrl>& urls) {
+  std::vector<QString> local;
+  std::vector<std::filesystem::path> paths;
   for (const QUrl& url : urls) {
-    if (!url.isLocalFile()) continue;
-    const QString path = url.toLocalFile();
-    if (!path.endsWith(QStringLiteral(".snr"), Qt::CaseInsensitive)) continue;
-    if (auto file = ordinaryFile(path)) return file;
+    if (!url.isLocalFile() || url.toLocalFile().isEmpty()) continue;
+    local.push_back(url.toLocalFile());
+    paths.push_back(pathOf(local.back()));
+  }
+  const auto chosen = form::firstDroppableScenario(paths);
+  if (!chosen) return std::nullopt;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (paths[i] == *chosen) return absolute(local[i]);
   }
   return std::nullopt;
 }
@@ -34,8 +44,9 @@ std::optional<QString> fileNamedAtStart(int argc, const char* const* argv) {
   const QString name = QFile::decodeName(bytes);
   // A name that is not valid in the file-name encoding would come back as another
   // name (U+FFFD in place of its bytes), which must never be chosen instead.
-  if (QFile::encodeName(name) != bytes) return std::nullopt;
-  return ordinaryFile(name);
+  if (name.isEmpty() || QFile::encodeName(name) != bytes) return std::nullopt;
+  if (!form::isStartupFile(pathOf(name))) return std::nullopt;
+  return absolute(name);
 }
 
 }  // namespace rumitaku::window

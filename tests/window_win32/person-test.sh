@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# rumitaku.exe used as a person uses it, under wine on the X server in DISPLAY
+# with its window manager: type a start number, 参照, type the path into the
+# dialog and press Enter, one click on ID整列開始！, close the message, 閉じる.
+# The new file must equal the console tool's, byte for byte.
+# Usage: person-test.sh RUMITAKU_EXE RUMITAKU_CLI_EXE SAMPLE
+set -euo pipefail
+program=$1 cli=$2 sample=$3
+work=$(mktemp -d /tmp/rumitaku-person.XXXXXX)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/window" "$work/console"
+cp "$sample" "$work/window/scene.snr"
+cp "$sample" "$work/console/scene.snr"
+
+# The window whose title contains $1, once it is mapped; fails after 30 s.
+window_named() {
+  local id
+  for _ in $(seq 1 120); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.25
+  done
+  echo "no window named $1" >&2
+  return 1
+}
+gone() {
+  for _ in $(seq 1 120); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.25
+  done
+  echo "window $1 stayed open" >&2
+  return 1
+}
+# A click at client pixels of a window (the form's 96-DPI places).
+click_in() {
+  xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click 1
+}
+
+wine "$program" >/dev/null 2>&1 &
+pid=$!
+form=$(window_named 'ヨルマキ　条件イベントID整列ツール')
+xdotool windowactivate --sync "$form" >/dev/null 2>&1 || true
+sleep 0.5
+xdotool type --delay 80 12          # replaces the selected 0000
+click_in "$form" 644 84             # 参照
+window_named 'snrファイルを選択してください。' >/dev/null
+sleep 0.5
+xdotool type --delay 30 "Z:${work//\//\\}\\window\\scene.snr"
+xdotool key Return
+gone 'snrファイルを選択してください。'
+sleep 0.5
+# One click: nothing of the dialog (a completion popup) may be left to eat it.
+click_in "$form" 76 164             # ID整列開始！
+window_named '^ルミタク$' >/dev/null  # the message box
+sleep 0.3
+xdotool key Return                  # its OK
+gone '^ルミタク$'
+sleep 0.3
+click_in "$form" 644 164            # 閉じる
+for _ in $(seq 1 120); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.25
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "rumitaku.exe did not end after 閉じる" >&2
+  exit 1
+fi
+pid=
+
+(cd "$work/console" && wine "$cli" --start 12 scene.snr >/dev/null 2>&1)
+if [ ! -f "$work/window/scene_rnm.snr" ]; then
+  echo "the window wrote no scene_rnm.snr" >&2
+  exit 1
+fi
+cmp "$work/window/scene_rnm.snr" "$work/console/scene_rnm.snr"
+cmp "$work/window/scene.snr" "$sample"
+echo "the window's new file equals the console tool's"

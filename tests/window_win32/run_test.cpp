@@ -1,0 +1,85 @@
+// Whole runs from the start button: each outcome's message as the real message
+// box shows it, the cursor it is shown under, and the cursor afterwards.
+#include <string>
+
+#include "renumber/messages.h"
+#include "tests/window_win32/support.h"
+#include "window/win32/wide.h"
+
+namespace rumitaku::win32_testing {
+namespace {
+
+using Runs = FormTest;
+
+bool waitCursorNow() { return ::GetCursor() == ::LoadCursorW(nullptr, IDC_WAIT); }
+
+// Ten events: started at 9995, the numbering passes 9999.
+std::string tenEvents() {
+  std::string text = "ConditionalEvent {\r\n";
+  for (int i = 0; i < 10; ++i) {
+    text += "\tEV_" + std::to_string(i) +
+            " {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t}\r\n\t}\r\n";
+  }
+  return text + "}\r\n";
+}
+
+TEST_F(Runs, EachOutcomeShowsItsMessageIconAndCursor) {
+  struct Case {
+    const char* name;
+    std::wstring startNo;
+    std::string bytes;  // the chosen file; empty for no file chosen
+    bool choose;
+    std::u16string_view textStart;
+    MessageIcon icon;
+    bool waitDuringBox;
+  };
+  const Case cases[] = {
+      {"range", L"10000", sampleBytes(), true, kStartNumberOutOfRange, MessageIcon::Warning, false},
+      {"no file", L"0000", "", false, kNoScenarioPath, MessageIcon::Warning, false},
+      {"limit", L"9995", tenEvents(), true, kLimitExceeded, MessageIcon::Warning, true},
+      {"not cp932", L"0000", "\x82\x20\r\n", true, kUnexpectedFailure, MessageIcon::None, false},
+      {"success", L"0000", sampleBytes(), true, kSuccessHead, MessageIcon::Information, false},
+  };
+  for (const Case& c : cases) {
+    form_.reset();
+    form_.emplace(::GetModuleHandleW(nullptr), false);
+    form_->show(SW_SHOWNORMAL);
+    pumpForm();
+    const std::filesystem::path file =
+        folder() / (L"場面_" + std::to_wstring(&c - cases) + L".snr");
+    if (c.choose) {
+      windows_testing::writeBytes(file, c.bytes);
+      form().chooseFile(file);
+    }
+    ::SetWindowTextW(control(form::kTxtStartNo), c.startNo.c_str());
+    ModalAnswers answers;
+    clickButton(form::kCmdWrite);
+    ASSERT_EQ(answers.boxes().size(), 1u) << c.name;
+    const ShownBox& box = answers.boxes()[0];
+    EXPECT_EQ(box.title, L"ルミタク") << c.name;
+    EXPECT_TRUE(box.text.starts_with(win32::wide(c.textStart))) << c.name;
+    EXPECT_EQ(box.icon, c.icon) << c.name;
+    EXPECT_EQ(box.waitCursor, c.waitDuringBox) << c.name;
+    EXPECT_FALSE(waitCursorNow()) << c.name;
+  }
+}
+
+TEST_F(Runs, SuccessNamesTheNewFileWhichMatchesTheConsoleTools) {
+  const std::filesystem::path file = sample(L"第一話.snr");
+  form().chooseFile(file);
+  ::SetWindowTextW(control(form::kTxtStartNo), L"12");
+  ::SendMessageW(control(form::kChkSub), BM_SETCHECK, BST_CHECKED, 0);
+  ModalAnswers answers;
+  clickButton(form::kCmdWrite);
+  ASSERT_EQ(answers.boxes().size(), 1u);
+  const std::wstring output = (folder() / L"第一話_rnm.snr").wstring();
+  EXPECT_EQ(answers.boxes()[0].text, win32::wide(kSuccessHead) +
+                                         file.wstring().substr(0, file.wstring().size() - 4) +
+                                         L"_rnm.snr" + win32::wide(kSuccessTail));
+  EXPECT_EQ(windows_testing::readBytes(output),
+            cliOutputFor(file, L"--start 12 --include-subroutines"));
+  EXPECT_EQ(windows_testing::readBytes(file), sampleBytes());
+}
+
+}  // namespace
+}  // namespace rumitaku::win32_testing

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Photographs rumitaku.exe under wine on the X server in DISPLAY, as a Japanese
+# Windows shows it, with FILE chosen on its command line.
+# Usage: screenshot.sh RUMITAKU_EXE OUT.png FILE
+set -euo pipefail
+program=$1 out=$2 file=$3
+source "$(dirname "$0")/../../scripts/lib.sh"
+source "$root/scripts/windows-env.sh"
+export WINEPREFIX=$root/build/wine-prefix-screenshot WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=ja_JP.UTF-8
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; wineserver -k >/dev/null 2>&1 || true' EXIT
+mkdir -p "$WINEPREFIX"
+wineserver -p30 </dev/null >/dev/null 2>&1 || true
+prepare_wine_prefix 96
+
+wine "$program" "Z:${file//\//\\}" >/dev/null 2>&1 &
+pid=$!
+id=
+for _ in $(seq 1 120); do
+  id=$(xdotool search --onlyvisible --name 'ヨルマキ' 2>/dev/null | head -n1 || true)
+  [ -n "$id" ] && break
+  sleep 0.25
+done
+[ -n "$id" ] || { echo "rumitaku.exe showed no window" >&2; exit 1; }
+sleep 1.5  # drawn, with the focus in txtStartNo
+import -window "$id" -frame "$out"

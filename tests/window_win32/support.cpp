@@ -1,0 +1,218 @@
+#include "tests/window_win32/support.h"
+
+#include <dlgs.h>
+
+#include <algorithm>
+
+namespace rumitaku::win32_testing {
+namespace {
+
+ModalAnswers* current = nullptr;
+
+// The enabled, visible top-level dialog windows of this thread.
+std::vector<HWND> openDialogs() {
+  std::vector<HWND> dialogs;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        wchar_t name[16] = {};
+        ::GetClassNameW(window, name, 16);
+        if (std::wstring_view(name) == L"#32770" && ::IsWindowVisible(window)) {
+          reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&dialogs));
+  return dialogs;
+}
+
+MessageIcon iconOf(HICON icon) {
+  if (icon == nullptr) return MessageIcon::None;
+  if (icon == ::LoadIconW(nullptr, IDI_EXCLAMATION)) return MessageIcon::Warning;
+  if (icon == ::LoadIconW(nullptr, IDI_INFORMATION)) return MessageIcon::Information;
+  return MessageIcon::None;
+}
+
+}  // namespace
+
+ModalAnswers::ModalAnswers() {
+  current = this;
+  timer_ = ::SetTimer(nullptr, 0, 50, &ModalAnswers::onTimer);
+}
+
+ModalAnswers::~ModalAnswers() {
+  ::KillTimer(nullptr, timer_);
+  current = nullptr;
+}
+
+void CALLBACK ModalAnswers::onTimer(HWND, UINT, UINT_PTR, DWORD) {
+  if (current == nullptr) return;
+  for (HWND dialog : openDialogs()) current->answer(dialog);
+}
+
+void ModalAnswers::answer(HWND dialog) {
+  if (std::find(answered_.begin(), answered_.end(), dialog) != answered_.end()) return;
+  answered_.push_back(dialog);
+  ++dialogsSeen_;
+  if (isMessageBox(dialog)) boxes_.push_back(readMessageBox(dialog));
+  if (!answers_.empty()) {
+    Answer next = std::move(answers_.front());
+    answers_.erase(answers_.begin());
+    next(dialog);
+  } else if (isMessageBox(dialog)) {
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  } else {
+    cancelDialog(dialog);
+  }
+}
+
+// The file dialog is the one with a filter list.
+bool isMessageBox(HWND dialog) { return filterList(dialog) == nullptr; }
+
+ShownBox readMessageBox(HWND box) {
+  ShownBox shown;
+  shown.title = textOf(box);
+  shown.waitCursor = ::GetCursor() == ::LoadCursorW(nullptr, IDC_WAIT);
+  for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(child, name, 16);
+    if (std::wstring_view(name) != L"Static" && std::wstring_view(name) != L"STATIC") continue;
+    const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+    if ((style & SS_TYPEMASK) == SS_ICON) {
+      if (::IsWindowVisible(child)) {
+        shown.icon = iconOf(reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0)));
+      }
+    } else if (shown.text.empty()) {
+      shown.text = textOf(child);
+    }
+  }
+  return shown;
+}
+
+HWND fileNameField(HWND dialog) {
+  if (HWND combo = ::GetDlgItem(dialog, cmb13)) return combo;
+  return ::GetDlgItem(dialog, edt1);
+}
+HWND filterList(HWND dialog) { return ::GetDlgItem(dialog, cmb1); }
+HWND readOnlyBox(HWND dialog) { return ::GetDlgItem(dialog, chx1); }
+
+std::wstring textOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void chooseInDialog(HWND dialog, const std::filesystem::path& path) {
+  ::SetWindowTextW(fileNameField(dialog), path.c_str());
+  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+}
+
+void cancelDialog(HWND dialog) {
+  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+}
+
+bool runsUnderWine() {
+  return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+RECT rectInParent(HWND control) {
+  RECT rect{};
+  ::GetWindowRect(control, &rect);
+  ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+void pump(const std::function<void(MSG&)>& dispatch) {
+  MSG message;
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (dispatch) {
+      dispatch(message);
+    } else {
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+  }
+}
+
+void FormTest::SetUp() {
+  JapaneseFolderTest::SetUp();
+  form_.emplace(::GetModuleHandleW(nullptr), false);
+  ASSERT_NE(form_->hwnd(), nullptr);
+  form_->show(SW_SHOWNORMAL);
+  ::SetForegroundWindow(form_->hwnd());
+  pumpForm();
+}
+
+void FormTest::TearDown() {
+  form_.reset();
+  pump();
+  JapaneseFolderTest::TearDown();
+}
+
+void FormTest::pumpForm() {
+  pump([this](MSG& message) {
+    if (form_ && form_->hwnd() != nullptr) {
+      form_->dispatch(message);
+    } else {
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+  });
+}
+
+void FormTest::pressKey(WPARAM key) {
+  const HWND focus = ::GetFocus();
+  ::PostMessageW(focus, WM_KEYDOWN, key, 1);
+  ::PostMessageW(focus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+  pumpForm();
+}
+
+void FormTest::type(std::wstring_view text) {
+  for (wchar_t c : text) {
+    ::PostMessageW(::GetFocus(), WM_CHAR, c, 1);
+    pumpForm();
+  }
+}
+
+void FormTest::clickButton(const form::ControlSpec& spec) {
+  ::SendMessageW(control(spec), BM_CLICK, 0, 0);
+  pumpForm();
+}
+
+std::filesystem::path FormTest::sample(const std::wstring& name) const {
+  const std::filesystem::path path = folder() / name;
+  windows_testing::writeBytes(path, sampleBytes());
+  return path;
+}
+
+std::string sampleBytes() {
+  return windows_testing::readBytes(std::filesystem::absolute(RUMITAKU_SAMPLE));
+}
+
+std::string cliOutputFor(const std::filesystem::path& scenario, const std::wstring& arguments) {
+  const std::filesystem::path folder = scenario.parent_path() / L"cli";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path copy = folder / scenario.filename();
+  std::filesystem::copy_file(scenario, copy, std::filesystem::copy_options::overwrite_existing);
+  std::wstring command = L"\"" + std::filesystem::absolute(RUMITAKU_CLI).wstring() + L"\" " +
+                         arguments + L" \"" + copy.wstring() + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                        nullptr, &startup, &process)) {
+    return "<cli did not start>";
+  }
+  ::WaitForSingleObject(process.hProcess, 60000);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  std::wstring output = copy.wstring();
+  output.resize(output.size() - 4);
+  return windows_testing::readBytes(output + L"_rnm.snr");
+}
+
+}  // namespace rumitaku::win32_testing

@@ -1,0 +1,48 @@
+// Files dragged onto the window: the shell's HDROP list, and the OLE drop
+// target that shows the copy cursor only for a scenario and the forbidden one
+// for everything else.
+#pragma once
+
+#include <windows.h>
+// After windows.h, which they need.
+#include <ole2.h>
+#include <shellapi.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace rumitaku::win32 {
+
+// Every path of a drop, each as long as DragQueryFileW says it is.
+std::vector<std::filesystem::path> droppedPaths(HDROP drop);
+
+// The first droppable scenario a dragged data object holds, if any.
+std::optional<std::filesystem::path> draggedScenario(IDataObject* data);
+
+class FileDropTarget final : public IDropTarget {
+ public:
+  using Choose = std::function<void(const std::filesystem::path&)>;
+  explicit FileDropTarget(Choose choose) : choose_(std::move(choose)) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL at,
+                                      DWORD* effect) override;
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL at, DWORD* effect) override;
+  HRESULT STDMETHODCALLTYPE DragLeave() override;
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL at, DWORD* effect) override;
+
+ private:
+  ~FileDropTarget() = default;  // through Release only
+
+  Choose choose_;
+  // The scenario of the drag in progress, found once when it enters.
+  std::optional<std::filesystem::path> scenario_;
+  LONG references_ = 1;
+};
+
+}  // namespace rumitaku::win32
