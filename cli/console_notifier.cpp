@@ -10,7 +10,7 @@ namespace rumitaku::cli {
 ConsoleNotifier::ConsoleNotifier(std::u16string label, bool dryRun)
     : label_(std::move(label)), dryRun_(dryRun) {}
 
-std::u16string ConsoleNotifier::labelled(std::u16string text) const {
+std::u16string ConsoleNotifier::labelled(const std::u16string& text) const {
   return label_.empty() ? text : label_ + u": " + text;
 }
 

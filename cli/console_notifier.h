@@ -22,7 +22,7 @@ class ConsoleNotifier : public Notifier {
   void showSummary(const RunSummary& summary) override;
 
  private:
-  std::u16string labelled(std::u16string text) const;
+  std::u16string labelled(const std::u16string& text) const;
 
   std::u16string label_;
   bool dryRun_;
