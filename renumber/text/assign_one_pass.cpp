@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "renumber/text/marker_pass.h"
 #include "renumber/text/name_automaton.h"
+#include "renumber/text/rewrite_pass.h"
 
 // Why one pass matches the literal algorithm under the conditions in the
 // header: the marker pass of each target then wraps exactly its occurrences in
@@ -211,8 +213,9 @@ AssignResult assignIdsOnePass(ScenarioText text, const EventLists& lists, int st
   auto plan = planIds(lists, startNumber, replaceSubroutines);
   if (!plan) return {.limitExceeded = true, .text = {}, .plan = {}};
   const auto spans = wrappedSpans(text, lists.targets);
-  if (!spans) return assignIds(std::move(text), lists, startNumber, replaceSubroutines);
-  ScenarioText rewritten = rewrite(std::move(text), *spans, lists.targets, *plan);
+  ScenarioText rewritten = spans
+                               ? rewrite(std::move(text), *spans, lists.targets, *plan)
+                               : rewriteWrapped(wrapTargets(std::move(text), lists.targets), *plan);
   return {.limitExceeded = false, .text = std::move(rewritten), .plan = std::move(*plan)};
 }
 

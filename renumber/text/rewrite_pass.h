@@ -1,0 +1,15 @@
+// The rewrite pass for any wrapped text, without a replace-all per target.
+#pragma once
+
+#include <vector>
+
+#include "renumber/shared_types.h"
+
+namespace rumitaku {
+
+// The text after replacing, for each assignment in order, every occurrence of
+// kMarker + old name + kMarker by the new identifier, exactly as the literal
+// assignment's second pass leaves it. Near-linear in the text.
+ScenarioText rewriteWrapped(ScenarioText text, const std::vector<IdAssignment>& plan);
+
+}  // namespace rumitaku
