@@ -91,25 +91,9 @@ Occurrences findOccurrences(std::u16string_view text, const NameAutomaton& autom
   return result;
 }
 
-// The text with one marker inserted before the character at each of points
-// (positions may repeat; a position equal to the size appends).
-ScenarioText insertMarkers(const ScenarioText& text, std::vector<std::size_t> points) {
-  std::sort(points.begin(), points.end());
-  ScenarioText result;
-  result.reserve(text.size() + points.size() * kMarker.size());
-  std::size_t done = 0;
-  for (std::size_t at : points) {
-    result.append(text, done, at - done);
-    result.append(kMarker);
-    done = at;
-  }
-  result.append(text, done);
-  return result;
-}
-
 // Targets [from, to) in list order, none holding a marker character.
-ScenarioText wrapPlainRun(ScenarioText text, const std::vector<std::u16string>& targets,
-                          std::size_t from, std::size_t to) {
+MarkedText wrapPlainRun(ScenarioText text, const std::vector<std::u16string>& targets,
+                        std::size_t from, std::size_t to) {
   const std::vector<std::u16string_view> names(targets.begin() + static_cast<std::ptrdiff_t>(from),
                                                targets.begin() + static_cast<std::ptrdiff_t>(to));
   const NameAutomaton automaton(names);
@@ -133,8 +117,8 @@ ScenarioText wrapPlainRun(ScenarioText text, const std::vector<std::u16string>& 
       points.push_back(end);
     }
   }
-  if (points.empty()) return text;
-  return insertMarkers(text, std::move(points));
+  std::sort(points.begin(), points.end());
+  return {std::move(text), std::move(points)};
 }
 
 std::u16string wrapped(std::u16string_view name) {
@@ -146,21 +130,38 @@ std::u16string wrapped(std::u16string_view name) {
 
 }  // namespace
 
-ScenarioText wrapTargets(ScenarioText text, const std::vector<std::u16string>& targets) {
+ScenarioText withMarkers(const MarkedText& marked) {
+  if (marked.markersAt.empty()) return marked.text;
+  ScenarioText result;
+  result.reserve(marked.text.size() + marked.markersAt.size() * kMarker.size());
+  std::size_t done = 0;
+  for (std::size_t at : marked.markersAt) {
+    result.append(marked.text, done, at - done);
+    result.append(kMarker);
+    done = at;
+  }
+  result.append(marked.text, done);
+  return result;
+}
+
+MarkedText wrapTargets(ScenarioText text, const std::vector<std::u16string>& targets) {
+  MarkedText marked{std::move(text), {}};
   std::size_t from = 0;
   while (from < targets.size()) {
     if (holdsMarkerCharacter(targets[from])) {
       // It may match across the markers inserted so far: one replace-all.
-      replaceAll(text, targets[from], wrapped(targets[from]));
+      if (!marked.markersAt.empty()) marked = {withMarkers(marked), {}};
+      replaceAll(marked.text, targets[from], wrapped(targets[from]));
       ++from;
       continue;
     }
     std::size_t to = from + 1;
     while (to < targets.size() && !holdsMarkerCharacter(targets[to])) ++to;
-    text = wrapPlainRun(std::move(text), targets, from, to);
+    // Runs are maximal: what came before, if anything, was a replace-all.
+    marked = wrapPlainRun(std::move(marked.text), targets, from, to);
     from = to;
   }
-  return text;
+  return marked;
 }
 
 }  // namespace rumitaku

@@ -8,10 +8,20 @@
 
 namespace rumitaku {
 
+// A text with kMarker still to be inserted before the character at each of
+// markersAt (ascending; a point repeats for each marker, the size appends).
+struct MarkedText {
+  ScenarioText text;
+  std::vector<std::size_t> markersAt;
+};
+
 // The text after wrapping each target in kMarker, one replace-all per target
 // in list order, exactly as the literal assignment's first pass leaves it.
 // Linear in the text (and the occurrences of the targets) for each run of
 // targets that hold no marker character, and for each target that holds one.
-ScenarioText wrapTargets(ScenarioText text, const std::vector<std::u16string>& targets);
+MarkedText wrapTargets(ScenarioText text, const std::vector<std::u16string>& targets);
+
+// The text with its markers inserted.
+ScenarioText withMarkers(const MarkedText& marked);
 
 }  // namespace rumitaku

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "renumber/shared_types.h"
+#include "renumber/text/marker_pass.h"
 
 namespace rumitaku {
 
 // The text after replacing, for each assignment in order, every occurrence of
-// kMarker + old name + kMarker by the new identifier, exactly as the literal
-// assignment's second pass leaves it. Near-linear in the text.
-ScenarioText rewriteWrapped(ScenarioText text, const std::vector<IdAssignment>& plan);
+// kMarker + old name + kMarker by the new identifier in the marked text, as
+// the literal assignment's second pass leaves it. Near-linear in the text.
+ScenarioText rewriteWrapped(MarkedText marked, const std::vector<IdAssignment>& plan);
 
 }  // namespace rumitaku

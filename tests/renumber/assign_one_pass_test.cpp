@@ -83,6 +83,8 @@ std::string shown(std::u16string_view text) {
       out << "<tri>";
     } else if (c == u'●') {
       out << "<dot>";
+    } else if (c == u'\u0002') {
+      out << "<ins>";
     } else if (c >= 0x20 && c < 0x7F) {
       out << static_cast<char>(c);
     } else {
@@ -407,9 +409,32 @@ TEST_P(AssignDetourTest, AgreesWithTheLiteralAlgorithmOffTheSinglePass) {
 INSTANTIATE_TEST_SUITE_P(Rows, AssignDetourTest, ::testing::ValuesIn(kDetourRows), test::RowName());
 
 // Each pass on its own against its replace-all form, on texts that the other
-// pass would never hand it: markers unpaired, split or standing in a row.
+// pass would never hand it: markers unpaired, split or standing in a row. In
+// these cases U+0002 stands for a marker still to be inserted.
+constexpr char16_t kToInsert = u'\u0002';
+
 ScenarioText literalMarkerPass(ScenarioText text, const Names& targets) {
   for (const std::u16string& target : targets) replaceAll(text, target, kM + target + kM);
+  return text;
+}
+
+MarkedText markedOf(const std::u16string& text) {
+  MarkedText marked;
+  for (char16_t c : text) {
+    if (c == kToInsert) {
+      marked.markersAt.push_back(marked.text.size());
+    } else {
+      marked.text.push_back(c);
+    }
+  }
+  return marked;
+}
+
+std::u16string shownInsertions(const MarkedText& marked) {
+  std::u16string text = marked.text;
+  for (auto at = marked.markersAt.rbegin(); at != marked.markersAt.rend(); ++at) {
+    text.insert(*at, 1, kToInsert);
+  }
   return text;
 }
 
@@ -426,19 +451,22 @@ ScenarioText literalRewritePass(ScenarioText text, const std::vector<IdAssignmen
   return text;
 }
 
-// A case from any detour, its text marked and then knocked about.
+// A case from any detour, its text marked (markers still to be inserted or
+// already in it) and then knocked about.
 Case roughCase(std::uint32_t seed) {
   std::mt19937 random(seed);
   auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   Case c = CaseGenerator(seed, 1 + below(3)).next(static_cast<Detour>(below(6)));
-  c.text = literalMarkerPass(c.text, c.targets);
-  static const std::u16string kBits[] = {kM, kM + kM, u"■", u"▲", u"●", u"■▲", u"▲●", u"A"};
+  const MarkedText marked = wrapTargets(c.text, c.targets);
+  c.text = below(2) == 0 ? shownInsertions(marked) : withMarkers(marked);
+  const std::u16string toInsert(1, kToInsert);
+  const std::u16string bits[] = {kM, kM + kM, u"■", u"▲", u"●", u"■▲", u"▲●", u"A", toInsert};
   for (int i = below(4); i > 0; --i) {
     const auto at = static_cast<std::size_t>(below(static_cast<int>(c.text.size()) + 1));
     if (below(3) == 0 && at < c.text.size()) {
       c.text.erase(at, 1);
     } else {
-      c.text.insert(at, kBits[below(8)]);
+      c.text.insert(at, bits[below(9)]);
     }
   }
   return c;
@@ -446,31 +474,33 @@ Case roughCase(std::uint32_t seed) {
 
 TEST(AssignPassDifferential, MarkerPassAgreesWithReplaceAll) {
   auto differs = [](const Case& k) {
-    return wrapTargets(k.text, k.targets) != literalMarkerPass(k.text, k.targets);
+    return withMarkers(wrapTargets(k.text, k.targets)) != literalMarkerPass(k.text, k.targets);
   };
   for (std::uint32_t seed = 1; seed <= 20000; ++seed) {
     Case c =
         CaseGenerator(seed, 1 + static_cast<int>(seed % 3)).next(static_cast<Detour>(seed % 6));
-    if (seed % 2 == 0) c.text = roughCase(seed).text;
+    if (seed % 2 == 0) c.text = withMarkers(markedOf(roughCase(seed).text));
     if (!differs(c)) continue;
     const Case minimal = shrink(c, differs);
     FAIL() << "seed " << seed << "\n  case:    " << shown(minimal)
            << "\n  literal: " << shown(literalMarkerPass(minimal.text, minimal.targets))
-           << "\n  fast:    " << shown(wrapTargets(minimal.text, minimal.targets));
+           << "\n  fast:    " << shown(withMarkers(wrapTargets(minimal.text, minimal.targets)));
   }
 }
 
 TEST(AssignPassDifferential, RewritePassAgreesWithReplaceAll) {
-  auto differs = [](const Case& k) {
-    return rewriteWrapped(k.text, planOf(k)) != literalRewritePass(k.text, planOf(k));
+  auto literalOf = [](const Case& k) {
+    return literalRewritePass(withMarkers(markedOf(k.text)), planOf(k));
   };
+  auto fastOf = [](const Case& k) { return rewriteWrapped(markedOf(k.text), planOf(k)); };
+  auto differs = [&](const Case& k) { return fastOf(k) != literalOf(k); };
   for (std::uint32_t seed = 1; seed <= 20000; ++seed) {
     const Case c = roughCase(seed);
     if (!differs(c)) continue;
     const Case minimal = shrink(c, differs);
     FAIL() << "seed " << seed << "\n  case:    " << shown(minimal)
-           << "\n  literal: " << shown(literalRewritePass(minimal.text, planOf(minimal)))
-           << "\n  fast:    " << shown(rewriteWrapped(minimal.text, planOf(minimal)));
+           << "\n  literal: " << shown(literalOf(minimal))
+           << "\n  fast:    " << shown(fastOf(minimal));
   }
 }
 
