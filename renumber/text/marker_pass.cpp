@@ -91,34 +91,108 @@ Occurrences findOccurrences(std::u16string_view text, const NameAutomaton& autom
   return result;
 }
 
-// Targets [from, to) in list order, none holding a marker character.
-MarkedText wrapPlainRun(ScenarioText text, const std::vector<std::u16string>& targets,
-                        std::size_t from, std::size_t to) {
-  const std::vector<std::u16string_view> names(targets.begin() + static_cast<std::ptrdiff_t>(from),
-                                               targets.begin() + static_cast<std::ptrdiff_t>(to));
+// The markers at points[group] (and the equal points after it) with up to
+// length - 1 characters of the text on each side and the markers between
+// them, as they stand in the marked text; mid is where the group's markers are.
+struct Window {
+  std::u16string text;
+  std::size_t midStart = 0;
+  std::size_t midEnd = 0;
+};
+
+Window windowAround(const MarkedText& marked, std::size_t group, std::size_t length) {
+  const std::vector<std::size_t>& points = marked.markersAt;
+  const std::size_t p = points[group];
+  const std::size_t lo = p >= length - 1 ? p - (length - 1) : 0;
+  const std::size_t hi = std::min(marked.text.size(), p + (length - 1));
+  std::size_t k = group;
+  while (k > 0 && points[k - 1] > lo) --k;
+  Window window;
+  for (std::size_t q = lo; q <= hi; ++q) {
+    if (q == p) window.midStart = window.text.size();
+    for (; k < points.size() && points[k] == q; ++k) {
+      if ((q > lo && q < hi) || q == p) window.text += kMarker;
+    }
+    if (q == p) window.midEnd = window.text.size();
+    if (q < hi) window.text += marked.text[q];
+  }
+  return window;
+}
+
+// Whether the name, which holds a marker character, occurs in the marked
+// text across one of the markers to insert. Such an occurrence overlaps a
+// first group of markers and, before it, only characters of the text, so the
+// window around that group holds it.
+bool meetsInsertedMarkers(const MarkedText& marked, std::u16string_view name) {
+  const std::vector<std::size_t>& points = marked.markersAt;
+  for (std::size_t group = 0; group < points.size();) {
+    const Window window = windowAround(marked, group, name.size());
+    for (std::size_t at = window.text.find(name); at != std::u16string::npos;
+         at = window.text.find(name, at + 1)) {
+      if (at < window.midEnd && at + name.size() > window.midStart) return true;
+    }
+    const std::size_t p = points[group];
+    while (group < points.size() && points[group] == p) ++group;
+  }
+  return false;
+}
+
+// Wraps the targets from `from` on while the marked text's own text can stay
+// as it is, from one search of it; returns the first target not wrapped: one
+// with a marker character that meets the markers to insert, or the end.
+// The occurrences of the text with no insertion point strictly inside are
+// the occurrences of the marked text, for a target with no marker character
+// always, for one with a marker character when it meets no marker to insert.
+std::size_t wrapOverText(MarkedText& marked, const std::vector<std::u16string>& targets,
+                         std::size_t from) {
+  std::vector<std::u16string_view> names;
+  for (std::size_t t = from; t < targets.size(); ++t) {
+    if (!holdsMarkerCharacter(targets[t])) names.push_back(targets[t]);
+  }
   const NameAutomaton automaton(names);
-  const Occurrences occurrences = findOccurrences(text, automaton, names.size());
-  InsertionPoints inserted(text.size());
-  std::vector<std::size_t> points;
-  for (std::size_t t = 0; t < names.size(); ++t) {
-    const NameAutomaton::Node node = automaton.nodeOfName(t);
+  const Occurrences occurrences = findOccurrences(marked.text, automaton, names.size());
+  InsertionPoints inserted(marked.text.size());
+  for (std::size_t at : marked.markersAt) inserted.add(at);
+  std::vector<std::size_t>& points = marked.markersAt;
+  std::size_t sortedUpTo = points.size();
+  auto claim = [&](std::size_t start, std::size_t end) {
+    // Also rejects an overlap with the target's own earlier occurrence,
+    // whose end then lies inside this one.
+    if (inserted.anyInside(start, end)) return;
+    inserted.add(start);
+    inserted.add(end);
+    points.push_back(start);
+    points.push_back(end);
+  };
+  auto sortPoints = [&] {
+    if (sortedUpTo == points.size()) return;
+    const auto middle = points.begin() + static_cast<std::ptrdiff_t>(sortedUpTo);
+    std::sort(middle, points.end());
+    std::inplace_merge(points.begin(), middle, points.end());
+    sortedUpTo = points.size();
+  };
+  std::size_t n = 0;
+  for (std::size_t t = from; t < targets.size(); ++t) {
+    const std::u16string& target = targets[t];
+    if (holdsMarkerCharacter(target)) {
+      sortPoints();
+      if (meetsInsertedMarkers(marked, target)) return t;
+      for (std::size_t at = findText(marked.text, target); at != std::u16string_view::npos;
+           at = findText(marked.text, target, at + 1)) {
+        claim(at, at + target.size());
+      }
+      continue;
+    }
+    const NameAutomaton::Node node = automaton.nodeOfName(n++);
     if (node == NameAutomaton::kRoot) continue;  // an empty name wraps nothing
     const std::uint32_t group = automaton.nameAt(node);
-    const std::size_t length = names[t].size();
     for (std::size_t k = occurrences.first[group]; k < occurrences.first[group + 1]; ++k) {
-      const std::size_t start = occurrences.ends[k] + 1 - length;
-      const std::size_t end = start + length;
-      // Also rejects an overlap with the target's own earlier occurrence,
-      // whose end then lies inside this one.
-      if (inserted.anyInside(start, end)) continue;
-      inserted.add(start);
-      inserted.add(end);
-      points.push_back(start);
-      points.push_back(end);
+      const std::size_t start = occurrences.ends[k] + 1 - target.size();
+      claim(start, start + target.size());
     }
   }
-  std::sort(points.begin(), points.end());
-  return {std::move(text), std::move(points)};
+  sortPoints();
+  return targets.size();
 }
 
 std::u16string wrapped(std::u16string_view name) {
@@ -147,19 +221,13 @@ ScenarioText withMarkers(const MarkedText& marked) {
 MarkedText wrapTargets(ScenarioText text, const std::vector<std::u16string>& targets) {
   MarkedText marked{std::move(text), {}};
   std::size_t from = 0;
-  while (from < targets.size()) {
-    if (holdsMarkerCharacter(targets[from])) {
-      // It may match across the markers inserted so far: one replace-all.
-      if (!marked.markersAt.empty()) marked = {withMarkers(marked), {}};
-      replaceAll(marked.text, targets[from], wrapped(targets[from]));
-      ++from;
-      continue;
-    }
-    std::size_t to = from + 1;
-    while (to < targets.size() && !holdsMarkerCharacter(targets[to])) ++to;
-    // Runs are maximal: what came before, if anything, was a replace-all.
-    marked = wrapPlainRun(std::move(marked.text), targets, from, to);
-    from = to;
+  while ((from = wrapOverText(marked, targets, from)) < targets.size()) {
+    // It matches across the markers inserted so far: one replace-all over
+    // the text with its markers, which the next search starts from.
+    ScenarioText withThem = withMarkers(marked);
+    replaceAll(withThem, targets[from], wrapped(targets[from]));
+    marked = {std::move(withThem), {}};
+    ++from;
   }
   return marked;
 }

@@ -17,8 +17,10 @@ struct MarkedText {
 
 // The text after wrapping each target in kMarker, one replace-all per target
 // in list order, exactly as the literal assignment's first pass leaves it.
-// Linear in the text (and the occurrences of the targets) for each run of
-// targets that hold no marker character, and for each target that holds one.
+// One search of the text for all targets, linear in the text and the
+// occurrences; a target with a marker character costs a search of the text
+// and a look around each marker to insert, and when it matches across those
+// markers, a replace-all and a new search for the targets after it.
 MarkedText wrapTargets(ScenarioText text, const std::vector<std::u16string>& targets);
 
 // The text with its markers inserted.

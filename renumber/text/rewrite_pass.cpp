@@ -179,7 +179,7 @@ class TokenRow {
     }
     joined_.clear();
     for (const auto& [first, last] : taken_) {
-      // A later replacement from the same token covers the earlier one.
+      // A consumed token starts no later replacement: one entry per token.
       replacementLast_[first] = last;
       replacementOf_[first] = static_cast<Index>(assignment);
       const Index left = join(first, last, plan_[assignment].newId);
@@ -298,7 +298,7 @@ class TokenRow {
   std::vector<Index> length_;  // of the gap after the token, up to the next token
   std::vector<Index> owned_;   // the gap's text in ownedText_, once it was joined
   std::vector<Index> version_;
-  std::vector<Index> replacementLast_;  // the latest replacement from the token
+  std::vector<Index> replacementLast_;  // of the replacement that removed the token first
   std::vector<Index> replacementOf_;
   std::deque<std::u16string> ownedText_;
   FirstPieces firstPieces_;
