@@ -100,14 +100,14 @@ struct Window {
   std::size_t midEnd = 0;
 };
 
-Window windowAround(const MarkedText& marked, std::size_t group, std::size_t length) {
+void windowAround(const MarkedText& marked, std::size_t group, std::size_t length, Window& window) {
   const std::vector<std::size_t>& points = marked.markersAt;
   const std::size_t p = points[group];
   const std::size_t lo = p >= length - 1 ? p - (length - 1) : 0;
   const std::size_t hi = std::min(marked.text.size(), p + (length - 1));
   std::size_t k = group;
   while (k > 0 && points[k - 1] > lo) --k;
-  Window window;
+  window.text.clear();
   for (std::size_t q = lo; q <= hi; ++q) {
     if (q == p) window.midStart = window.text.size();
     for (; k < points.size() && points[k] == q; ++k) {
@@ -116,23 +116,48 @@ Window windowAround(const MarkedText& marked, std::size_t group, std::size_t len
     if (q == p) window.midEnd = window.text.size();
     if (q < hi) window.text += marked.text[q];
   }
-  return window;
 }
 
 // Whether the name, which holds a marker character, occurs in the marked
 // text across one of the markers to insert. Such an occurrence overlaps a
 // first group of markers and, before it, only characters of the text, so the
-// window around that group holds it.
+// window around that group holds it. Unless it lies within the group, it
+// crosses an end of it: then the name holds the marker's first character
+// after what the text holds before the group, or the marker's last
+// character before what the text holds after it (as far as the next group);
+// groups where neither fits are passed by.
 bool meetsInsertedMarkers(const MarkedText& marked, std::u16string_view name) {
   const std::vector<std::size_t>& points = marked.markersAt;
-  for (std::size_t group = 0; group < points.size();) {
-    const Window window = windowAround(marked, group, name.size());
+  const std::u16string_view text = marked.text;
+  std::vector<std::size_t> firsts;  // where the name holds the marker's first character
+  std::vector<std::size_t> lasts;   // and its last
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == kMarker.front() && i > 0) firsts.push_back(i);
+    if (name[i] == kMarker.back() && i + 1 < name.size()) lasts.push_back(i);
+  }
+  const bool onlyMarkers = name.find_first_not_of(kMarker) == std::u16string_view::npos;
+  Window window;  // one buffer for all windows
+  for (std::size_t group = 0, end = 0; group < points.size(); group = end) {
+    const std::size_t p = points[group];
+    while (end < points.size() && points[end] == p) ++end;
+    const std::size_t before = p - (group > 0 ? points[group - 1] : 0);
+    const std::size_t after = (end < points.size() ? points[end] : text.size()) - p;
+    auto fitsBefore = [&](std::size_t i) {
+      const std::size_t n = std::min(i, before);
+      return text.substr(p - n, n) == name.substr(i - n, n);
+    };
+    auto fitsAfter = [&](std::size_t i) {
+      const std::size_t n = std::min(name.size() - i - 1, after);
+      return text.substr(p, n) == name.substr(i + 1, n);
+    };
+    const bool crosses = (before > 0 && std::any_of(firsts.begin(), firsts.end(), fitsBefore)) ||
+                         (after > 0 && std::any_of(lasts.begin(), lasts.end(), fitsAfter));
+    if (!onlyMarkers && !crosses) continue;
+    windowAround(marked, group, name.size(), window);
     for (std::size_t at = window.text.find(name); at != std::u16string::npos;
          at = window.text.find(name, at + 1)) {
       if (at < window.midEnd && at + name.size() > window.midStart) return true;
     }
-    const std::size_t p = points[group];
-    while (group < points.size() && points[group] == p) ++group;
   }
   return false;
 }
