@@ -123,6 +123,7 @@ bool anySpansTouch(const std::vector<Span>& spans, const std::vector<std::u16str
 // What the single pass needs to know about a text and its targets.
 struct Survey {
   bool singlePass = false;
+  bool markerFree = false;  // the text holds no marker
   // The spans in text order, also when only the rewrite cannot be done in
   // one pass (the marker in the text, spans that touch); nullopt when the
   // marker pass itself cannot (a target with a marker character, a target
@@ -142,17 +143,21 @@ Survey survey(std::u16string_view text, const std::vector<std::u16string>& targe
   const Occurrences occurrences = findOccurrences(text, automaton, targets.size(), holdsMarker);
   std::vector<Span> spans = claimSpans(text.size(), targets, occurrences);
   const bool singlePass = !holdsMarker && !anySpansTouch(spans, targets);
-  return {singlePass, std::move(spans)};
+  return {singlePass, !holdsMarker, std::move(spans)};
 }
 
 // The text with its spans wrapped, as the marker pass leaves it.
 MarkedText markedBySpans(ScenarioText text, const std::vector<Span>& spans,
-                         const std::vector<std::u16string>& targets) {
-  MarkedText marked{std::move(text), {}};
+                         const std::vector<std::u16string>& targets, bool markerFree) {
+  MarkedText marked;
+  marked.text = std::move(text);
+  marked.markerFree = markerFree;
   marked.markersAt.reserve(spans.size() * 2);
+  marked.opens.reserve(spans.size());
   for (const Span& span : spans) {
     marked.markersAt.push_back(span.start);
     marked.markersAt.push_back(span.start + targets[span.target].size());
+    marked.opens.emplace_back(span.start, span.target);
   }
   return marked;
 }
@@ -231,7 +236,8 @@ AssignResult assignIdsOnePass(ScenarioText text, const EventLists& lists, int st
   if (found.singlePass) {
     rewritten = rewrite(std::move(text), *found.spans, lists.targets, *plan);
   } else if (found.spans) {
-    rewritten = rewriteWrapped(markedBySpans(std::move(text), *found.spans, lists.targets), *plan);
+    rewritten = rewriteWrapped(
+        markedBySpans(std::move(text), *found.spans, lists.targets, found.markerFree), *plan);
   } else {
     rewritten = rewriteWrapped(wrapTargets(std::move(text), lists.targets), *plan);
   }

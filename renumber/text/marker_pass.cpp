@@ -174,8 +174,15 @@ std::size_t wrapOverText(MarkedText& marked, const std::vector<std::u16string>& 
   for (std::size_t t = from; t < targets.size(); ++t) {
     if (!holdsMarkerCharacter(targets[t])) names.push_back(targets[t]);
   }
+  // The marker as one more name, to learn whether the text holds it; it
+  // stands inside no name without a marker character, nor one inside it.
+  const std::size_t plainCount = names.size();
+  names.push_back(kMarker);
   const NameAutomaton automaton(names);
   const Occurrences occurrences = findOccurrences(marked.text, automaton, names.size());
+  const NameAutomaton::Node markerNode = automaton.nodeOfName(plainCount);
+  const std::uint32_t markerName = automaton.nameAt(markerNode);
+  marked.markerFree = occurrences.first[markerName] == occurrences.first[markerName + 1];
   InsertionPoints inserted(marked.text.size());
   for (std::size_t at : marked.markersAt) inserted.add(at);
   std::vector<std::size_t>& points = marked.markersAt;
@@ -183,11 +190,12 @@ std::size_t wrapOverText(MarkedText& marked, const std::vector<std::u16string>& 
   auto claim = [&](std::size_t start, std::size_t end) {
     // Also rejects an overlap with the target's own earlier occurrence,
     // whose end then lies inside this one.
-    if (inserted.anyInside(start, end)) return;
+    if (inserted.anyInside(start, end)) return false;
     inserted.add(start);
     inserted.add(end);
     points.push_back(start);
     points.push_back(end);
+    return true;
   };
   auto sortPoints = [&] {
     if (sortedUpTo == points.size()) return;
@@ -213,10 +221,13 @@ std::size_t wrapOverText(MarkedText& marked, const std::vector<std::u16string>& 
     const std::uint32_t group = automaton.nameAt(node);
     for (std::size_t k = occurrences.first[group]; k < occurrences.first[group + 1]; ++k) {
       const std::size_t start = occurrences.ends[k] + 1 - target.size();
-      claim(start, start + target.size());
+      if (claim(start, start + target.size())) {
+        marked.opens.emplace_back(start, static_cast<std::uint32_t>(t));
+      }
     }
   }
   sortPoints();
+  std::sort(marked.opens.begin(), marked.opens.end());
   return targets.size();
 }
 
@@ -244,14 +255,16 @@ ScenarioText withMarkers(const MarkedText& marked) {
 }
 
 MarkedText wrapTargets(ScenarioText text, const std::vector<std::u16string>& targets) {
-  MarkedText marked{std::move(text), {}};
+  MarkedText marked;
+  marked.text = std::move(text);
   std::size_t from = 0;
   while ((from = wrapOverText(marked, targets, from)) < targets.size()) {
     // It matches across the markers inserted so far: one replace-all over
     // the text with its markers, which the next search starts from.
     ScenarioText withThem = withMarkers(marked);
     replaceAll(withThem, targets[from], wrapped(targets[from]));
-    marked = {std::move(withThem), {}};
+    marked = MarkedText();
+    marked.text = std::move(withThem);
     ++from;
   }
   return marked;

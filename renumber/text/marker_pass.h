@@ -1,7 +1,9 @@
 // The marker pass for any targets, without a replace-all per target.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "renumber/shared_types.h"
@@ -13,6 +15,12 @@ namespace rumitaku {
 struct MarkedText {
   ScenarioText text;
   std::vector<std::size_t> markersAt;
+  // What the marker pass knows and the rewrite pass need not find out again:
+  // wrapped occurrences of targets with no marker character (position in the
+  // text and index of the target, ascending by position; not necessarily
+  // all), and that the text itself holds no marker.
+  std::vector<std::pair<std::size_t, std::uint32_t>> opens;
+  bool markerFree = false;
 };
 
 // The text after wrapping each target in kMarker, one replace-all per target

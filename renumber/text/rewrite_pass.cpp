@@ -46,7 +46,8 @@ std::vector<Token> findTokens(const MarkedText& marked) {
   const std::u16string_view text = marked.text;
   auto point = marked.markersAt.begin();
   const auto points = marked.markersAt.end();
-  for (std::size_t at = findText(text, kMarker); at != std::u16string_view::npos;
+  const std::size_t none = std::u16string_view::npos;
+  for (std::size_t at = marked.markerFree ? none : findText(text, kMarker); at != none;
        at = findText(text, kMarker, at + kMarker.size())) {
     for (; point != points && *point <= at; ++point) tokens.push_back({*point, *point});
     if (point != points && *point < at + kMarker.size()) continue;
@@ -153,7 +154,7 @@ class TokenRow {
       length_[k] = k + 1 < count ? clamped(tokens_[k + 1].at - tokens_[k].gapStart) : kLong;
     }
     prepareBuckets();
-    for (std::size_t k = 0; k + 1 < count; ++k) index(static_cast<Index>(k));
+    indexAll(marked.opens);
   }
 
   void replaceAllOf(std::size_t assignment) {
@@ -230,6 +231,28 @@ class TokenRow {
       bucketOf_.push_back(firstPieces_.find(first, true));
     }
     head_.assign(firstPieces_.size(), kNone);
+  }
+
+  // Files every gap. Where the marker pass wrapped an occurrence of a name
+  // with no marker character and the gap from there is as long as the name,
+  // the gap is that occurrence, so its bucket is known without a look-up.
+  void indexAll(const std::vector<std::pair<std::size_t, std::uint32_t>>& opens) {
+    auto open = opens.begin();
+    for (Index k = 0; k + 1 < tokens_.size(); ++k) {
+      const Token& token = tokens_[k];
+      while (open != opens.end() && open->first < token.gapStart) ++open;
+      bool known = false;
+      for (auto o = open; token.at == token.gapStart && o != opens.end() && o->first == token.at;
+           ++o) {
+        if (plan_[o->second].oldName.size() == length_[k] && length_[k] > 0) {
+          pool_.push_back({k, version_[k], head_[bucketOf_[o->second]]});
+          head_[bucketOf_[o->second]] = static_cast<Index>(pool_.size() - 1);
+          known = true;
+          break;
+        }
+      }
+      if (!known) index(k);
+    }
   }
 
   // Files the gap after token under its content when some name starts with it.
