@@ -92,8 +92,9 @@ Occurrences findOccurrences(std::u16string_view text, const NameAutomaton& autom
 }
 
 // The markers at points[group] (and the equal points after it) with up to
-// length - 1 characters of the text on each side and the markers between
-// them, as they stand in the marked text; mid is where the group's markers are.
+// length - 1 characters of the text on each side and every marker among and
+// beside those characters, as they stand in the marked text; mid is where the
+// group's markers are.
 struct Window {
   std::u16string text;
   std::size_t midStart = 0;
@@ -106,13 +107,11 @@ void windowAround(const MarkedText& marked, std::size_t group, std::size_t lengt
   const std::size_t lo = p >= length - 1 ? p - (length - 1) : 0;
   const std::size_t hi = std::min(marked.text.size(), p + (length - 1));
   std::size_t k = group;
-  while (k > 0 && points[k - 1] > lo) --k;
+  while (k > 0 && points[k - 1] >= lo) --k;
   window.text.clear();
   for (std::size_t q = lo; q <= hi; ++q) {
     if (q == p) window.midStart = window.text.size();
-    for (; k < points.size() && points[k] == q; ++k) {
-      if ((q > lo && q < hi) || q == p) window.text += kMarker;
-    }
+    for (; k < points.size() && points[k] == q; ++k) window.text += kMarker;
     if (q == p) window.midEnd = window.text.size();
     if (q < hi) window.text += marked.text[q];
   }

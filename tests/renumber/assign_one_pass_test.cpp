@@ -191,14 +191,21 @@ class CaseGenerator {
     if (c.targets.empty()) c.targets.push_back(word(3, 0.0) + u"A");
     switch (detour) {
       case Detour::MarkerCharacterInTarget: {
-        // The end of a marker before a name, or a name around a whole marker:
-        // both match across the markers that wrap other names.
-        const std::u16string& near = pick(c.targets);
+        // The end of a marker before a name and its start after it, or a name
+        // around a whole marker: both match across the markers that wrap
+        // other names.
+        const std::u16string near = pick(c.targets);
         const std::u16string bent = chance(0.5)
-                                        ? kM.substr(static_cast<std::size_t>(below(3))) + near
+                                        ? kM.substr(static_cast<std::size_t>(below(3))) + near +
+                                              kM.substr(0, static_cast<std::size_t>(below(3)))
                                         : near + kM + pick(c.targets);
         insertTarget(c, bent);
-        c.text += pick(c.targets) + pick(c.targets) + kM + bent;
+        // Alone, the name it holds reaches both ends of the text.
+        if (chance(0.2)) {
+          c.text = near;
+        } else {
+          c.text += pick(c.targets) + pick(c.targets) + kM + bent;
+        }
         break;
       }
       case Detour::TargetTwice: {
@@ -551,6 +558,9 @@ const KnownRow kKnownRows[] = {
     {"MarkerCharacterAcrossInsertedMarkers",
      {u"AB", {u"A", u"●B"}, {}, 1, false},
      u"■▲●A■▲CE_0002"},
+    // Around the whole text: the end of A's opening marker, A and the start
+    // of its closing one.
+    {"MarkerCharactersAroundAShortText", {u"A", {u"A", u"●A■"}, {}, 0, false}, u"■▲CE_0001▲●"},
     {"WholeMarkerInAName", {u"A■▲●B", {u"A■▲●B"}, {}, 0, false}, u"CE_0000"},
     // The scenario's own markers around nothing read as the empty name wrapped.
     {"MarkersInTextAndAnEmptyName", {u"■▲●■▲●A", {u"", u"A"}, {}, 0, false}, u"CE_0000CE_0001"},
