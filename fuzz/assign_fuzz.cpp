@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/text_and_lists.h"
@@ -41,6 +42,16 @@ void bend(TextAndLists& c, unsigned bits, int start) {
   if (bits & 8) targets.insert(targets.begin(), last + formatId(start) + first);
 }
 
+// Each target with a marker character can multiply the text (a target ▲
+// turns every ▲ into three), for both algorithms alike; a few of them keep
+// the text small enough to compare.
+void keepFewMarkerTargets(std::vector<std::u16string>& targets) {
+  int kept = 0;
+  std::erase_if(targets, [&](const std::u16string& target) {
+    return target.find_first_of(kMarker) != std::u16string::npos && ++kept > 4;
+  });
+}
+
 bool samePlan(const std::vector<IdAssignment>& a, const std::vector<IdAssignment>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -59,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int start = fuzz::kStartNumbers[(data[0] >> 1) & 7];
   const bool replace = (data[0] & 1) != 0;
   fuzz::bend(c, data[0] >> 4u, start);
+  fuzz::keepFewMarkerTargets(c.lists.targets);
   const auto literal = fuzz::attempt(&assignIds, c, start, replace);
   const auto fast = fuzz::attempt(&assignIdsOnePass, c, start, replace);
   FUZZ_CHECK(literal.has_value() == fast.has_value());
