@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "renumber/codec/cp932.h"
+#include "renumber/codec/utf8.h"
 #include "renumber/failure.h"
 #include "renumber/messages.h"
 

@@ -90,43 +90,6 @@ std::optional<std::size_t> findInvalidCp932(std::string_view bytes) {
   return std::nullopt;
 }
 
-bool looksLikeUtf8(std::string_view bytes) {
-  bool beyondAscii = false;
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto first = static_cast<unsigned char>(bytes[i]);
-    if (first < 0x80) {
-      ++i;
-      continue;
-    }
-    // The length, and the range of the second byte that rules out overlong
-    // forms, surrogates and code points beyond U+10FFFF.
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (first >= 0xC2 && first <= 0xDF) {
-      length = 2;
-    } else if (first >= 0xE0 && first <= 0xEF) {
-      length = 3;
-      if (first == 0xE0) low = 0xA0;
-      if (first == 0xED) high = 0x9F;
-    } else if (first >= 0xF0 && first <= 0xF4) {
-      length = 4;
-      if (first == 0xF0) low = 0x90;
-      if (first == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + length > bytes.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
-    }
-    beyondAscii = true;
-    i += length;
-  }
-  return beyondAscii;
-}
-
 std::optional<std::size_t> decodeCp932(std::string_view bytes, std::u16string& out) {
   const Tables& t = tables();
   const std::size_t start = out.size();

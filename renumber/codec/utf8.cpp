@@ -1,5 +1,7 @@
 #include "renumber/codec/utf8.h"
 
+#include <algorithm>
+
 namespace rumitaku {
 namespace {
 
@@ -52,6 +54,12 @@ std::optional<std::u16string> decodeUtf8(std::string_view bytes) {
     at += length;
   }
   return out;
+}
+
+bool looksLikeUtf8(std::string_view bytes) {
+  const bool beyondAscii = std::any_of(
+      bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return beyondAscii && decodeUtf8(bytes).has_value();
 }
 
 }  // namespace rumitaku

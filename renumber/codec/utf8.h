@@ -11,4 +11,7 @@ namespace rumitaku {
 // overlong forms, no surrogates, nothing beyond U+10FFFF).
 std::optional<std::u16string> decodeUtf8(std::string_view bytes);
 
+// Whether bytes are well-formed UTF-8 and hold a character beyond ASCII.
+bool looksLikeUtf8(std::string_view bytes);
+
 }  // namespace rumitaku

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "renumber/text/marker_pass.h"
 #include "renumber/text/name_automaton.h"
+#include "renumber/text/rewrite_pass.h"
 
 // Why one pass matches the literal algorithm under the conditions in the
 // header: the marker pass of each target then wraps exactly its occurrences in
@@ -60,13 +62,11 @@ struct Occurrences {
   std::vector<std::uint32_t> ends;
 };
 
-// The automaton knows the marker as one more name after the targets; nullopt
-// when the text holds it.
-std::optional<Occurrences> findOccurrences(std::u16string_view text, const NameAutomaton& automaton,
-                                           std::size_t targetCount) {
+// The automaton knows the marker as one more name after the targets.
+Occurrences findOccurrences(std::u16string_view text, const NameAutomaton& automaton,
+                            std::size_t targetCount, bool& holdsMarker) {
   std::vector<std::uint32_t> endAt;
   std::vector<std::uint32_t> targetAt;
-  bool holdsMarker = false;
   automaton.forEachState(text, [&](std::size_t i, NameAutomaton::Node state) {
     const std::uint32_t name = automaton.nameAt(state);
     if (name == NameAutomaton::kNoName) return;
@@ -77,7 +77,6 @@ std::optional<Occurrences> findOccurrences(std::u16string_view text, const NameA
     endAt.push_back(static_cast<std::uint32_t>(i));
     targetAt.push_back(name);
   });
-  if (holdsMarker) return std::nullopt;
   Occurrences result;
   result.first.assign(targetCount + 1, 0);
   for (std::uint32_t target : targetAt) ++result.first[target + 1];
@@ -121,24 +120,46 @@ bool anySpansTouch(const std::vector<Span>& spans, const std::vector<std::u16str
   return false;
 }
 
-// The spans in text order, or nullopt when the single pass would not match
-// the literal algorithm.
-std::optional<std::vector<Span>> wrappedSpans(std::u16string_view text,
-                                              const std::vector<std::u16string>& targets) {
-  if (text.size() >= UINT32_MAX || !targetsFitOnePass(targets)) return std::nullopt;
+// What the single pass needs to know about a text and its targets.
+struct Survey {
+  bool singlePass = false;
+  bool markerFree = false;  // the text holds no marker
+  // The spans in text order, also when only the rewrite cannot be done in
+  // one pass (the marker in the text, spans that touch); nullopt when the
+  // marker pass itself cannot (a target with a marker character, a target
+  // twice or inside another).
+  std::optional<std::vector<Span>> spans;
+};
+
+Survey survey(std::u16string_view text, const std::vector<std::u16string>& targets) {
+  if (text.size() >= UINT32_MAX || !targetsFitOnePass(targets)) return {};
   // No target holds a marker character, so the marker stands inside no target
   // and no target inside it.
   std::vector<std::u16string_view> names(targets.begin(), targets.end());
   names.push_back(kMarker);
   const NameAutomaton automaton(names);
-  if (automaton.hasNameInsideName() || anyTargetTwice(automaton, targets.size())) {
-    return std::nullopt;
+  if (automaton.hasNameInsideName() || anyTargetTwice(automaton, targets.size())) return {};
+  bool holdsMarker = false;
+  const Occurrences occurrences = findOccurrences(text, automaton, targets.size(), holdsMarker);
+  std::vector<Span> spans = claimSpans(text.size(), targets, occurrences);
+  const bool singlePass = !holdsMarker && !anySpansTouch(spans, targets);
+  return {singlePass, !holdsMarker, std::move(spans)};
+}
+
+// The text with its spans wrapped, as the marker pass leaves it.
+MarkedText markedBySpans(ScenarioText text, const std::vector<Span>& spans,
+                         const std::vector<std::u16string>& targets, bool markerFree) {
+  MarkedText marked;
+  marked.text = std::move(text);
+  marked.markerFree = markerFree;
+  marked.markersAt.reserve(spans.size() * 2);
+  marked.opens.reserve(spans.size());
+  for (const Span& span : spans) {
+    marked.markersAt.push_back(span.start);
+    marked.markersAt.push_back(span.start + targets[span.target].size());
+    marked.opens.emplace_back(span.start, span.target);
   }
-  const auto occurrences = findOccurrences(text, automaton, targets.size());
-  if (!occurrences) return std::nullopt;
-  std::vector<Span> spans = claimSpans(text.size(), targets, *occurrences);
-  if (anySpansTouch(spans, targets)) return std::nullopt;
-  return spans;
+  return marked;
 }
 
 // Rewritten in place when no identifier is longer than its name (moving
@@ -203,16 +224,23 @@ ScenarioText rewrite(ScenarioText text, const std::vector<Span>& spans,
 }  // namespace
 
 bool takesSinglePass(std::u16string_view text, const std::vector<std::u16string>& targets) {
-  return wrappedSpans(text, targets).has_value();
+  return survey(text, targets).singlePass;
 }
 
 AssignResult assignIdsOnePass(ScenarioText text, const EventLists& lists, int startNumber,
                               bool replaceSubroutines) {
   auto plan = planIds(lists, startNumber, replaceSubroutines);
   if (!plan) return {.limitExceeded = true, .text = {}, .plan = {}};
-  const auto spans = wrappedSpans(text, lists.targets);
-  if (!spans) return assignIds(std::move(text), lists, startNumber, replaceSubroutines);
-  ScenarioText rewritten = rewrite(std::move(text), *spans, lists.targets, *plan);
+  const Survey found = survey(text, lists.targets);
+  ScenarioText rewritten;
+  if (found.singlePass) {
+    rewritten = rewrite(std::move(text), *found.spans, lists.targets, *plan);
+  } else if (found.spans) {
+    rewritten = rewriteWrapped(
+        markedBySpans(std::move(text), *found.spans, lists.targets, found.markerFree), *plan);
+  } else {
+    rewritten = rewriteWrapped(wrapTargets(std::move(text), lists.targets), *plan);
+  }
   return {.limitExceeded = false, .text = std::move(rewritten), .plan = std::move(*plan)};
 }
 

@@ -1,4 +1,6 @@
-// The assignment in one pass over the text, with the literal one as fall-back.
+// The assignment in one pass over the text, with a marker pass and a rewrite
+// pass that work for any input (marker_pass.h, rewrite_pass.h) where the
+// single pass cannot run.
 #pragma once
 
 #include "renumber/text/assign.h"
@@ -12,7 +14,10 @@ namespace rumitaku {
 //   - no target holds "CE_" with a character before it and at least five after it,
 //   - the text does not hold the marker and is shorter than 2^32 - 1 characters,
 //   - no two of the spans that the marker pass would wrap touch each other.
-// Otherwise the literal algorithm runs. Empty targets are allowed in the pass.
+// Empty targets are allowed in the pass. Otherwise the marker pass and the
+// rewrite pass run, reusing the single pass's spans when only its rewrite is
+// ruled out (the marker in the text, touching spans). Never the literal
+// algorithm, which stays as the reference in the tests.
 AssignResult assignIdsOnePass(ScenarioText text, const EventLists& lists, int startNumber,
                               bool replaceSubroutines);
 

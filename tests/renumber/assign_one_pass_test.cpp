@@ -10,6 +10,8 @@
 
 #include "renumber/codec/cp932.h"
 #include "renumber/failure.h"
+#include "renumber/text/marker_pass.h"
+#include "renumber/text/rewrite_pass.h"
 #include "renumber/text/text_search.h"
 #include "tests/reference/literal.h"
 #include "tests/reference/name_check.h"
@@ -87,6 +89,8 @@ std::string shown(std::u16string_view text) {
       out << "<tri>";
     } else if (c == u'●') {
       out << "<dot>";
+    } else if (c == u'\u0002') {
+      out << "<ins>";
     } else if (c >= 0x20 && c < 0x7F) {
       out << static_cast<char>(c);
     } else {
@@ -170,27 +174,96 @@ Case shrink(Case c, const std::function<bool(const Case&)>& fails) {
 
 // Random cases from a tiny alphabet, so that names collide, nest, overlap
 // themselves, touch and meet the marker's characters often.
+// The ways a case leaves the single pass.
+enum class Detour {
+  MarkerCharacterInTarget,
+  TargetTwice,
+  TargetInsideTarget,
+  IdentifierInTarget,
+  MarkerInText,
+  TouchingSpans,
+};
+
 class CaseGenerator {
  public:
-  explicit CaseGenerator(std::uint32_t seed) : random_(seed) {}
+  // scale multiplies the number of names and of pieces of text.
+  explicit CaseGenerator(std::uint32_t seed, int scale = 1) : random_(seed), scale_(scale) {}
 
   Case next() { return chance(0.15) ? identifierTrap() : mixed(); }
+
+  // A mixed case bent so that it leaves the single pass the given way.
+  Case next(Detour detour) {
+    Case c = detour == Detour::IdentifierInTarget ? identifierTrap() : mixed();
+    if (c.targets.empty()) c.targets.push_back(word(3, 0.0) + u"A");
+    switch (detour) {
+      case Detour::MarkerCharacterInTarget: {
+        // The end of a marker before a name and its start after it, or a name
+        // around a whole marker: both match across the markers that wrap
+        // other names.
+        const std::u16string near = pick(c.targets);
+        const std::u16string bent = chance(0.5)
+                                        ? kM.substr(static_cast<std::size_t>(below(3))) + near +
+                                              kM.substr(0, static_cast<std::size_t>(below(3)))
+                                        : near + kM + pick(c.targets);
+        insertTarget(c, bent);
+        // Alone, the name it holds reaches both ends of the text.
+        if (chance(0.2)) {
+          c.text = near;
+        } else {
+          c.text += pick(c.targets) + pick(c.targets) + kM + bent;
+        }
+        break;
+      }
+      case Detour::TargetTwice: {
+        std::u16string twice = pick(c.targets);
+        if (twice.empty()) twice = u"A";
+        insertTarget(c, twice);
+        c.text += twice;
+        break;
+      }
+      case Detour::TargetInsideTarget: {
+        std::u16string inner = pick(c.targets);
+        if (inner.empty()) inner = u"B";
+        const std::u16string outer = chance(0.5) ? inner + letter(0.0) : letter(0.0) + inner;
+        insertTarget(c, chance(0.5) ? outer : inner);
+        insertTarget(c, outer);
+        c.text += outer + inner + outer;
+        break;
+      }
+      case Detour::IdentifierInTarget:
+        break;
+      case Detour::MarkerInText:
+        for (int i = below(3) + 1; i > 0; --i) {
+          const std::size_t at =
+              static_cast<std::size_t>(below(static_cast<int>(c.text.size()) + 1));
+          c.text.insert(at, chance(0.6) ? kM + pick(c.targets) + kM : kM);
+        }
+        break;
+      case Detour::TouchingSpans:
+        for (int i = below(3) + 1; i > 0; --i) c.text += pick(c.targets) + pick(c.targets);
+        break;
+    }
+    return c;
+  }
 
  private:
   Case mixed() {
     Case c;
     c.start = startNumber();
     c.replaceSubroutines = chance(0.3);
-    const int targetCount = below(6);
+    const int targetCount = below(6 * scale_);
     for (int i = 0; i < targetCount; ++i) c.targets.push_back(name(c.start));
     const int subroutineCount = below(4);
     for (int i = 0; i < subroutineCount; ++i) c.subroutines.push_back(subroutineName(c.start));
     if (c.replaceSubroutines) {
-      for (const auto& s : c.subroutines)
-        c.targets.insert(c.targets.begin() + below(static_cast<int>(c.targets.size()) + 1), s);
+      for (const auto& s : c.subroutines) insertTarget(c, s);
     }
     c.text = text(c);
     return c;
+  }
+
+  void insertTarget(Case& c, const std::u16string& target) {
+    c.targets.insert(c.targets.begin() + below(static_cast<int>(c.targets.size()) + 1), target);
   }
 
   // Names a letter apart, and a target spelled as that letter, the
@@ -263,7 +336,7 @@ class CaseGenerator {
 
   std::u16string text(const Case& c) {
     std::u16string result;
-    const int pieces = below(10);
+    const int pieces = below(10 * scale_);
     for (int i = 0; i < pieces; ++i) {
       const int kind = below(10);
       if (kind < 2 && !c.targets.empty()) {
@@ -285,6 +358,7 @@ class CaseGenerator {
   }
 
   std::mt19937 random_;
+  int scale_;
 };
 
 TEST(AssignFastDifferential, AgreesWithTheLiteralAlgorithmOnRandomCases) {
@@ -301,6 +375,146 @@ TEST(AssignFastDifferential, AgreesWithTheLiteralAlgorithmOnRandomCases) {
   // The comparison means little unless the single pass runs often enough.
   EXPECT_GT(singlePass, kCases / 5);
   EXPECT_LT(singlePass, kCases - kCases / 5);
+}
+
+// Each way of leaving the single pass, through the marker and rewrite passes
+// that replace the literal algorithm there; larger cases give the buckets of
+// the rewrite pass many gaps and names to keep apart.
+struct DetourRow {
+  const char* name;
+  Detour detour;
+  int scale;
+  int cases;
+};
+
+const DetourRow kDetourRows[] = {
+    {"MarkerCharacterInTarget", Detour::MarkerCharacterInTarget, 1, 6000},
+    {"TargetTwice", Detour::TargetTwice, 1, 6000},
+    {"TargetInsideTarget", Detour::TargetInsideTarget, 1, 6000},
+    {"IdentifierInTarget", Detour::IdentifierInTarget, 1, 6000},
+    {"MarkerInText", Detour::MarkerInText, 1, 6000},
+    {"TouchingSpans", Detour::TouchingSpans, 1, 6000},
+    {"LargeMarkerCharacterInTarget", Detour::MarkerCharacterInTarget, 8, 600},
+    {"LargeTargetInsideTarget", Detour::TargetInsideTarget, 8, 600},
+    {"LargeMarkerInText", Detour::MarkerInText, 8, 600},
+    {"LargeTouchingSpans", Detour::TouchingSpans, 8, 600},
+};
+
+void PrintTo(const DetourRow& row, std::ostream* out) { *out << row.name; }
+
+class AssignDetourTest : public ::testing::TestWithParam<DetourRow> {};
+
+TEST_P(AssignDetourTest, AgreesWithTheLiteralAlgorithmOffTheSinglePass) {
+  const DetourRow& row = GetParam();
+  int offSinglePass = 0;
+  for (std::uint32_t seed = 1; seed <= static_cast<std::uint32_t>(row.cases); ++seed) {
+    const Case c = CaseGenerator(seed, row.scale).next(row.detour);
+    if (!takesSinglePass(c.text, c.targets)) ++offSinglePass;
+    if (literal(c) == fast(c)) continue;
+    const Case minimal = shrink(c, [](const Case& k) { return !(literal(k) == fast(k)); });
+    FAIL() << "seed " << seed << "\n  case:    " << shown(minimal)
+           << "\n  literal: " << shown(literal(minimal)) << "\n  fast:    " << shown(fast(minimal));
+  }
+  // The generator is worth little unless it really leaves the single pass.
+  EXPECT_GT(offSinglePass, row.cases / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AssignDetourTest, ::testing::ValuesIn(kDetourRows), test::RowName());
+
+// Each pass on its own against its replace-all form, on texts that the other
+// pass would never hand it: markers unpaired, split or standing in a row. In
+// these cases U+0002 stands for a marker still to be inserted.
+constexpr char16_t kToInsert = u'\u0002';
+
+ScenarioText literalMarkerPass(ScenarioText text, const Names& targets) {
+  for (const std::u16string& target : targets) replaceAll(text, target, kM + target + kM);
+  return text;
+}
+
+MarkedText markedOf(const std::u16string& text) {
+  MarkedText marked;
+  for (char16_t c : text) {
+    if (c == kToInsert) {
+      marked.markersAt.push_back(marked.text.size());
+    } else {
+      marked.text.push_back(c);
+    }
+  }
+  return marked;
+}
+
+std::u16string shownInsertions(const MarkedText& marked) {
+  std::u16string text = marked.text;
+  for (auto at = marked.markersAt.rbegin(); at != marked.markersAt.rend(); ++at) {
+    text.insert(*at, 1, kToInsert);
+  }
+  return text;
+}
+
+std::vector<IdAssignment> planOf(const Case& c) {
+  std::vector<IdAssignment> plan;
+  for (std::size_t i = 0; i < c.targets.size(); ++i) {
+    plan.push_back({c.targets[i], formatId(c.start % 9000 + static_cast<long long>(i))});
+  }
+  return plan;
+}
+
+ScenarioText literalRewritePass(ScenarioText text, const std::vector<IdAssignment>& plan) {
+  for (const IdAssignment& a : plan) replaceAll(text, kM + a.oldName + kM, a.newId);
+  return text;
+}
+
+// A case from any detour, its text marked (markers still to be inserted or
+// already in it) and then knocked about.
+Case roughCase(std::uint32_t seed) {
+  std::mt19937 random(seed);
+  auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  Case c = CaseGenerator(seed, 1 + below(3)).next(static_cast<Detour>(below(6)));
+  const MarkedText marked = wrapTargets(c.text, c.targets);
+  c.text = below(2) == 0 ? shownInsertions(marked) : withMarkers(marked);
+  const std::u16string toInsert(1, kToInsert);
+  const std::u16string bits[] = {kM, kM + kM, u"■", u"▲", u"●", u"■▲", u"▲●", u"A", toInsert};
+  for (int i = below(4); i > 0; --i) {
+    const auto at = static_cast<std::size_t>(below(static_cast<int>(c.text.size()) + 1));
+    if (below(3) == 0 && at < c.text.size()) {
+      c.text.erase(at, 1);
+    } else {
+      c.text.insert(at, bits[below(9)]);
+    }
+  }
+  return c;
+}
+
+TEST(AssignPassDifferential, MarkerPassAgreesWithReplaceAll) {
+  auto differs = [](const Case& k) {
+    return withMarkers(wrapTargets(k.text, k.targets)) != literalMarkerPass(k.text, k.targets);
+  };
+  for (std::uint32_t seed = 1; seed <= 20000; ++seed) {
+    Case c =
+        CaseGenerator(seed, 1 + static_cast<int>(seed % 3)).next(static_cast<Detour>(seed % 6));
+    if (seed % 2 == 0) c.text = withMarkers(markedOf(roughCase(seed).text));
+    if (!differs(c)) continue;
+    const Case minimal = shrink(c, differs);
+    FAIL() << "seed " << seed << "\n  case:    " << shown(minimal)
+           << "\n  literal: " << shown(literalMarkerPass(minimal.text, minimal.targets))
+           << "\n  fast:    " << shown(withMarkers(wrapTargets(minimal.text, minimal.targets)));
+  }
+}
+
+TEST(AssignPassDifferential, RewritePassAgreesWithReplaceAll) {
+  auto literalOf = [](const Case& k) {
+    return literalRewritePass(withMarkers(markedOf(k.text)), planOf(k));
+  };
+  auto fastOf = [](const Case& k) { return rewriteWrapped(markedOf(k.text), planOf(k)); };
+  auto differs = [&](const Case& k) { return fastOf(k) != literalOf(k); };
+  for (std::uint32_t seed = 1; seed <= 20000; ++seed) {
+    const Case c = roughCase(seed);
+    if (!differs(c)) continue;
+    const Case minimal = shrink(c, differs);
+    FAIL() << "seed " << seed << "\n  case:    " << shown(minimal)
+           << "\n  literal: " << shown(literalOf(minimal))
+           << "\n  fast:    " << shown(fastOf(minimal));
+  }
 }
 
 // The cases the renumbering's description works through, and the traps of the
@@ -346,6 +560,20 @@ const KnownRow kKnownRows[] = {
     {"IdentifierInsideAName",
      {u"PxQxP", {u"Q", u"xCE_0001x", u"P"}, {}, 1, false},
      kM + u"PCE_0002P" + kM},
+    // The tail of B's opening marker and B read as the second name.
+    {"MarkerCharacterAcrossInsertedMarkers",
+     {u"AB", {u"A", u"●B"}, {}, 1, false},
+     u"■▲●A■▲CE_0002"},
+    // Around the whole text: the end of A's opening marker, A and the start
+    // of its closing one.
+    {"MarkerCharactersAroundAShortText", {u"A", {u"A", u"●A■"}, {}, 0, false}, u"■▲CE_0001▲●"},
+    {"WholeMarkerInAName", {u"A■▲●B", {u"A■▲●B"}, {}, 0, false}, u"CE_0000"},
+    // The scenario's own markers around nothing read as the empty name wrapped.
+    {"MarkersInTextAndAnEmptyName", {u"■▲●■▲●A", {u"", u"A"}, {}, 0, false}, u"CE_0000CE_0001"},
+    // A is wrapped inside the wrapped AB too, so AB's wrapped form is gone.
+    {"NameInsideAnEarlierName",
+     {u"ABA", {u"AB", u"A"}, {}, 1, false},
+     kM + u"CE_0002B" + kM + u"CE_0002"},
 };
 
 void PrintTo(const KnownRow& row, std::ostream* out) { *out << row.name; }

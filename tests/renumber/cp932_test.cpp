@@ -1,4 +1,5 @@
 #include "renumber/codec/cp932.h"
+#include "renumber/codec/utf8.h"
 
 #include <gtest/gtest.h>
 

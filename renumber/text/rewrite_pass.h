@@ -1,0 +1,16 @@
+// The rewrite pass for any wrapped text, without a replace-all per target.
+#pragma once
+
+#include <vector>
+
+#include "renumber/shared_types.h"
+#include "renumber/text/marker_pass.h"
+
+namespace rumitaku {
+
+// The text after replacing, for each assignment in order, every occurrence of
+// kMarker + old name + kMarker by the new identifier in the marked text, as
+// the literal assignment's second pass leaves it. Near-linear in the text.
+ScenarioText rewriteWrapped(MarkedText marked, const std::vector<IdAssignment>& plan);
+
+}  // namespace rumitaku
