@@ -13,6 +13,7 @@
 #include "renumber/numbering.h"
 #include "renumber/text/assign.h"
 #include "renumber/text/assign_one_pass.h"
+#include "tests/reference/assign_literal.h"
 
 namespace rumitaku::fuzz {
 namespace {

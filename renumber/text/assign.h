@@ -1,4 +1,4 @@
-// What both assignments share, and the literal reference assignment.
+// What every assignment shares: the marker and the result.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +20,5 @@ struct AssignResult {
   ScenarioText text;               // the rewritten text, unless limitExceeded
   std::vector<IdAssignment> plan;  // each target with its identifier, in order
 };
-
-// The reference algorithm: wrap every target in the marker, then replace each
-// wrapped name by its identifier, one replace-all pass per target and step.
-AssignResult assignIds(ScenarioText text, const EventLists& lists, int startNumber,
-                       bool replaceSubroutines);
 
 }  // namespace rumitaku

@@ -5,6 +5,7 @@
 #include "renumber/text/assign.h"
 #include "renumber/text/assign_one_pass.h"
 #include "renumber/text/text_search.h"
+#include "tests/reference/assign_literal.h"
 #include "tests/reference/name_check.h"
 #include "tests/reference/scan.h"
 

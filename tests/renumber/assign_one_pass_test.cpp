@@ -13,6 +13,7 @@
 #include "renumber/text/marker_pass.h"
 #include "renumber/text/rewrite_pass.h"
 #include "renumber/text/text_search.h"
+#include "tests/reference/assign_literal.h"
 #include "tests/reference/literal.h"
 #include "tests/reference/name_check.h"
 

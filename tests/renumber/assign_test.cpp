@@ -1,4 +1,5 @@
 #include "renumber/text/assign.h"
+#include "tests/reference/assign_literal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "renumber/text/assign.h"
+#include "tests/reference/assign_literal.h"
 
 #include "renumber/text/text_search.h"
 
