@@ -84,6 +84,20 @@ TEST_F(CliTest, FailureHasStatusTwo) {
   EXPECT_EQ(folder.listing(), "a.snr bad.snr");
 }
 
+TEST_F(CliTest, Utf8FileIsToldToBeSavedAsShiftJis) {
+  rumitaku::test::writeBytes(
+      folder / "utf8.snr",
+      "Scenario {\r\n\tTitle\t: \xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\r\n}\r\n");
+  const Result result = run("utf8.snr");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find(
+                "このファイルはUTF-"
+                "8で保存されているようです。シフトJIS（コードページ932）で保存し直してください。"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(folder.listing(), "a.snr utf8.snr");
+}
+
 TEST_F(CliTest, HelpAndVersionGoToStdout) {
   const Result help = run("--help");
   EXPECT_EQ(help.status, 0);

@@ -180,5 +180,19 @@ TEST_F(Run, WarningWhenTheChosenFileHasGoneSinceBrowsing) {
   EXPECT_FALSE(QFile::exists(output));
 }
 
+// A scenario saved as UTF-8 is refused with the hint to save it as Shift_JIS.
+TEST_F(Run, Utf8ScenarioIsToldToBeSavedAsShiftJis) {
+  writeBytes(input, QStringLiteral("Scenario {\r\n\tTitle\t: 表示テスト\r\n}\r\n").toUtf8());
+  chooseInput();
+  const SeenMessage message = start();
+  EXPECT_EQ(message.icon, QMessageBox::NoIcon);
+  EXPECT_TRUE(message.text.startsWith(QStringLiteral("想定外エラー。残念。\n")));
+  EXPECT_TRUE(message.text.contains(QStringLiteral(
+      "このファイルはUTF-"
+      "8で保存されているようです。シフトJIS（コードページ932）で保存し直してください。")))
+      << message.text.toStdString();
+  EXPECT_FALSE(QFile::exists(output));
+}
+
 }  // namespace
 }  // namespace rumitaku::window::test
