@@ -21,13 +21,13 @@ int descriptorOf(ConsoleStream stream) {
 std::u16string describeErrno(int error) {
   switch (error) {
     case EBADF:
-      return u"標準出力が閉じています";
+      return std::u16string(kStdoutClosed);
     case ENOSPC:
-      return u"書き込み先の空き容量がありません";
+      return std::u16string(kReasonDiskFull);
     case EIO:
-      return u"入出力エラーが起きました";
+      return std::u16string(kReasonIoError);
     default:
-      return u"エラー番号 " + decimal(error);
+      return systemErrorReason(error);
   }
 }
 

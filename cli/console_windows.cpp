@@ -21,12 +21,12 @@ bool isConsole(HANDLE handle) {
 std::u16string describeError(DWORD error) {
   switch (error) {
     case ERROR_INVALID_HANDLE:
-      return u"標準出力が閉じています";
+      return std::u16string(kStdoutClosed);
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return u"書き込み先の空き容量がありません";
+      return std::u16string(kReasonDiskFull);
     default:
-      return u"エラー番号 " + decimal(static_cast<long long>(error));
+      return windowsErrorReason(error);
   }
 }
 

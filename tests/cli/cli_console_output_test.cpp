@@ -18,7 +18,7 @@ namespace {
 using rumitaku::test::readBytes;
 
 constexpr std::string_view kNoteHead = "rumitaku-cli: 結果を標準出力に書き出せませんでした（";
-constexpr std::string_view kFull = "書き込み先の空き容量がありません）。\n";
+constexpr std::string_view kFull = "ディスクの空き容量が足りません）。\n";
 constexpr std::string_view kClosed = "標準出力が閉じています）。\n";
 
 struct UnprintedRow {
