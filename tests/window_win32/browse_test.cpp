@@ -7,7 +7,7 @@
 
 #include "window/win32/wide.h"
 
-namespace rumitaku::win32_testing {
+namespace rumitaku::win32_test {
 namespace {
 
 using Browse = FormTest;
@@ -112,7 +112,7 @@ TEST_F(Browse, APathLongerThanMaxPathComesThroughWhole) {
   while (deep.wstring().size() < 300) deep /= L"シナリオ置き場の長い名前のフォルダ";
   std::filesystem::create_directories(deep);
   const std::filesystem::path chosen = deep / L"第一話.snr";
-  windows_testing::writeBytes(chosen, sampleBytes());
+  windows_test::writeBytes(chosen, sampleBytes());
   ASSERT_GT(chosen.wstring().size(), 300u);
 
   ModalAnswers answers;
@@ -122,4 +122,4 @@ TEST_F(Browse, APathLongerThanMaxPathComesThroughWhole) {
 }
 
 }  // namespace
-}  // namespace rumitaku::win32_testing
+}  // namespace rumitaku::win32_test

@@ -6,7 +6,7 @@
 #include "tests/window_win32/support.h"
 #include "window/win32/wide.h"
 
-namespace rumitaku::win32_testing {
+namespace rumitaku::win32_test {
 namespace {
 
 using FocusAndKeys = FormTest;
@@ -118,4 +118,4 @@ TEST_F(FocusAndKeys, SpacePressesTheFocusedButton) {
 }
 
 }  // namespace
-}  // namespace rumitaku::win32_testing
+}  // namespace rumitaku::win32_test

@@ -13,7 +13,7 @@
 #include "window/win32/file_drop.h"
 #include "window/win32/wide.h"
 
-namespace rumitaku::win32_testing {
+namespace rumitaku::win32_test {
 namespace {
 
 // A DROPFILES block with wide paths, each NUL-terminated, and a NUL after the last.
@@ -51,15 +51,15 @@ TEST_F(Drop, TakesTheFirstOrdinarySnrFileAndNothingElse) {
   while (deep.wstring().size() < 300) deep /= L"とても長い名前のシナリオ保管用フォルダ";
   std::filesystem::create_directories(deep);
   const std::filesystem::path longOne = deep / L"最終話.SNR";
-  windows_testing::writeBytes(longOne, sampleBytes());
+  windows_test::writeBytes(longOne, sampleBytes());
   const std::filesystem::path first = sample(L"第一話.snr");
   const std::filesystem::path second = sample(L"第二話.snr");
   const std::filesystem::path text = folder() / L"メモ.txt";
-  windows_testing::writeBytes(text, "memo");
+  windows_test::writeBytes(text, "memo");
   const std::filesystem::path snrFolder = folder() / L"古い.snr";
   std::filesystem::create_directories(snrFolder);
   const std::filesystem::path hidden = sample(L"隠し.snr");
-  windows_testing::addAttributes(hidden, FILE_ATTRIBUTE_HIDDEN);
+  windows_test::addAttributes(hidden, FILE_ATTRIBUTE_HIDDEN);
 
   struct Case {
     const char* name;
@@ -153,7 +153,7 @@ using DragAndDrop = FormTest;
 TEST_F(DragAndDrop, OffersCopyOnlyForAScenarioAndDropsIt) {
   const std::filesystem::path scenario = sample(L"第一話.snr");
   const std::filesystem::path text = folder() / L"メモ.txt";
-  windows_testing::writeBytes(text, "memo");
+  windows_test::writeBytes(text, "memo");
   struct Case {
     const char* name;
     std::vector<std::filesystem::path> dragged;
@@ -195,7 +195,7 @@ TEST_F(DragAndDrop, TheWindowIsADropTarget) {
 }
 
 // rumitaku.exe started as Explorer starts it for a file dropped on its icon.
-class StartedWithFile : public windows_testing::JapaneseFolderTest {
+class StartedWithFile : public windows_test::JapaneseFolderTest {
  protected:
   void TearDown() override {
     if (process_.hProcess != nullptr) {
@@ -258,7 +258,7 @@ class StartedWithFile : public windows_testing::JapaneseFolderTest {
 
 TEST_F(StartedWithFile, TheFileIsChosenAndTheStartButtonRenumbersItAsTheConsoleToolDoes) {
   const std::filesystem::path file = folder() / L"夜の表通り.snr";
-  windows_testing::writeBytes(file, sampleBytes());
+  windows_test::writeBytes(file, sampleBytes());
   const HWND window = start(file.wstring());
   ASSERT_NE(window, nullptr);
   const HWND label = ::GetDlgItem(window, win32::controlId(form::kLblFilePath));
@@ -271,7 +271,7 @@ TEST_F(StartedWithFile, TheFileIsChosenAndTheStartButtonRenumbersItAsTheConsoleT
   ::PostMessageW(box, WM_COMMAND, IDOK, 0);
   ::PostMessageW(::GetDlgItem(window, win32::controlId(form::kCmdClose)), BM_CLICK, 0, 0);
   EXPECT_EQ(exitCode(), 0u);
-  EXPECT_EQ(windows_testing::readBytes(folder() / L"夜の表通り_rnm.snr"),
+  EXPECT_EQ(windows_test::readBytes(folder() / L"夜の表通り_rnm.snr"),
             cliOutputFor(file, L"--start 0"));
 }
 
@@ -291,4 +291,4 @@ TEST_F(StartedWithFile, APathThatIsNoOrdinaryFileIsIgnored) {
 }
 
 }  // namespace
-}  // namespace rumitaku::win32_testing
+}  // namespace rumitaku::win32_test

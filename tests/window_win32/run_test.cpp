@@ -6,7 +6,7 @@
 #include "tests/window_win32/support.h"
 #include "window/win32/wide.h"
 
-namespace rumitaku::win32_testing {
+namespace rumitaku::win32_test {
 namespace {
 
 using Runs = FormTest;
@@ -48,7 +48,7 @@ TEST_F(Runs, EachOutcomeShowsItsMessageIconAndCursor) {
     const std::filesystem::path file =
         folder() / (L"場面_" + std::to_wstring(&c - cases) + L".snr");
     if (c.choose) {
-      windows_testing::writeBytes(file, c.bytes);
+      windows_test::writeBytes(file, c.bytes);
       form().chooseFile(file);
     }
     ::SetWindowTextW(control(form::kTxtStartNo), c.startNo.c_str());
@@ -76,10 +76,10 @@ TEST_F(Runs, SuccessNamesTheNewFileWhichMatchesTheConsoleTools) {
   EXPECT_EQ(answers.boxes()[0].text, win32::wide(kSuccessHead) +
                                          file.wstring().substr(0, file.wstring().size() - 4) +
                                          L"_rnm.snr" + win32::wide(kSuccessTail));
-  EXPECT_EQ(windows_testing::readBytes(output),
+  EXPECT_EQ(windows_test::readBytes(output),
             cliOutputFor(file, L"--start 12 --include-subroutines"));
-  EXPECT_EQ(windows_testing::readBytes(file), sampleBytes());
+  EXPECT_EQ(windows_test::readBytes(file), sampleBytes());
 }
 
 }  // namespace
-}  // namespace rumitaku::win32_testing
+}  // namespace rumitaku::win32_test

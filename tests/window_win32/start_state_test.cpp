@@ -6,7 +6,7 @@
 #include "tests/window_win32/support.h"
 #include "window/win32/wide.h"
 
-namespace rumitaku::win32_testing {
+namespace rumitaku::win32_test {
 namespace {
 
 using StartState = FormTest;
@@ -163,4 +163,4 @@ TEST_F(StartState, CarriesTheIconAtTheWindowsSizes) {
 }
 
 }  // namespace
-}  // namespace rumitaku::win32_testing
+}  // namespace rumitaku::win32_test

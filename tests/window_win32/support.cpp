@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace rumitaku::win32_testing {
+namespace rumitaku::win32_test {
 namespace {
 
 ModalAnswers* current = nullptr;
@@ -51,19 +51,30 @@ void CALLBACK ModalAnswers::onTimer(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void ModalAnswers::answer(HWND dialog) {
-  if (std::find(answered_.begin(), answered_.end(), dialog) != answered_.end()) return;
-  answered_.push_back(dialog);
+  const auto given = std::find_if(answered_.begin(), answered_.end(),
+                                  [&](const Given& g) { return g.dialog == dialog; });
+  if (given != answered_.end()) {
+    // A dialog still open a second after its answer took it before it was
+    // ready (wine under load): the same answer once more.
+    if (::GetTickCount() - given->at > 1000) {
+      given->at = ::GetTickCount();
+      given->answer(dialog);
+    }
+    return;
+  }
   ++dialogsSeen_;
   if (isMessageBox(dialog)) boxes_.push_back(readMessageBox(dialog));
+  Answer next;
   if (!answers_.empty()) {
-    Answer next = std::move(answers_.front());
+    next = std::move(answers_.front());
     answers_.erase(answers_.begin());
-    next(dialog);
   } else if (isMessageBox(dialog)) {
-    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    next = [](HWND box) { ::PostMessageW(box, WM_COMMAND, IDOK, 0); };
   } else {
-    cancelDialog(dialog);
+    next = cancelDialog;
   }
+  answered_.push_back({dialog, next, ::GetTickCount()});
+  next(dialog);
 }
 
 // The file dialog is the one with a filter list.
@@ -185,12 +196,12 @@ void FormTest::clickButton(const form::ControlSpec& spec) {
 
 std::filesystem::path FormTest::sample(const std::wstring& name) const {
   const std::filesystem::path path = folder() / name;
-  windows_testing::writeBytes(path, sampleBytes());
+  windows_test::writeBytes(path, sampleBytes());
   return path;
 }
 
 std::string sampleBytes() {
-  return windows_testing::readBytes(std::filesystem::absolute(RUMITAKU_SAMPLE));
+  return windows_test::readBytes(std::filesystem::absolute(RUMITAKU_SAMPLE));
 }
 
 std::string cliOutputFor(const std::filesystem::path& scenario, const std::wstring& arguments) {
@@ -212,7 +223,7 @@ std::string cliOutputFor(const std::filesystem::path& scenario, const std::wstri
   ::CloseHandle(process.hProcess);
   std::wstring output = copy.wstring();
   output.resize(output.size() - 4);
-  return windows_testing::readBytes(output + L"_rnm.snr");
+  return windows_test::readBytes(output + L"_rnm.snr");
 }
 
-}  // namespace rumitaku::win32_testing
+}  // namespace rumitaku::win32_test

@@ -16,7 +16,7 @@
 #include "window/form/form.h"
 #include "window/win32/form1.h"
 
-namespace rumitaku::win32_testing {
+namespace rumitaku::win32_test {
 
 // A message box as the user saw it, with the cursor it was shown under.
 struct ShownBox {
@@ -45,10 +45,15 @@ class ModalAnswers {
   static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD);
   void answer(HWND dialog);
 
+  struct Given {
+    HWND dialog;
+    Answer answer;
+    DWORD at;  // GetTickCount when it was last given
+  };
   UINT_PTR timer_ = 0;
   std::vector<Answer> answers_;
   std::vector<ShownBox> boxes_;
-  std::vector<HWND> answered_;
+  std::vector<Given> answered_;
   int dialogsSeen_ = 0;
 };
 
@@ -73,7 +78,7 @@ RECT rectInParent(HWND control);
 void pump(const std::function<void(MSG&)>& dispatch = {});
 
 // A shown Form1 with a scratch folder of its own; each test gets a new window.
-class FormTest : public windows_testing::JapaneseFolderTest {
+class FormTest : public windows_test::JapaneseFolderTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -99,4 +104,4 @@ std::string sampleBytes();
 // The new file rumitaku-cli.exe writes for a copy of scenario, run with arguments.
 std::string cliOutputFor(const std::filesystem::path& scenario, const std::wstring& arguments);
 
-}  // namespace rumitaku::win32_testing
+}  // namespace rumitaku::win32_test
