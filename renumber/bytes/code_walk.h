@@ -27,59 +27,71 @@ class NameBeginnings {
   // The last byte of a text has no byte after it to look at.
   bool atLast(unsigned char byte) const { return single_[byte]; }
 
-  // The first position at or after from where at() holds, or size - 1 when
-  // none holds before it. Eight positions are ruled out at a time where the
-  // names begin in only a few ways.
-  std::size_t next(const unsigned char* data, std::size_t from, std::size_t size) const {
-    std::size_t i = from;
-    while (i + 9 <= size) {
-      if (!wordMayBegin(data + i)) {
-        i += 8;
-        continue;
-      }
-      for (const std::size_t end = i + 8; i < end; ++i) {
-        if (at(data + i)) return i;
-      }
+  // A byte that every beginning of some names holds, and where in the pair:
+  // the first byte of a single-byte first character, the second of a
+  // double-byte one (leads are few and frequent, trail bytes many).
+  struct Key {
+    unsigned char byte;
+    std::size_t offset;
+  };
+  static constexpr std::size_t kMostKeys = 4;
+  // Empty when there are more than kMostKeys.
+  const std::vector<Key>& keys() const { return keys_; }
+
+ private:
+  std::array<std::uint64_t, 65536 / 64> bits_{};
+  std::array<bool, 256> single_{};
+  std::vector<Key> keys_;
+};
+
+// The positions, asked in rising order, where a name may begin in a text:
+// found with memchr for each key byte when there are few, byte by byte
+// otherwise.
+class BeginningFinder {
+ public:
+  BeginningFinder(const NameBeginnings& beginnings, std::string_view text)
+      : beginnings_(beginnings),
+        data_(reinterpret_cast<const unsigned char*>(text.data())),
+        size_(text.size()),
+        hits_(beginnings.keys().size()) {
+    for (std::size_t k = 0; k < hits_.size(); ++k) hits_[k] = keyFrom(beginnings.keys()[k], 0);
+  }
+
+  // The first position i at or after from with beginnings.at(data + i),
+  // or size - 1 when there is none before the last byte.
+  std::size_t next(std::size_t from) {
+    const std::vector<NameBeginnings::Key>& keys = beginnings_.keys();
+    if (keys.empty()) {
+      while (from + 1 < size_ && !beginnings_.at(data_ + from)) ++from;
+      return from;
     }
-    while (i + 1 < size && !at(data + i)) ++i;
-    return i;
+    for (;;) {
+      std::size_t best = size_;
+      for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (hits_[k] < from) hits_[k] = keyFrom(keys[k], from);
+        best = hits_[k] < best ? hits_[k] : best;
+      }
+      if (best + 1 >= size_) return size_ - 1;
+      if (beginnings_.at(data_ + best)) return best;
+      from = best + 1;
+    }
   }
 
  private:
-  static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  static constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-  static constexpr std::size_t kMostWays = 4;
-
-  // The high bit of every byte equal to the pattern's byte, and of some just
-  // above one: never a byte missed, sometimes one too many.
-  static std::uint64_t equalBytes(std::uint64_t word, std::uint64_t pattern) {
-    const std::uint64_t x = word ^ pattern;
-    return (x - kOnes) & ~x & kHighs;
+  // The first pair at or after from whose key byte is in place, or size.
+  std::size_t keyFrom(const NameBeginnings::Key& key, std::size_t from) const {
+    const std::size_t at = from + key.offset;
+    if (at >= size_) return size_;
+    const void* found = std::memchr(data_ + at, key.byte, size_ - at);
+    return found ? static_cast<std::size_t>(static_cast<const unsigned char*>(found) - data_) -
+                       key.offset
+                 : size_;
   }
 
-  bool wordMayBegin(const unsigned char* at) const {
-    if (ways_.size() > kMostWays) return true;
-    std::uint64_t first = 0;
-    std::uint64_t second = 0;
-    std::memcpy(&first, at, 8);
-    std::memcpy(&second, at + 1, 8);
-    std::uint64_t found = 0;
-    for (const Way& way : ways_) {
-      found |=
-          equalBytes(first, way.first) & (way.anySecond ? kHighs : equalBytes(second, way.second));
-    }
-    return found != 0;
-  }
-
-  struct Way {
-    std::uint64_t first;
-    std::uint64_t second;
-    bool anySecond;
-  };
-
-  std::array<std::uint64_t, 65536 / 64> bits_{};
-  std::array<bool, 256> single_{};
-  std::vector<Way> ways_;
+  const NameBeginnings& beginnings_;
+  const unsigned char* data_;
+  std::size_t size_;
+  std::vector<std::size_t> hits_;  // for each key: the next pair it is in; stale below from
 };
 
 // Calls visit(lastByte, state) for every character of text after which the
@@ -94,6 +106,7 @@ void forEachCodeState(const NameAutomaton& automaton, const NameBeginnings& begi
   const Cp932Bytes& classes = cp932Bytes();
   const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
+  BeginningFinder finder(beginnings, text);
   NameAutomaton::Node state = NameAutomaton::kRoot;
   std::size_t i = 0;
   std::size_t known = 0;  // a character start at or before i
@@ -102,7 +115,7 @@ void forEachCodeState(const NameAutomaton& automaton, const NameBeginnings& begi
       // The common case: bytes that begin no name are passed over without
       // knowing where their characters start; that is settled only where a pair stands that may
       // begin one.
-      i = beginnings.next(data, i, size);
+      i = finder.next(i);
       if (i + 1 == size && !beginnings.atLast(data[i])) return;
       std::size_t runStart = i;
       while (runStart > known && classes.isLead(data[runStart - 1])) --runStart;
