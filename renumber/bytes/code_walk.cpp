@@ -17,16 +17,16 @@ NameBeginnings::NameBeginnings(const std::vector<std::string_view>& names) {
     if (name.empty()) continue;
     const auto first = static_cast<unsigned char>(name[0]);
     if (classes.isLead(first)) {
-      set(first << 8 | static_cast<unsigned char>(name[1]));
+      set(unsigned{first} << 8 | static_cast<unsigned char>(name[1]));
       addKey(static_cast<unsigned char>(name[1]), 1);
       continue;
     }
     single_[first] = true;
     addKey(first, 0);
     if (name.size() > 1) {
-      set(first << 8 | static_cast<unsigned char>(name[1]));
+      set(unsigned{first} << 8 | static_cast<unsigned char>(name[1]));
     } else {
-      for (unsigned next = 0; next < 256; ++next) set(first << 8 | next);
+      for (unsigned next = 0; next < 256; ++next) set(unsigned{first} << 8 | next);
     }
   }
   if (tooMany) keys_.clear();

@@ -21,7 +21,7 @@ class NameBeginnings {
   explicit NameBeginnings(const std::vector<std::string_view>& names);
 
   bool at(const unsigned char* pair) const {
-    const unsigned index = pair[0] << 8 | pair[1];
+    const unsigned index = unsigned{pair[0]} << 8 | pair[1];
     return (bits_[index >> 6] >> (index & 63)) & 1;
   }
   // The last byte of a text has no byte after it to look at.

@@ -21,7 +21,7 @@ std::size_t marksIn(const char* from, const char* to) {
 // seen where there is none.
 bool mayHoldMark(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  const std::uint64_t x = word ^ (static_cast<unsigned char>(kLineMarkByte) * kOnes);
+  const std::uint64_t x = word ^ (std::uint64_t{static_cast<unsigned char>(kLineMarkByte)} * kOnes);
   return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
 }
 

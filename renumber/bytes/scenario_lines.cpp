@@ -16,7 +16,7 @@ constexpr std::uint64_t kHighs = 0x8080808080808080ull;
 
 // The high bit of every byte equal to byte, and of some just above one.
 std::uint64_t equalBytes(std::uint64_t word, unsigned char byte) {
-  const std::uint64_t x = word ^ (byte * kOnes);
+  const std::uint64_t x = word ^ (std::uint64_t{byte} * kOnes);
   return (x - kOnes) & ~x & kHighs;
 }
 
