@@ -13,12 +13,17 @@
 namespace rumitaku::bytes {
 namespace {
 
-const std::u16string& markerCodes() {
-  static const std::u16string codes = [] {
+const std::string& markerBytes() {
+  static const std::string bytes = [] {
     std::string encoded;
     encodeCp932(kMarker, encoded);
-    return codesOf(encoded);
+    return encoded;
   }();
+  return bytes;
+}
+
+const std::u16string& markerCodes() {
+  static const std::u16string codes = codesOf(markerBytes());
   return codes;
 }
 
@@ -49,37 +54,41 @@ bool anyTargetTwice(const NameAutomaton& automaton, std::size_t targetCount) {
   return false;
 }
 
-// ends[first[t] .. first[t + 1]) are the last bytes of target t's occurrences.
+// The occurrences in text order (the last byte and the target of each), and
+// byTarget[first[t] .. first[t + 1]) the indices of target t's, in text order.
 struct Occurrences {
-  std::vector<std::uint32_t> first;
   std::vector<std::uint32_t> ends;
+  std::vector<std::uint32_t> targets;
+  std::vector<std::uint32_t> first;
+  std::vector<std::uint32_t> byTarget;
 };
 
 // The automaton knows the marker as one more name after the targets; nullopt
 // when the text holds it.
 std::optional<Occurrences> findOccurrences(std::string_view text, const NameAutomaton& automaton,
+                                           const NameBeginnings& beginnings,
                                            std::size_t targetCount) {
-  std::vector<std::uint32_t> endAt;
-  std::vector<std::uint32_t> targetAt;
+  Occurrences result;
   bool holdsMarker = false;
-  forEachCodeState(automaton, text, [&](std::size_t i, NameAutomaton::Node state) {
+  forEachCodeState(automaton, beginnings, text, [&](std::size_t i, NameAutomaton::Node state) {
     const std::uint32_t name = automaton.nameAt(state);
     if (name == NameAutomaton::kNoName) return;
     if (name == targetCount) {
       holdsMarker = true;
       return;
     }
-    endAt.push_back(static_cast<std::uint32_t>(i));
-    targetAt.push_back(name);
+    result.ends.push_back(static_cast<std::uint32_t>(i));
+    result.targets.push_back(name);
   });
   if (holdsMarker) return std::nullopt;
-  Occurrences result;
   result.first.assign(targetCount + 1, 0);
-  for (std::uint32_t target : targetAt) ++result.first[target + 1];
+  for (std::uint32_t target : result.targets) ++result.first[target + 1];
   for (std::size_t t = 1; t <= targetCount; ++t) result.first[t] += result.first[t - 1];
   std::vector<std::uint32_t> fill(result.first.begin(), result.first.end() - 1);
-  result.ends.resize(endAt.size());
-  for (std::size_t k = 0; k < endAt.size(); ++k) result.ends[fill[targetAt[k]]++] = endAt[k];
+  result.byTarget.resize(result.ends.size());
+  for (std::size_t k = 0; k < result.ends.size(); ++k) {
+    result.byTarget[fill[result.targets[k]]++] = static_cast<std::uint32_t>(k);
+  }
   return result;
 }
 
@@ -90,19 +99,27 @@ std::vector<Span> claimSpans(std::size_t textSize, const std::vector<std::string
                              const Occurrences& occurrences) {
   std::vector<std::uint64_t> covered((textSize + 63) / 64, 0);
   auto isCovered = [&](std::size_t i) { return (covered[i / 64] >> (i % 64)) & 1; };
-  std::vector<Span> spans;
+  std::vector<std::uint8_t> claimed(occurrences.ends.size(), 0);
   for (std::size_t t = 0; t < targets.size(); ++t) {
     const std::size_t length = targets[t].size();
     for (std::uint32_t k = occurrences.first[t]; k < occurrences.first[t + 1]; ++k) {
-      const std::size_t last = occurrences.ends[k];
+      const std::uint32_t occurrence = occurrences.byTarget[k];
+      const std::size_t last = occurrences.ends[occurrence];
       const std::size_t start = last + 1 - length;
       if (isCovered(start) || isCovered(last)) continue;
       for (std::size_t i = start; i <= last; ++i) covered[i / 64] |= std::uint64_t{1} << (i % 64);
-      spans.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(t)});
+      claimed[occurrence] = 1;
     }
   }
-  std::sort(spans.begin(), spans.end(),
-            [](const Span& a, const Span& b) { return a.start < b.start; });
+  // Occurrences are in the order of their ends; claimed spans never overlap,
+  // so that is also the order of their starts.
+  std::vector<Span> spans;
+  for (std::size_t k = 0; k < claimed.size(); ++k) {
+    if (!claimed[k]) continue;
+    const std::uint32_t target = occurrences.targets[k];
+    spans.push_back(
+        {static_cast<std::uint32_t>(occurrences.ends[k] + 1 - targets[target].size()), target});
+  }
   return spans;
 }
 
@@ -127,7 +144,10 @@ std::optional<std::vector<Span>> wrappedSpans(std::string_view joined,
   if (automaton.hasNameInsideName() || anyTargetTwice(automaton, targets.size())) {
     return std::nullopt;
   }
-  const auto occurrences = findOccurrences(joined, automaton, targets.size());
+  std::vector<std::string_view> names(targets.begin(), targets.end());
+  names.push_back(markerBytes());
+  const auto occurrences =
+      findOccurrences(joined, automaton, NameBeginnings(names), targets.size());
   if (!occurrences) return std::nullopt;
   std::vector<Span> spans = claimSpans(joined.size(), targets, *occurrences);
   if (anySpansTouch(spans, targets)) return std::nullopt;

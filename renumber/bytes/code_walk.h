@@ -1,41 +1,136 @@
 // The name automaton driven by the characters of code page 932 bytes.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "renumber/bytes/char_walk.h"
 #include "renumber/text/name_automaton.h"
 
 namespace rumitaku::bytes {
 
+// The pairs of bytes with which a name can begin where a character starts:
+// a double-byte first character, or a single-byte one followed by the first
+// byte of the name's second character (by any byte, when that is all of it).
+class NameBeginnings {
+ public:
+  explicit NameBeginnings(const std::vector<std::string_view>& names);
+
+  bool at(const unsigned char* pair) const {
+    const unsigned index = unsigned{pair[0]} << 8 | pair[1];
+    return (bits_[index >> 6] >> (index & 63)) & 1;
+  }
+  // The last byte of a text has no byte after it to look at.
+  bool atLast(unsigned char byte) const { return single_[byte]; }
+
+  // A byte that every beginning of some names holds, and where in the pair:
+  // the first byte of a single-byte first character, the second of a
+  // double-byte one (leads are few and frequent, trail bytes many).
+  struct Key {
+    unsigned char byte;
+    std::size_t offset;
+  };
+  static constexpr std::size_t kMostKeys = 4;
+  // Empty when there are more than kMostKeys.
+  const std::vector<Key>& keys() const { return keys_; }
+
+ private:
+  std::array<std::uint64_t, 65536 / 64> bits_{};
+  std::array<bool, 256> single_{};
+  std::vector<Key> keys_;
+};
+
+// The positions, asked in rising order, where a name may begin in a text:
+// found with memchr for each key byte when there are few, byte by byte
+// otherwise.
+class BeginningFinder {
+ public:
+  BeginningFinder(const NameBeginnings& beginnings, std::string_view text)
+      : beginnings_(beginnings),
+        data_(reinterpret_cast<const unsigned char*>(text.data())),
+        size_(text.size()),
+        hits_(beginnings.keys().size()) {
+    for (std::size_t k = 0; k < hits_.size(); ++k) hits_[k] = keyFrom(beginnings.keys()[k], 0);
+  }
+
+  // The first position i at or after from with beginnings.at(data + i),
+  // or size - 1 when there is none before the last byte.
+  std::size_t next(std::size_t from) {
+    const std::vector<NameBeginnings::Key>& keys = beginnings_.keys();
+    if (keys.empty()) {
+      while (from + 1 < size_ && !beginnings_.at(data_ + from)) ++from;
+      return from;
+    }
+    for (;;) {
+      std::size_t best = size_;
+      for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (hits_[k] < from) hits_[k] = keyFrom(keys[k], from);
+        best = hits_[k] < best ? hits_[k] : best;
+      }
+      if (best + 1 >= size_) return size_ - 1;
+      if (beginnings_.at(data_ + best)) return best;
+      from = best + 1;
+    }
+  }
+
+ private:
+  // The first pair at or after from whose key byte is in place, or size.
+  std::size_t keyFrom(const NameBeginnings::Key& key, std::size_t from) const {
+    const std::size_t at = from + key.offset;
+    if (at >= size_) return size_;
+    const void* found = std::memchr(data_ + at, key.byte, size_ - at);
+    return found ? static_cast<std::size_t>(static_cast<const unsigned char*>(found) - data_) -
+                       key.offset
+                 : size_;
+  }
+
+  const NameBeginnings& beginnings_;
+  const unsigned char* data_;
+  std::size_t size_;
+  std::vector<std::size_t> hits_;  // for each key: the next pair it is in; stale below from
+};
+
 // Calls visit(lastByte, state) for every character of text after which the
-// state is not kRoot, in text order; lastByte is the character's last byte.
-// The automaton knows the names by their codes (codesOf).
+// state is not kRoot, in text order, but for a first character of no name
+// that is not followed by a second character of one (the state is back at
+// kRoot a character later, as if it had never left it); lastByte is the
+// character's last byte. The automaton knows the names by their codes
+// (codesOf), the beginnings by their bytes.
 template <class Visit>
-void forEachCodeState(const NameAutomaton& automaton, std::string_view text, Visit visit) {
+void forEachCodeState(const NameAutomaton& automaton, const NameBeginnings& beginnings,
+                      std::string_view text, Visit visit) {
   const Cp932Bytes& classes = cp932Bytes();
   const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
-  // The code of the character at i; a lead byte always has its trail byte.
-  auto codeAt = [&](std::size_t i, std::size_t& length) {
-    const unsigned lead = classes.isLead(data[i]) ? 1u : 0u;
-    length = 1 + lead;
-    return static_cast<char16_t>(lead ? (data[i] << 8 | data[i + 1]) : data[i]);
-  };
+  BeginningFinder finder(beginnings, text);
   NameAutomaton::Node state = NameAutomaton::kRoot;
-  std::size_t length = 0;
-  for (std::size_t i = 0; i < size; i += length) {
-    char16_t code = codeAt(i, length);
+  std::size_t i = 0;
+  std::size_t known = 0;  // a character start at or before i
+  while (i < size) {
     if (state == NameAutomaton::kRoot) {
-      // The common case: a tight loop over characters that start no name.
-      while (!automaton.startsName(code)) {
-        i += length;
-        if (i >= size) return;
-        code = codeAt(i, length);
+      // The common case: bytes that begin no name are passed over without
+      // knowing where their characters start; that is settled only where a pair stands that may
+      // begin one.
+      i = finder.next(i);
+      if (i + 1 == size && !beginnings.atLast(data[i])) return;
+      std::size_t runStart = i;
+      while (runStart > known && classes.isLead(data[runStart - 1])) --runStart;
+      if ((i - runStart) % 2 != 0) {
+        // A trail byte: its character ended here.
+        known = ++i;
+        continue;
       }
     }
+    known = i;
+    const bool lead = classes.isLead(data[i]);
+    const auto code = static_cast<char16_t>(lead ? (data[i] << 8 | data[i + 1]) : data[i]);
+    i += lead ? 2 : 1;
     state = automaton.next(state, code);
-    if (state != NameAutomaton::kRoot) visit(i + length - 1, state);
+    if (state != NameAutomaton::kRoot) visit(i - 1, state);
   }
 }
 

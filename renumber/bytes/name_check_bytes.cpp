@@ -31,9 +31,10 @@ std::optional<std::u16string> findDuplicateName(const ByteEventLists& lists,
 
 // Which nodes are names that occur in the text: every suffix of the text read
 // so far that is a node lies on the failure chain of the state.
-std::vector<bool> namesInText(std::string_view text, const NameAutomaton& automaton) {
+std::vector<bool> namesInText(std::string_view text, const NameAutomaton& automaton,
+                              const NameBeginnings& beginnings) {
   std::vector<std::uint8_t> seen(automaton.nodeCount(), 0);
-  forEachCodeState(automaton, text,
+  forEachCodeState(automaton, beginnings, text,
                    [&](std::size_t, NameAutomaton::Node state) { seen[state] = 1; });
   // Failure targets have smaller numbers: going down folds each chain in whole.
   for (auto node = static_cast<NameAutomaton::Node>(seen.size()); node-- > 1;) {
@@ -50,9 +51,10 @@ std::vector<bool> namesInText(std::string_view text, const NameAutomaton& automa
 // occurs in the text and holds v's string without being it: a name below v in
 // the trie (v is its prefix), or one below a node whose proper suffix is v.
 std::vector<std::uint32_t> firstContainingName(std::string_view text,
-                                               const NameAutomaton& automaton) {
+                                               const NameAutomaton& automaton,
+                                               const NameBeginnings& beginnings) {
   constexpr std::uint32_t kNone = NameAutomaton::kNoName;
-  const std::vector<bool> inText = namesInText(text, automaton);
+  const std::vector<bool> inText = namesInText(text, automaton, beginnings);
   const std::size_t count = automaton.nodeCount();
   std::vector<std::uint32_t> inSubtree(count, kNone);
   std::vector<std::uint32_t> belowNode(count, kNone);
@@ -84,7 +86,10 @@ std::optional<std::u16string> findNameInsideName(std::string_view text,
   const NameAutomaton automaton(std::vector<std::u16string_view>(codes.begin(), codes.end()));
   // The usual case, decided by the names alone, without reading the text.
   if (!automaton.hasNameInsideName()) return std::nullopt;
-  const std::vector<std::uint32_t> container = firstContainingName(text, automaton);
+  std::vector<std::string_view> names(lists.targets.begin(), lists.targets.end());
+  names.insert(names.end(), lists.subroutines.begin(), lists.subroutines.end());
+  const std::vector<std::uint32_t> container =
+      firstContainingName(text, automaton, NameBeginnings(names));
   for (std::size_t t = 0; t < lists.targets.size(); ++t) {
     if (lists.targets[t].empty()) continue;
     const std::uint32_t other = container[automaton.nodeOfName(t)];

@@ -1,6 +1,7 @@
 #include "renumber/bytes/output_bytes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace rumitaku::bytes {
@@ -14,6 +15,14 @@ std::size_t marksIn(const char* from, const char* to) {
     ++from;
   }
   return count;
+}
+
+// Whether a word may hold the line mark: never a mark missed, sometimes one
+// seen where there is none.
+bool mayHoldMark(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t x = word ^ (std::uint64_t{static_cast<unsigned char>(kLineMarkByte)} * kOnes);
+  return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
 }
 
 // How far the output runs ahead of the joined text at most, and its length.
@@ -57,18 +66,28 @@ Growth growthOf(std::string_view text, std::size_t marks,
 // what is still to be read when the two share memory.
 char* assemble(const char* text, std::size_t size, const std::vector<Replacement>& replacements,
                char* out) {
+  // Eight bytes at a time where they hold no line mark; each word is read
+  // before it is written, and out is never ahead of from.
   auto copyLines = [&out](const char* from, const char* to) {
-    for (const char* mark;
-         (mark = static_cast<const char*>(
-              std::memchr(from, kLineMarkByte, static_cast<std::size_t>(to - from)))) != nullptr;
-         from = mark + 1) {
-      std::memmove(out, from, static_cast<std::size_t>(mark - from));
-      out += mark - from;
-      *out++ = '\r';
-      *out++ = '\n';
+    while (from < to) {
+      if (to - from >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, from, 8);
+        if (!mayHoldMark(word)) {
+          std::memcpy(out, &word, 8);
+          out += 8;
+          from += 8;
+          continue;
+        }
+      }
+      const char byte = *from++;
+      if (byte == kLineMarkByte) {
+        *out++ = '\r';
+        *out++ = '\n';
+      } else {
+        *out++ = byte;
+      }
     }
-    std::memmove(out, from, static_cast<std::size_t>(to - from));
-    out += to - from;
   };
   std::size_t done = 0;
   for (const Replacement& r : replacements) {

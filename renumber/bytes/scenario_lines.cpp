@@ -1,5 +1,6 @@
 #include "renumber/bytes/scenario_lines.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -11,16 +12,30 @@
 namespace rumitaku::bytes {
 namespace {
 
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+// The high bit of every byte equal to byte, and of some just above one.
+std::uint64_t equalBytes(std::uint64_t word, unsigned char byte) {
+  const std::uint64_t x = word ^ (std::uint64_t{byte} * kOnes);
+  return (x - kOnes) & ~x & kHighs;
+}
+
+// Whether the word may hold a byte the join must look at: one that may lead
+// a pair, a CR or a 0x01.
+bool needsCare(std::uint64_t word) {
+  return ((word & kHighs) | equalBytes(word, '\r') | equalBytes(word, kLineMarkByte)) != 0;
+}
+
 // CR is never a trail byte, so counting raw bytes gives the line.
-std::size_t lineOfByte(std::string_view bytes, std::size_t offset) {
-  std::size_t line = 1;
-  for (const char* at = bytes.data();
-       (at = static_cast<const char*>(std::memchr(
-            at, '\r', offset - static_cast<std::size_t>(at - bytes.data())))) != nullptr;
-       ++at) {
-    ++line;
+std::size_t crsIn(const char* from, const char* to) {
+  std::size_t count = 0;
+  while ((from = static_cast<const char*>(
+              std::memchr(from, '\r', static_cast<std::size_t>(to - from)))) != nullptr) {
+    ++count;
+    ++from;
   }
-  return line;
+  return count;
 }
 
 std::u16string hexByte(unsigned char byte) {
@@ -28,41 +43,72 @@ std::u16string hexByte(unsigned char byte) {
   return {u'0', u'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
 }
 
-void checkBytes(std::string_view bytes) {
-  if (const void* mark = std::memchr(bytes.data(), kLineMarkByte, bytes.size())) {
-    const auto offset = static_cast<std::size_t>(static_cast<const char*>(mark) - bytes.data());
-    throw RenumberFailure(lineMarkByte(lineOfByte(bytes, offset)));
+// The failure for the bytes from read on, where the join stopped; the joined
+// bytes before write hold one 0x01 for each of the first marks CRs. A 0x01
+// anywhere comes first; then the byte at read, which starts no character.
+[[noreturn]] void failAt(char* data, std::size_t write, std::size_t read, std::size_t size,
+                         std::size_t marks) {
+  const char* const rest = data + read;
+  if (const void* mark = std::memchr(rest, kLineMarkByte, size - read)) {
+    const char* const at = static_cast<const char*>(mark);
+    throw RenumberFailure(lineMarkByte(1 + marks + crsIn(rest, at)));
   }
-  if (const auto bad = findInvalidCp932(bytes)) {
-    std::u16string shown = hexByte(static_cast<unsigned char>(bytes[*bad]));
-    if (*bad + 1 < bytes.size()) {
-      shown += u" " + hexByte(static_cast<unsigned char>(bytes[*bad + 1]));
-    }
-    throw RenumberFailure(undecodableBytes(lineOfByte(bytes, *bad), shown, looksLikeUtf8(bytes)));
+  std::u16string shown = hexByte(static_cast<unsigned char>(data[read]));
+  if (read + 1 < size) {
+    shown += u' ';
+    shown += hexByte(static_cast<unsigned char>(data[read + 1]));
   }
+  // Whether the file looks like UTF-8 is the same on the joined bytes: a line
+  // end and its 0x01 are both ASCII, and ASCII stands inside no UTF-8 sequence.
+  std::memmove(data + write, rest, size - read);
+  const bool utf8 = looksLikeUtf8(std::string_view(data, write + size - read));
+  throw RenumberFailure(undecodableBytes(1 + marks, shown, utf8));
 }
 
 }  // namespace
 
 JoinedLines joinScenarioLines(std::string& bytes) {
-  checkBytes(bytes);
-  // CR and LF are never trail bytes: the line ends are found on raw bytes.
+  // CR and LF are never trail bytes: the line ends are found on raw bytes,
+  // checked and joined in one pass; the joined bytes never overtake the read.
+  const Cp932Bytes& classes = cp932Bytes();
   char* const data = bytes.data();
+  const auto* const in = reinterpret_cast<const unsigned char*>(data);
   const std::size_t n = bytes.size();
   JoinedLines joined;
   std::size_t read = 0;
   std::size_t write = 0;
   while (read < n) {
-    const void* found = std::memchr(data + read, '\r', n - read);
-    const std::size_t cr =
-        found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : n;
-    std::memmove(data + write, data + read, cr - read);
-    write += cr - read;
-    if (cr == n) break;
-    read = cr + 1;
-    if (read < n && data[read] == '\n') ++read;
-    data[write++] = kLineMarkByte;
-    ++joined.marks;
+    if (read + 8 <= n) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, data + read, 8);
+      if (!needsCare(word)) {
+        std::memcpy(data + write, &word, 8);
+        read += 8;
+        write += 8;
+        continue;
+      }
+    }
+    // One character at a time to the end of the word, or a little beyond.
+    const std::size_t end = read + 8 < n ? read + 8 : n;
+    while (read < end) {
+      const unsigned char byte = in[read];
+      if (classes.isLead(byte)) {
+        if (read + 1 == n || !classes.isPair(byte, in[read + 1])) {
+          failAt(data, write, read, n, joined.marks);
+        }
+        data[write++] = data[read++];
+        data[write++] = data[read++];
+      } else if (byte == '\r') {
+        ++read;
+        if (read < n && in[read] == '\n') ++read;
+        data[write++] = kLineMarkByte;
+        ++joined.marks;
+      } else if (byte == static_cast<unsigned char>(kLineMarkByte)) {
+        throw RenumberFailure(lineMarkByte(1 + joined.marks));
+      } else {
+        data[write++] = data[read++];
+      }
+    }
   }
   // No empty line after a final line end; the file itself holds no 0x01.
   if (write > 0 && data[write - 1] == kLineMarkByte) {

@@ -95,6 +95,49 @@ std::vector<CaseRow> caseRows() {
               "{\r\n\t\tLogic\r\n\tCE_0000\r\n"),
       written("NameIsNoSecondByte", scenarioOf({{"A", {"\x83\x41 A \x83\x41"}}}, "\r\n", "A"),
               scenarioOf({{"CE_0000", {"\x83\x41 CE_0000 \x83\x41"}}}, "\r\n", "CE_0000")),
+      // Where a name may begin is settled by the run of possible lead bytes
+      // before it: even, a character starts there; odd, it is a second byte.
+      written("NameAfterARunOfLeadBytes",
+              scenarioOf({{"EV",
+                           {"\x82\xe0\x82\xe0"
+                            "EV \x82\xe0\x83"
+                            "EV"}}},
+                         "\r\n", "EV"),
+              scenarioOf({{"CE_0000",
+                           {"\x82\xe0\x82\xe0"
+                            "CE_0000 \x82\xe0\x83"
+                            "EV"}}},
+                         "\r\n", "CE_0000")),
+      written("NameIsTheLastByte",
+              "ConditionalEvent {\r\n\tA {\r\n\t\tCondition {\r\n\t\tLogic\r\n\tA",
+              "ConditionalEvent {\r\n\tCE_0000 {\r\n\t\tCondition {\r\n\t\tLogic\r\n\tCE_0000\r\n"),
+      // Names that begin in many different ways, some of them double-byte.
+      written("NamesBeginInManyWays",
+              scenarioOf({{"A1", {"Next : F1"}},
+                          {"B1",
+                           {"Next : \x95\x5c"
+                            "1"}},
+                          {"C1", {"Next : A1 B1"}},
+                          {"D1",
+                           {"Next : \x83\x41"
+                            "1"}},
+                          {"\x95\x5c"
+                           "1",
+                           {"Next : C1"}},
+                          {"\x83\x41"
+                           "1",
+                           {"Next : D1 \x83\x41"
+                            "1"}},
+                          {"F1", {"Next : A1"}}},
+                         "\r\n", "A1"),
+              scenarioOf({{"CE_0000", {"Next : CE_0006"}},
+                          {"CE_0001", {"Next : CE_0004"}},
+                          {"CE_0002", {"Next : CE_0000 CE_0001"}},
+                          {"CE_0003", {"Next : CE_0005"}},
+                          {"CE_0004", {"Next : CE_0002"}},
+                          {"CE_0005", {"Next : CE_0003 CE_0005"}},
+                          {"CE_0006", {"Next : CE_0000"}}},
+                         "\r\n", "CE_0000")),
       // A letter of a fixed text that is the second byte of a character.
       written("HeaderAfterALeadByteIsNoHeader",
               "\x83\x43onditionalEvent {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\tLogic\r\n",
@@ -164,6 +207,19 @@ std::vector<CaseRow> caseRows() {
           u"ドページ932）で保存し直してください。"),
       stopped(
           "ByteOneBeforeAnUndecodableByte", Kind::Failure, "\x85\x40\r\nb\r\nc\x01",
+          u"シナリオファイルの3行目に制御文字 0x01 があります。この文字を含むファイルは正しく処理"
+          u"できません。"),
+      stopped(
+          "UndecodableBytesAfterJoinedLines", Kind::Failure, "a\rb\r\n\x95\x5c\r\n\xa0\x82\xff",
+          u"シナリオファイルの4行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
+          u"0x82 0xFF）があります。"),
+      stopped(
+          "Utf8HintOverJoinedLines", Kind::Failure, "ok\r\n\xe3\x81\x82\r\n\xe3\x81\x84\r\n",
+          u"シナリオファイルの2行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
+          u"0x82 0x0D）があります。このファイルはUTF-8で保存されているようです。シフトJIS（コー"
+          u"ドページ932）で保存し直してください。"),
+      stopped(
+          "ByteOneAfterJoinedLines", Kind::Failure, "a\r\nb\rc\x01\x85\x40",
           u"シナリオファイルの3行目に制御文字 0x01 があります。この文字を含むファイルは正しく処理"
           u"できません。"),
       stopped("EventNameMissing", Kind::Failure,
