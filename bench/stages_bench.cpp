@@ -212,7 +212,6 @@ BENCHMARK(BM_RewriteBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtomicWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FallBackKind)
     ->DenseRange(0, 4)
-    ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -121,13 +121,22 @@ def main():
             print(f"| {events:,} | {fast['real_time']:.2f} ms | {literal['real_time']:.0f} ms "
                   f"| {literal['real_time'] / fast['real_time']:.0f}x |")
 
-        print("\n== The byte pipeline on each fall-back kind (9,000 events, one run each)")
+        print("\n== The byte pipeline on each fall-back kind (9,000 events)")
         print("| kind | all after the read | / common case |")
         print("|---|---|---|")
-        common = figures["BM_FallBackKind/0/iterations:1/real_time"]["real_time"]
+        common = figures["BM_FallBackKind/0/real_time"]["real_time"]
         for kind in range(5):
-            b = figures[f"BM_FallBackKind/{kind}/iterations:1/real_time"]
+            b = figures[f"BM_FallBackKind/{kind}/real_time"]
             print(f"| {b.get('label', kind)} | {b['real_time']:.1f} ms | {b['real_time'] / common:.1f} |")
+
+        print("\n== The UTF-16 assignment on the scenario bent each way that leaves the single pass")
+        print("| input | assignment | / as generated |")
+        print("|---|---|---|")
+        detours = [(name, b) for name, b in figures.items() if name.startswith("BM_AssignDetour/")]
+        generated = figures["BM_AssignDetour/common"]["real_time"]
+        for name, b in detours:
+            print(f"| {name.split('/', 1)[1]} | {b['real_time']:.1f} ms | "
+                  f"{b['real_time'] / generated:.2f} |")
 
         programs = [("rumitaku-cli", cli)] + ([("before", baseline)] if baseline else [])
         print(f"\n== Whole run against the iconv round trip and a durable copy "
