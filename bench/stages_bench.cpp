@@ -210,10 +210,7 @@ BENCHMARK(BM_ChecksBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpansBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtomicWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FallBackKind)
-    ->DenseRange(0, 4)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FallBackKind)->DenseRange(0, 4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The stages of the UTF-16 pipeline, as the run was before.
 BENCHMARK(BM_ReadDecode)->UseRealTime()->Unit(benchmark::kMillisecond);
