@@ -65,6 +65,42 @@ std::u16string hexByte(unsigned char byte) {
   throw RenumberFailure(undecodableBytes(1 + marks, shown, utf8));
 }
 
+// Copies the next eight bytes when none of them needs a look of its own.
+bool copyPlainWord(char* data, std::size_t n, std::size_t& read, std::size_t& write) {
+  if (read + 8 > n) return false;
+  std::uint64_t word = 0;
+  std::memcpy(&word, data + read, 8);
+  if (needsCare(word)) return false;
+  std::memcpy(data + write, &word, 8);
+  read += 8;
+  write += 8;
+  return true;
+}
+
+// Checks and joins the character at read: a pair, a line end (CR LF or a lone
+// CR, which becomes one 0x01), or a single byte.
+void joinCharacter(const Cp932Bytes& classes, char* data, std::size_t n, std::size_t& read,
+                   std::size_t& write, JoinedLines& joined) {
+  const auto* const in = reinterpret_cast<const unsigned char*>(data);
+  const unsigned char byte = in[read];
+  if (classes.isLead(byte)) {
+    if (read + 1 == n || !classes.isPair(byte, in[read + 1])) {
+      failAt(data, write, read, n, joined.marks);
+    }
+    data[write++] = data[read++];
+    data[write++] = data[read++];
+  } else if (byte == '\r') {
+    ++read;
+    if (read < n && in[read] == '\n') ++read;
+    data[write++] = kLineMarkByte;
+    ++joined.marks;
+  } else if (byte == static_cast<unsigned char>(kLineMarkByte)) {
+    throw RenumberFailure(lineMarkByte(1 + joined.marks));
+  } else {
+    data[write++] = data[read++];
+  }
+}
+
 }  // namespace
 
 JoinedLines joinScenarioLines(std::string& bytes) {
@@ -72,43 +108,15 @@ JoinedLines joinScenarioLines(std::string& bytes) {
   // checked and joined in one pass; the joined bytes never overtake the read.
   const Cp932Bytes& classes = cp932Bytes();
   char* const data = bytes.data();
-  const auto* const in = reinterpret_cast<const unsigned char*>(data);
   const std::size_t n = bytes.size();
   JoinedLines joined;
   std::size_t read = 0;
   std::size_t write = 0;
   while (read < n) {
-    if (read + 8 <= n) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, data + read, 8);
-      if (!needsCare(word)) {
-        std::memcpy(data + write, &word, 8);
-        read += 8;
-        write += 8;
-        continue;
-      }
-    }
+    if (copyPlainWord(data, n, read, write)) continue;
     // One character at a time to the end of the word, or a little beyond.
     const std::size_t end = read + 8 < n ? read + 8 : n;
-    while (read < end) {
-      const unsigned char byte = in[read];
-      if (classes.isLead(byte)) {
-        if (read + 1 == n || !classes.isPair(byte, in[read + 1])) {
-          failAt(data, write, read, n, joined.marks);
-        }
-        data[write++] = data[read++];
-        data[write++] = data[read++];
-      } else if (byte == '\r') {
-        ++read;
-        if (read < n && in[read] == '\n') ++read;
-        data[write++] = kLineMarkByte;
-        ++joined.marks;
-      } else if (byte == static_cast<unsigned char>(kLineMarkByte)) {
-        throw RenumberFailure(lineMarkByte(1 + joined.marks));
-      } else {
-        data[write++] = data[read++];
-      }
-    }
+    while (read < end) joinCharacter(classes, data, n, read, write, joined);
   }
   // No empty line after a final line end; the file itself holds no 0x01.
   if (write > 0 && data[write - 1] == kLineMarkByte) {
