@@ -1,5 +1,5 @@
-// The name checks against a literal reading of their rules, on any text and
-// lists; the first byte's lowest bit is the subroutine option.
+// The product's byte name checks against a literal reading of their rules,
+// on any text and lists; the first byte's lowest bit is the subroutine option.
 #include <optional>
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "fuzz/text_and_lists.h"
 #include "renumber/codec/cp932.h"
 #include "tests/reference/literal.h"
-#include "tests/reference/name_check.h"
+#include "tests/support/byte_stages.h"
 
 namespace rumitaku::fuzz {
 namespace {
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const fuzz::TextAndLists c = fuzz::textAndListsOf(fuzz::asBytes(data + 1, size - 1));
   const bool replaceSubroutines = (data[0] & 1) != 0;
-  const auto warning = findNameConflict(c.text, c.lists, replaceSubroutines);
+  const auto warning = test::nameConflictWithBytes(c.text, c.lists, replaceSubroutines);
   const auto expected = reference::literalNameConflict(c.text, c.lists, replaceSubroutines);
   FUZZ_CHECK(warning.has_value() == expected.has_value());
   if (warning) {

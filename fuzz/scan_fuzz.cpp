@@ -1,24 +1,16 @@
-// The scan on any text against a literal reading of its rules: the header
-// turned into a seam in a copy, the copy cut at every seam, each piece tested
-// and its name taken. The same lists for both flags, and the same failure.
+// The product's byte scan on any text against a literal reading of its
+// rules: the header turned into a seam in a copy, the copy cut at every seam,
+// each piece tested and its name taken. The same lists for both flags, and
+// the same failure.
 #include <optional>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "renumber/failure.h"
 #include "tests/reference/literal.h"
-#include "tests/reference/scan.h"
+#include "tests/support/byte_stages.h"
 
 namespace rumitaku::fuzz {
 namespace {
-
-std::optional<EventLists> scanned(std::u16string_view text, bool replaceSubroutines) {
-  try {
-    return scanConditionalEvents(text, replaceSubroutines);
-  } catch (const RenumberFailure&) {
-    return std::nullopt;
-  }
-}
 
 bool same(const std::optional<EventLists>& a, const std::optional<EventLists>& b) {
   if (a.has_value() != b.has_value()) return false;
@@ -32,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace rumitaku;
   const std::u16string text = fuzz::decodedPrefix(fuzz::asBytes(data, size));
   for (const bool replaceSubroutines : {false, true}) {
-    FUZZ_CHECK(fuzz::same(fuzz::scanned(text, replaceSubroutines),
+    FUZZ_CHECK(fuzz::same(test::scanWithBytes(text, replaceSubroutines),
                           reference::literalScan(text, replaceSubroutines)));
   }
   return 0;

@@ -1,7 +1,10 @@
-#include "renumber/text/assign.h"
-#include "tests/reference/assign_literal.h"
-
+// One table of assignment cases, run against the product's assignment and
+// against the literal one; the limits and the plan on the product.
 #include <gtest/gtest.h>
+
+#include "renumber/text/assign.h"
+#include "renumber/text/assign_one_pass.h"
+#include "tests/reference/assign_literal.h"
 
 #include "tests/support/row_name.h"
 
@@ -68,29 +71,45 @@ const AssignRow kAssignRows[] = {
     {"LastFreeNumber", u"A", {u"A"}, {}, 9999, false, u"CE_9999"},
 };
 
-class AssignTest : public ::testing::TestWithParam<AssignRow> {};
+struct Assigner {
+  const char* name;
+  AssignResult (*assign)(ScenarioText text, const EventLists& lists, int startNumber,
+                         bool replaceSubroutines);
+};
+
+const Assigner kAssigners[] = {{"Product", assignIdsOnePass}, {"Literal", assignIds}};
+
+class AssignTest : public ::testing::TestWithParam<std::tuple<Assigner, AssignRow>> {};
 
 TEST_P(AssignTest, RewritesEveryOccurrence) {
-  const AssignRow& row = GetParam();
+  const auto& [assigner, row] = GetParam();
   const AssignResult result =
-      assignIds(row.text, {row.targets, row.subroutines}, row.start, row.replaceSubroutines);
+      assigner.assign(row.text, {row.targets, row.subroutines}, row.start, row.replaceSubroutines);
   ASSERT_FALSE(result.limitExceeded);
   EXPECT_EQ(result.text, row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, AssignTest, ::testing::ValuesIn(kAssignRows), test::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, AssignTest,
+                         ::testing::Combine(::testing::ValuesIn(kAssigners),
+                                            ::testing::ValuesIn(kAssignRows)),
+                         test::ImplementationAndRowName());
 
-TEST(AssignLimit, PassingTheLastNumberGivesUpTheWholeRewrite) {
-  EXPECT_TRUE(assignIds(u"A B", {{u"A", u"B"}, {}}, 9999, false).limitExceeded);
-  EXPECT_TRUE(assignIds(u"A", {{u"A"}, {u"CE_9999"}}, 9999, false).limitExceeded);
-  EXPECT_FALSE(assignIds(u"A", {{u"A"}, {u"CE_9999"}}, 9999, true).limitExceeded);
+class AssignerTest : public ::testing::TestWithParam<Assigner> {};
+
+TEST_P(AssignerTest, PassingTheLastNumberGivesUpTheWholeRewrite) {
+  const auto assign = GetParam().assign;
+  EXPECT_TRUE(assign(u"A B", {{u"A", u"B"}, {}}, 9999, false).limitExceeded);
+  EXPECT_TRUE(assign(u"A", {{u"A"}, {u"CE_9999"}}, 9999, false).limitExceeded);
+  EXPECT_FALSE(assign(u"A", {{u"A"}, {u"CE_9999"}}, 9999, true).limitExceeded);
 }
 
-TEST(AssignCounter, OverflowingSixteenBitsIsAFailure) {
+TEST_P(AssignerTest, OverflowingSixteenBitsIsAFailure) {
   Names subroutines;
   for (int n = 9999; n <= 32767; ++n) subroutines.push_back(formatId(n));
-  EXPECT_THROW(assignIds(u"A", {{u"A"}, subroutines}, 9999, false), RenumberFailure);
+  EXPECT_THROW(GetParam().assign(u"A", {{u"A"}, subroutines}, 9999, false), RenumberFailure);
 }
+
+INSTANTIATE_TEST_SUITE_P(Assigners, AssignerTest, ::testing::ValuesIn(kAssigners), test::RowName());
 
 TEST(AssignPlan, PairsEachTargetWithItsIdentifierInOrder) {
   const auto plan = planIds({{u"E1", u"E2"}, {u"CE_0001"}}, 1, false);

@@ -1,7 +1,12 @@
-#include "tests/reference/name_check.h"
-
+// One table of name-check cases, run against the product's byte checks and
+// against the literal reading of the rules.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "tests/reference/literal.h"
+#include "tests/reference/name_check.h"
+#include "tests/support/byte_stages.h"
 #include "tests/support/row_name.h"
 
 namespace rumitaku {
@@ -58,17 +63,36 @@ const ConflictRow kConflictRows[] = {
      u"条件イベント名「E10」が複数あるため、正しく置き換えられません。作業を中止します。"},
 };
 
-class NameConflictTest : public ::testing::TestWithParam<ConflictRow> {};
+// A name check: the warning, or nullopt.
+struct NameChecker {
+  const char* name;
+  std::optional<std::u16string> (*check)(std::u16string_view text, const EventLists& lists,
+                                         bool replaceSubroutines);
+};
+
+std::optional<std::u16string> literalWarning(std::u16string_view text, const EventLists& lists,
+                                             bool replaceSubroutines) {
+  const auto conflict = reference::literalNameConflict(text, lists, replaceSubroutines);
+  if (!conflict) return std::nullopt;
+  return reference::warningOf(*conflict);
+}
+
+const NameChecker kNameCheckers[] = {{"Bytes", test::nameConflictWithBytes},
+                                     {"Literal", literalWarning}};
+
+class NameConflictTest : public ::testing::TestWithParam<std::tuple<NameChecker, ConflictRow>> {};
 
 TEST_P(NameConflictTest, FindsNamesThatCannotBeRenamedFaithfully) {
-  const ConflictRow& row = GetParam();
+  const auto& [checker, row] = GetParam();
   const auto conflict =
-      findNameConflict(row.text, {row.targets, row.subroutines}, row.replaceSubroutines);
+      checker.check(row.text, {row.targets, row.subroutines}, row.replaceSubroutines);
   EXPECT_EQ(conflict.value_or(u""), row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, NameConflictTest, ::testing::ValuesIn(kConflictRows),
-                         test::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, NameConflictTest,
+                         ::testing::Combine(::testing::ValuesIn(kNameCheckers),
+                                            ::testing::ValuesIn(kConflictRows)),
+                         test::ImplementationAndRowName());
 
 TEST(LeftoverMarkers, OnlyMoreMarkersThanBeforeIsAConflict) {
   EXPECT_FALSE(findLeftoverMarkers(1, u"x■▲●y").has_value());

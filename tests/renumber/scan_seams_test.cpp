@@ -2,9 +2,8 @@
 
 #include <random>
 
-#include "renumber/failure.h"
 #include "tests/reference/literal.h"
-#include "tests/reference/scan.h"
+#include "tests/support/byte_stages.h"
 
 namespace rumitaku {
 namespace {
@@ -12,11 +11,11 @@ namespace {
 // Texts stitched from the fixed texts and their fragments, so that headers
 // and seams stand next to each other, share line marks and break off.
 std::u16string randomText(std::mt19937& random) {
-  static const std::u16string_view kParts[] = {kSectionHeader,
-                                               kBlockEnd,
-                                               kEventTest1,
-                                               kEventTest2,
-                                               kSubroutineMark,
+  static const std::u16string_view kParts[] = {u"ConditionalEvent {\u0001",
+                                               u"\t\t}\u0001\t}\u0001",
+                                               u"Condition {",
+                                               u"Logic",
+                                               u"SubRoutine\t: YES",
                                                u"ConditionalEvent {",
                                                u"\t\t}",
                                                u"\t}",
@@ -33,21 +32,19 @@ std::u16string randomText(std::mt19937& random) {
   return text;
 }
 
-TEST(ScanSeamsDifferential, OnePassCutsWhereReplacingAndCuttingWould) {
+TEST(ScanSeamsDifferential, ByteScanCutsWhereReplacingAndCuttingWould) {
   int events = 0;
   for (std::uint32_t seed = 1; seed <= 20000; ++seed) {
     std::mt19937 random(seed);
     const std::u16string text = randomText(random);
     const bool replace = seed % 2 == 0;
     const auto expected = reference::literalScan(text, replace);
-    if (!expected) {
-      EXPECT_THROW(scanConditionalEvents(text, replace), RenumberFailure) << "seed " << seed;
-      continue;
-    }
-    const EventLists actual = scanConditionalEvents(text, replace);
-    events += static_cast<int>(actual.targets.size());
-    ASSERT_EQ(actual.targets, expected->targets) << "seed " << seed;
-    ASSERT_EQ(actual.subroutines, expected->subroutines) << "seed " << seed;
+    const auto actual = test::scanWithBytes(text, replace);
+    ASSERT_EQ(actual.has_value(), expected.has_value()) << "seed " << seed;
+    if (!expected) continue;
+    events += static_cast<int>(actual->targets.size());
+    ASSERT_EQ(actual->targets, expected->targets) << "seed " << seed;
+    ASSERT_EQ(actual->subroutines, expected->subroutines) << "seed " << seed;
   }
   EXPECT_GT(events, 1000);
 }

@@ -1,10 +1,12 @@
-#include "tests/reference/scan.h"
-
+// One table of scan cases, run against the product's byte scan and against
+// the literal reading of the rules.
 #include <gtest/gtest.h>
 
-#include "tests/support/row_name.h"
+#include <optional>
 
-#include "renumber/failure.h"
+#include "tests/reference/literal.h"
+#include "tests/support/byte_stages.h"
+#include "tests/support/row_name.h"
 
 namespace rumitaku {
 namespace {
@@ -88,26 +90,43 @@ const ScanRow kScanRows[] = {
     {"EmptyText", u"", false, {}, {}},
 };
 
-class ScanTest : public ::testing::TestWithParam<ScanRow> {};
+// A scan: the lists, or nullopt where the scan fails.
+struct Scanner {
+  const char* name;
+  std::optional<EventLists> (*scan)(std::u16string_view text, bool replaceSubroutines);
+};
+
+const Scanner kScanners[] = {{"Bytes", test::scanWithBytes}, {"Literal", reference::literalScan}};
+
+class ScanTest : public ::testing::TestWithParam<std::tuple<Scanner, ScanRow>> {};
 
 TEST_P(ScanTest, ListsTheEvents) {
-  const ScanRow& row = GetParam();
-  const EventLists lists = scanConditionalEvents(row.text, row.replaceSubroutines);
-  EXPECT_EQ(lists.targets, row.targets);
-  EXPECT_EQ(lists.subroutines, row.subroutines);
+  const auto& [scanner, row] = GetParam();
+  const std::optional<EventLists> lists = scanner.scan(row.text, row.replaceSubroutines);
+  ASSERT_TRUE(lists.has_value());
+  EXPECT_EQ(lists->targets, row.targets);
+  EXPECT_EQ(lists->subroutines, row.subroutines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ScanTest, ::testing::ValuesIn(kScanRows), test::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ScanTest,
+                         ::testing::Combine(::testing::ValuesIn(kScanners),
+                                            ::testing::ValuesIn(kScanRows)),
+                         test::ImplementationAndRowName());
 
-TEST(Scan, FailsForAnEventPieceThatStartsWithItsBrace) {
-  EXPECT_THROW(scanConditionalEvents(scenario({event(u"{")}), false), RenumberFailure);
+class ScannerTest : public ::testing::TestWithParam<Scanner> {};
+
+TEST_P(ScannerTest, FailsForAnEventPieceThatStartsWithItsBrace) {
+  EXPECT_FALSE(GetParam().scan(scenario({event(u"\tE {"), event(u"{")}), false).has_value());
 }
 
-TEST(Scan, EarlierSectionCountsWhenItHoldsBothTests) {
+TEST_P(ScannerTest, EarlierSectionCountsWhenItHoldsBothTests) {
   const std::u16string text =
       u"Intro Condition { Logic {\u0001ConditionalEvent {\u0001" + event(u"\tE {");
-  EXPECT_EQ(scanConditionalEvents(text, false).targets, (Names{u"Intro Condition", u"E"}));
+  EXPECT_EQ(GetParam().scan(text, false).value_or(EventLists{}).targets,
+            (Names{u"Intro Condition", u"E"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Scanners, ScannerTest, ::testing::ValuesIn(kScanners), test::RowName());
 
 }  // namespace
 }  // namespace rumitaku

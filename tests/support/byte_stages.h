@@ -1,0 +1,61 @@
+// The product's byte stages driven with UTF-16 text, so that one table of
+// cases checks them and the literal reading of their rules alike.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "renumber/bytes/name_check_bytes.h"
+#include "renumber/bytes/scan_bytes.h"
+#include "renumber/codec/cp932.h"
+#include "renumber/failure.h"
+#include "renumber/shared_types.h"
+
+namespace rumitaku::test {
+
+// The text's code page 932 bytes; the line mark stays the byte 0x01, as in the
+// joined bytes the stages read. Every character of the tables has a code.
+inline std::string joinedBytesOf(std::u16string_view text) {
+  std::string bytes;
+  encodeCp932(text, bytes);
+  return bytes;
+}
+
+inline std::vector<std::string> namesAsBytes(const std::vector<std::u16string>& names) {
+  std::vector<std::string> result;
+  for (const auto& name : names) result.push_back(joinedBytesOf(name));
+  return result;
+}
+
+inline std::vector<std::u16string> namesAsText(const std::vector<std::string>& names) {
+  std::vector<std::u16string> result;
+  for (const auto& name : names) {
+    std::u16string text;
+    decodeCp932(name, text);
+    result.push_back(std::move(text));
+  }
+  return result;
+}
+
+// The byte scan's lists, or nullopt where it fails.
+inline std::optional<EventLists> scanWithBytes(std::u16string_view text, bool replaceSubroutines) {
+  try {
+    const bytes::ByteEventLists lists = bytes::scanEvents(joinedBytesOf(text), replaceSubroutines);
+    return EventLists{namesAsText(lists.targets), namesAsText(lists.subroutines)};
+  } catch (const RenumberFailure&) {
+    return std::nullopt;
+  }
+}
+
+// The byte name checks' warning, or nullopt.
+inline std::optional<std::u16string> nameConflictWithBytes(std::u16string_view text,
+                                                           const EventLists& lists,
+                                                           bool replaceSubroutines) {
+  const bytes::ByteEventLists byteLists{namesAsBytes(lists.targets),
+                                        namesAsBytes(lists.subroutines)};
+  return bytes::findNameConflict(joinedBytesOf(text), byteLists, replaceSubroutines);
+}
+
+}  // namespace rumitaku::test
