@@ -26,6 +26,12 @@ std::string readWholeFile(const std::filesystem::path& path);
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                            const std::filesystem::path& permissionsFrom = {});
 
+// True when the entry at output is the very file that scenario names (it, or
+// what a link at scenario points to): replacing output would replace the
+// scenario. A link standing at output is its own entry and not the file it
+// points to. False where either is absent or cannot be examined.
+bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::path& output);
+
 // The marker that the names of temporary files carry, for recognising leftovers.
 inline constexpr std::string_view kTempSuffix = ".rumitaku-tmp";
 
