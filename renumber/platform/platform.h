@@ -32,6 +32,13 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
 // points to. False where either is absent or cannot be examined.
 bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::path& output);
 
+#if defined(_WIN32)
+// For console programs, once at the start: Ctrl+C, Ctrl+Break or closing the
+// console ends the process with STATUS_CONTROL_C_EXIT, never as a success, and
+// removes a temporary file being written (a rename under way ends first).
+void endRunOnConsoleInterrupt();
+#endif
+
 // The marker that the names of temporary files carry, for recognising leftovers.
 inline constexpr std::string_view kTempSuffix = ".rumitaku-tmp";
 
