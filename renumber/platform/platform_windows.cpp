@@ -220,17 +220,16 @@ class InterruptHeldBack {
   ~InterruptHeldBack() { ::ReleaseSRWLockExclusive(&unmarkedTemporary); }
 };
 
-// Runs on a thread of its own. Ends the process at once, without the exit
-// handlers that a main thread stopped mid-way could deadlock; the system then
-// removes the temporary file as it closes the handle.
+// Runs on a thread of its own and ends the process as the system's own handler
+// does, with the lock kept: ExitProcess stops the main thread first, and the
+// system removes the marked temporary file as it closes the handle.
 BOOL WINAPI endOnInterrupt(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
     return FALSE;
   }
   ::AcquireSRWLockExclusive(&unmarkedTemporary);
   if (fileBeingWritten != INVALID_HANDLE_VALUE) markForDeletion(fileBeingWritten, true);
-  ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
-  return TRUE;
+  ::ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
 
 // The temporary file, marked for deletion; where the file system cannot mark
