@@ -162,12 +162,13 @@ std::u16string outputNotReplaceable(const std::filesystem::path& output) {
 
 std::u16string outputIsTheScenario(const std::filesystem::path& scenario,
                                    const std::filesystem::path& output) {
+  constexpr std::u16string_view kAdvice =
+      u"は同じファイルです（リンク）。シナリオファイルを別の名前でコピーし、"
+      u"そのコピーで実行してください。";
   return joined(
       {u"新しいファイルを書くとシナリオファイルが失われるため、何も書きませんでした。\r\n",
        u"新しいファイルの名前", pathInBrackets(output), u"とシナリオファイル",
-       pathInBrackets(scenario),
-       u"は同じファイルです（リンク）。シナリオファイルを別の名前でコピーし、"
-       u"そのコピーで実行してください。"});
+       pathInBrackets(scenario), kAdvice});
 }
 
 std::u16string decimal(long long value) {
