@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
+#include "renumber/platform/platform.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void holdConsoleMadeForUs() {
 // wmain receives the command line as UTF-16, so a Japanese file name typed in
 // cmd.exe or dropped onto the program arrives intact, whatever the code page.
 int wmain(int argc, wchar_t** argv) {
+  rumitaku::platform::endRunOnConsoleInterrupt();
   std::vector<std::filesystem::path> args(argv + 1, argv + argc);
   const int status = rumitaku::cli::runCli(args);
   holdConsoleMadeForUs();

@@ -160,6 +160,17 @@ std::u16string outputNotReplaceable(const std::filesystem::path& output) {
        u"を置き換えられません（他のプログラムが使用中か、書き込みが許可されていません）。"});
 }
 
+std::u16string outputIsTheScenario(const std::filesystem::path& scenario,
+                                   const std::filesystem::path& output) {
+  constexpr std::u16string_view kAdvice =
+      u"は同じファイルです（リンク）。シナリオファイルを別の名前でコピーし、"
+      u"そのコピーで実行してください。";
+  return joined(
+      {u"新しいファイルを書くとシナリオファイルが失われるため、何も書きませんでした。\r\n",
+       u"新しいファイルの名前", pathInBrackets(output), u"とシナリオファイル",
+       pathInBrackets(scenario), kAdvice});
+}
+
 std::u16string decimal(long long value) {
   const std::string ascii = std::to_string(value);
   return std::u16string(ascii.begin(), ascii.end());

@@ -68,6 +68,7 @@ inline constexpr std::u16string_view kReasonDiskFull = u"ディスクの空き�
 inline constexpr std::u16string_view kReasonQuotaReached = u"ディスクの使用量の上限に達しました";
 inline constexpr std::u16string_view kReasonReadOnlyPlace = u"読み取り専用の場所です";
 inline constexpr std::u16string_view kReasonPathTooLong = u"パスが長すぎます";
+inline constexpr std::u16string_view kReasonNameTooLong = u"ファイル名が長すぎます";
 inline constexpr std::u16string_view kReasonTooManyLinks = u"シンボリックリンクが多すぎます";
 inline constexpr std::u16string_view kReasonIoError = u"入出力エラーが発生しました";
 inline constexpr std::u16string_view kReasonTooManyOpenFiles = u"開いているファイルが多すぎます";
@@ -94,6 +95,8 @@ std::u16string outputReadOnly(const std::filesystem::path& output);
 std::u16string outputInUse(const std::filesystem::path& output);
 std::u16string folderInOutputsPlace(const std::filesystem::path& output);
 std::u16string outputNotReplaceable(const std::filesystem::path& output);
+std::u16string outputIsTheScenario(const std::filesystem::path& scenario,
+                                   const std::filesystem::path& output);
 
 std::u16string decimal(long long value);
 

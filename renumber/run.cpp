@@ -65,6 +65,9 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
       {.startNumber = startNumber, .replaceSubroutines = request.replaceSubroutines});
   if (result.warning) return stopWithWarning(notifier, *result.warning);
   const std::filesystem::path outputPath = outputPathFor(request.scenarioPath);
+  if (platform::isSameFile(request.scenarioPath, outputPath)) {
+    return stopWithWarning(notifier, outputIsTheScenario(request.scenarioPath, outputPath));
+  }
   const RunSummary summary = summarize(result, lfOnlyLines);
   if (request.dryRun) {
     notifier.setBusy(false);

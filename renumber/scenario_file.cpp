@@ -202,7 +202,11 @@ void writeScenarioTextInPlace(const std::filesystem::path& path, ScenarioText&& 
 }
 
 std::filesystem::path outputPathFor(const std::filesystem::path& path) {
-  const std::filesystem::path::string_type name = path.filename().native();
+  std::filesystem::path::string_type name = path.filename().native();
+#if defined(_WIN32)
+  // The name Windows opens: it drops trailing dots and blanks ("a.snr." is a.snr).
+  name.erase(name.find_last_not_of(L". ") + 1);
+#endif
   const std::optional<std::size_t> kept = lengthWithoutLastCharacters(name, 4);
   if (!kept || *kept == 0) throw RenumberFailure(outputNameTooShort(path));
   std::filesystem::path output = path;

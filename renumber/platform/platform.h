@@ -26,6 +26,19 @@ std::string readWholeFile(const std::filesystem::path& path);
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                            const std::filesystem::path& permissionsFrom = {});
 
+// True when the entry at output is the very file that scenario names (it, or
+// what a link at scenario points to): replacing output would replace the
+// scenario. A link standing at output is its own entry and not the file it
+// points to. False where either is absent or cannot be examined.
+bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::path& output);
+
+#if defined(_WIN32)
+// For console programs, once at the start: Ctrl+C, Ctrl+Break or closing the
+// console ends the process with STATUS_CONTROL_C_EXIT, never as a success, and
+// removes a temporary file being written (a rename under way ends first).
+void endRunOnConsoleInterrupt();
+#endif
+
 // The marker that the names of temporary files carry, for recognising leftovers.
 inline constexpr std::string_view kTempSuffix = ".rumitaku-tmp";
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include "renumber/messages.h"
 #include "renumber/platform/platform.h"
 #include "renumber/platform/posix_calls.h"
+#include "renumber/platform/temporary_name.h"
 
 namespace rumitaku::platform {
 namespace {
@@ -49,6 +51,9 @@ std::u16string reason(int error) {
 }
 
 [[noreturn]] void fail(std::u16string_view what, const std::filesystem::path& path, int error) {
+  if (error == ENAMETOOLONG && path.filename().native().size() > kMaxNameUnits) {
+    throw RenumberFailure(fileFailure(what, path, kReasonNameTooLong));
+  }
   throw RenumberFailure(fileFailure(what, path, reason(error)));
 }
 
@@ -180,23 +185,9 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& shown
   }
 }
 
-// The target's name with a random suffix. Where that would pass the usual limit
-// of 255 bytes for a file name, the target's name is cut short (at a character
-// boundary), so that every new name that fits can also be written.
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
   static std::mt19937_64 generator{std::random_device{}()};
-  static constexpr char kHex[] = "0123456789abcdef";
-  static constexpr std::size_t kMaxNameBytes = 255;
-  std::string suffix = ".";
-  for (std::uint64_t bits = generator(), i = 0; i < 12; ++i, bits >>= 4) suffix += kHex[bits & 0xF];
-  suffix += kTempSuffix;
-  std::string name = target.filename().native();
-  if (name.size() + suffix.size() > kMaxNameBytes) {
-    std::size_t keep = kMaxNameBytes - suffix.size();
-    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-    name.resize(keep);
-  }
-  return target.parent_path() / (name + suffix);
+  return target.parent_path() / temporaryName<char>(target.filename().native(), generator());
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& target) {
@@ -349,7 +340,33 @@ bool placeNameless(int fd, const std::filesystem::path& target) {
   return true;
 }
 
+// Removes what killed runs for target left: its temporaries not written to
+// for a while. Only ordinary files; nothing here can fail the run.
+void removeLeftoversFor(const std::filesystem::path& target) {
+  DIR* folder = sys::calls.opendir(folderOf(target).c_str());
+  if (folder == nullptr) return;
+  const std::string outputName = target.filename().native();
+  const auto now = std::chrono::system_clock::now();
+  while (const struct dirent* entry = sys::calls.readdir(folder)) {
+    if (!isTemporaryNameFor<char>(entry->d_name, outputName)) continue;
+    const std::filesystem::path leftover = target.parent_path() / entry->d_name;
+    struct stat status {};
+    if (sys::calls.lstat(leftover.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    const auto written = std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec);
+    if (now - written >= kLeftoverAge) sys::calls.unlink(leftover.c_str());
+  }
+  sys::calls.closedir(folder);
+}
+
 }  // namespace
+
+bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::path& output) {
+  struct stat input {};
+  struct stat existing {};
+  return sys::calls.stat(scenario.c_str(), &input) == 0 &&
+         sys::calls.lstat(output.c_str(), &existing) == 0 && input.st_dev == existing.st_dev &&
+         input.st_ino == existing.st_ino;
+}
 
 bool isOrdinaryFile(const std::filesystem::path& path) {
   struct stat status {};
@@ -391,6 +408,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                            const std::filesystem::path& permissionsFrom) {
   const Permissions permissions = permissionsFor(target, permissionsFrom);
+  removeLeftoversFor(target);
   const FileSizeSignalIgnored sizeLimitIsAnError;
   if (const std::optional<int> nameless = openNameless(target, permissions.create)) {
     // Nothing of it can be left behind: until it is linked it has no name.

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -8,6 +9,7 @@
 #include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/platform/platform.h"
+#include "renumber/platform/temporary_name.h"
 #include "renumber/platform/windows_path.h"
 
 // Every path goes to the wide (W) calls; nothing here passes through the ANSI
@@ -65,6 +67,9 @@ std::u16string reason(DWORD error) {
 }
 
 [[noreturn]] void fail(std::u16string_view what, const std::filesystem::path& path, DWORD error) {
+  if (path.filename().native().size() > kMaxNameUnits) {
+    throw RenumberFailure(fileFailure(what, path, kReasonNameTooLong));
+  }
   throw RenumberFailure(fileFailure(what, path, reason(error)));
 }
 
@@ -135,13 +140,7 @@ bool sameFile(const BY_HANDLE_FILE_INFORMATION& before, const BY_HANDLE_FILE_INF
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
   static std::mt19937_64 generator{std::random_device{}()};
-  static constexpr wchar_t kHex[] = L"0123456789abcdef";
-  std::wstring suffix = L".";
-  for (std::uint64_t bits = generator(), i = 0; i < 12; ++i, bits >>= 4) suffix += kHex[bits & 0xF];
-  std::filesystem::path temporary = target;
-  temporary += suffix;
-  temporary += std::wstring(kTempSuffix.begin(), kTempSuffix.end());
-  return temporary;
+  return target.parent_path() / temporaryName<wchar_t>(target.filename().native(), generator());
 }
 
 DWORD attributesOf(const std::filesystem::path& path) {
@@ -207,15 +206,43 @@ bool markForDeletion(HANDLE file, bool on) {
                                       sizeof disposition) != 0;
 }
 
+// Held while a temporary file of this process is not marked for deletion, so
+// that a console interrupt waits until it is renamed or removed.
+SRWLOCK unmarkedTemporary = SRWLOCK_INIT;
+// The temporary file being written, for the interrupt to mark; under the lock.
+HANDLE fileBeingWritten = INVALID_HANDLE_VALUE;
+
+class InterruptHeldBack {
+ public:
+  InterruptHeldBack() { ::AcquireSRWLockExclusive(&unmarkedTemporary); }
+  InterruptHeldBack(const InterruptHeldBack&) = delete;
+  InterruptHeldBack& operator=(const InterruptHeldBack&) = delete;
+  ~InterruptHeldBack() { ::ReleaseSRWLockExclusive(&unmarkedTemporary); }
+};
+
+// Runs on a thread of its own and ends the process as the system's own handler
+// does, with the lock kept: ExitProcess stops the main thread first, and the
+// system removes the marked temporary file as it closes the handle.
+BOOL WINAPI endOnInterrupt(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
+    return FALSE;
+  }
+  ::AcquireSRWLockExclusive(&unmarkedTemporary);
+  if (fileBeingWritten != INVALID_HANDLE_VALUE) markForDeletion(fileBeingWritten, true);
+  ::ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
 // The temporary file, marked for deletion; where the file system cannot mark
-// it, the clean-up on failure below is all there is.
+// it, the interrupt and the clean-up on failure mark it again or remove it.
 HANDLE createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+  const InterruptHeldBack held;
   while (true) {
     temporary = temporaryPathFor(target);
     HANDLE file = ::CreateFileW(forFileCalls(temporary).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       markForDeletion(file, true);
+      fileBeingWritten = file;
       return file;
     }
     const DWORD error = ::GetLastError();
@@ -223,6 +250,58 @@ HANDLE createTemporary(const std::filesystem::path& target, std::filesystem::pat
       fail(kCannotCreateOutput, target, error);
     }
   }
+}
+
+// Removes the temporary file, open or closed. Call with the interrupt held back.
+void discard(Handle& file, const std::filesystem::path& temporary) {
+  fileBeingWritten = INVALID_HANDLE_VALUE;
+  if (file.valid()) {
+    markForDeletion(file.get(), true);
+    file.close();
+  }
+  ::DeleteFileW(forFileCalls(temporary).c_str());
+}
+
+// The complete, flushed temporary file renamed over target. Call with the
+// interrupt held back: from the unmarking on, the file would outlive the process.
+void moveInto(Handle& file, const std::filesystem::path& temporary,
+              const std::filesystem::path& target) {
+  if (!markForDeletion(file.get(), false)) fail(kCannotCreateOutput, target, ::GetLastError());
+  fileBeingWritten = INVALID_HANDLE_VALUE;
+  if (!file.close()) fail(kCannotCloseOutput, target, ::GetLastError());
+  if (!::MoveFileExW(forFileCalls(temporary).c_str(), forFileCalls(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    failReplace(target, ::GetLastError());
+  }
+}
+
+std::uint64_t ticksOf(const FILETIME& time) {
+  return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
+// Removes what killed runs for target left: its temporaries not written to
+// for a while. One still open in a run is refused by its share mode anyway.
+void removeLeftoversFor(const std::filesystem::path& target) {
+  const std::wstring outputName = target.filename().native();
+  const std::filesystem::path pattern =
+      target.parent_path() / (temporaryNameStem<wchar_t>(outputName) + L"*" +
+                              std::wstring(kTempSuffix.begin(), kTempSuffix.end()));
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileExW(forFileCalls(pattern).c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return;
+  FILETIME now{};
+  ::GetSystemTimeAsFileTime(&now);
+  constexpr std::uint64_t kTicksPerSecond = 10'000'000;
+  const std::uint64_t oldest =
+      ticksOf(now) - kTicksPerSecond * std::chrono::seconds(kLeftoverAge).count();
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    if (!isTemporaryNameFor<wchar_t>(found.cFileName, outputName)) continue;
+    if (ticksOf(found.ftLastWriteTime) > oldest) continue;
+    ::DeleteFileW(forFileCalls(target.parent_path() / found.cFileName).c_str());
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
 }
 
 }  // namespace
@@ -305,6 +384,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                            const std::filesystem::path& /*permissionsFrom*/) {
   if (isReadOnlyFile(attributesOf(target))) failReadOnly(target);
+  removeLeftoversFor(target);
   std::filesystem::path temporary;
   Handle file(createTemporary(target, temporary));
   try {
@@ -312,21 +392,36 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
     if (!::FlushFileBuffers(file.get())) {
       fail(kCannotFlushOutput, target, ::GetLastError());
     }
-    // Kept from here on: the rename right after the close gives it its place.
-    if (!markForDeletion(file.get(), false)) fail(kCannotCreateOutput, target, ::GetLastError());
-    if (!file.close()) fail(kCannotCloseOutput, target, ::GetLastError());
-    if (!::MoveFileExW(forFileCalls(temporary).c_str(), forFileCalls(target).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      failReplace(target, ::GetLastError());
-    }
   } catch (...) {
-    if (file.valid()) {
-      markForDeletion(file.get(), true);
-      file.close();
-    }
-    ::DeleteFileW(forFileCalls(temporary).c_str());
+    const InterruptHeldBack held;
+    discard(file, temporary);
+    throw;
+  }
+  const InterruptHeldBack held;
+  try {
+    moveInto(file, temporary, target);
+  } catch (...) {
+    discard(file, temporary);
     throw;
   }
 }
+
+bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::path& output) {
+  // No access asked for, so no sharing conflict; the output's entry itself, not
+  // what a link there points to, since the rename replaces the entry.
+  Handle input(::CreateFileW(forFileCalls(scenario).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  Handle existing(::CreateFileW(forFileCalls(output).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                nullptr));
+  BY_HANDLE_FILE_INFORMATION a{};
+  BY_HANDLE_FILE_INFORMATION b{};
+  return input.valid() && existing.valid() && ::GetFileInformationByHandle(input.get(), &a) &&
+         ::GetFileInformationByHandle(existing.get(), &b) &&
+         a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+void endRunOnConsoleInterrupt() { ::SetConsoleCtrlHandler(&endOnInterrupt, TRUE); }
 
 }  // namespace rumitaku::platform

@@ -2,6 +2,7 @@
 // robustness tests can make any of them fail. Internal: nothing else uses it.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -23,13 +24,18 @@ struct Calls {
   int (*unlink)(const char* path);
   int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
   int (*fchmod)(int fd, mode_t mode);
+  int (*lstat)(const char* path, struct stat* status);
+  DIR* (*opendir)(const char* path);
+  struct dirent* (*readdir)(DIR* folder);
+  int (*closedir)(DIR* folder);
 };
 
 // open is variadic, so it needs a plain function of fixed arity for the table.
 inline int openFile(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
-inline constexpr Calls kRealCalls{&openFile, &::stat,   &::fstat,  &::read,   &::write, &::fsync,
-                                  &::close,  &::rename, &::unlink, &::linkat, &::fchmod};
+inline constexpr Calls kRealCalls{&openFile, &::stat,  &::fstat,   &::read,    &::write,
+                                  &::fsync,  &::close, &::rename,  &::unlink,  &::linkat,
+                                  &::fchmod, &::lstat, &::opendir, &::readdir, &::closedir};
 
 // The table in force; only tests ever assign to it, and they restore kRealCalls.
 inline Calls calls = kRealCalls;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cwchar>
 #include <functional>
 #include <initializer_list>
 
@@ -302,6 +305,123 @@ TEST_F(LongPathTest, ARelativeLongPathIsMadeFullFirst) {
   fs::current_path(before);
   EXPECT_GT(relative.native().size(), 260u);
   EXPECT_EQ(read, "abc\r\n");
+}
+
+// --- a whole run: the names Windows opens, the file at the output's name ---------
+
+class WholeRunTest : public JapaneseFolderTest {
+ protected:
+  static constexpr std::string_view kScenario =
+      "ConditionalEvent {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n"
+      "\t\t}\r\n\t}\r\n}\r\n";
+  RunOutcome run(const fs::path& scenario) {
+    return runRenumber({.startNumberText = u"1", .scenarioPath = scenario}, notifier);
+  }
+  test::RecordingNotifier notifier;
+};
+
+struct NameRow {
+  const char* name;
+  std::wstring given;   // the scenario's name as the user gives it
+  std::wstring stored;  // the name the file has in the folder
+  std::wstring output;  // the output's name; empty when the run must fail
+};
+
+class NamesTest : public WholeRunTest, public ::testing::WithParamInterface<NameRow> {};
+
+// Every output name that fits the limit of 255 characters is written, the
+// temporary name beside it being kept short; one past the limit fails naming
+// that cause. Trailing dots and blanks go as Windows drops them when it opens.
+TEST_P(NamesTest, GiveTheOutputNameOfTheFileWindowsOpens) {
+  const NameRow& row = GetParam();
+  writeBytes(prefixed(folder() / row.stored), kScenario);
+  const RunOutcome outcome = run(folder() / row.given);
+  ASSERT_EQ(notifier.messages.size(), 1u);
+  if (row.output.empty()) {
+    EXPECT_EQ(outcome, RunOutcome::Failed);
+    EXPECT_NE(notifier.messages[0].text.find(u"（ファイル名が長すぎます）"), std::u16string::npos);
+    EXPECT_EQ(entries().size(), 1u);
+    return;
+  }
+  EXPECT_EQ(outcome, RunOutcome::Succeeded);
+  EXPECT_NE(notifier.messages[0].text.find((folder() / row.output).u16string()),
+            std::u16string::npos);
+  EXPECT_NE(readBytes(prefixed(folder() / row.output)), "<missing>");
+  EXPECT_FALSE(hasLeftovers(entries()));
+  EXPECT_EQ(entries().size(), 2u);
+}
+
+std::wstring longName(std::size_t length, const wchar_t* ending) {
+  return std::wstring(length - std::wcslen(ending), L'n') + ending;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NamesTest,
+    ::testing::Values(
+        NameRow{"TrailingDot", L"台本.snr.", L"台本.snr", L"台本_rnm.snr"},
+        NameRow{"TrailingBlank", L"台本.snr ", L"台本.snr", L"台本_rnm.snr"},
+        NameRow{"TrailingDotsAndBlanks", L"台本.snr. . ", L"台本.snr", L"台本_rnm.snr"},
+        NameRow{"Long", longName(228, L".snr"), longName(228, L".snr"), longName(232, L"_rnm.snr")},
+        NameRow{"OutputJustFits", longName(251, L".snr"), longName(251, L".snr"),
+                longName(255, L"_rnm.snr")},
+        NameRow{"OutputTooLong", longName(252, L".snr"), longName(252, L".snr"), L""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The output's name and the scenario are one file: the new file would take the
+// scenario's place, so nothing is written and the run says why.
+TEST_F(WholeRunTest, ScenarioHardLinkedToItsOutputNameIsRefused) {
+  const fs::path scenario = folder() / L"台本.snr";
+  const fs::path output = folder() / L"台本_rnm.snr";
+  writeBytes(scenario, kScenario);
+  ASSERT_TRUE(::CreateHardLinkW(output.c_str(), scenario.c_str(), nullptr)) << ::GetLastError();
+  EXPECT_EQ(run(scenario), RunOutcome::Rejected);
+  ASSERT_EQ(notifier.messages.size(), 1u);
+  EXPECT_EQ(notifier.messages[0].icon, MessageIcon::Warning);
+  EXPECT_TRUE(notifier.messages[0].text.starts_with(u"新しいファイルを書くとシナリオファイルが"));
+  EXPECT_EQ(readBytes(scenario), kScenario);
+  EXPECT_EQ(readBytes(output), kScenario);
+  EXPECT_EQ(entries().size(), 2u);
+}
+
+void setLastWrite(const fs::path& path, std::chrono::seconds age) {
+  const HANDLE file = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  FILETIME now{};
+  ::GetSystemTimeAsFileTime(&now);
+  const std::uint64_t ticks = ((std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime) -
+                              static_cast<std::uint64_t>(age.count()) * 10'000'000;
+  const FILETIME when{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  EXPECT_TRUE(::SetFileTime(file, nullptr, nullptr, &when));
+  ::CloseHandle(file);
+}
+
+// What killed runs left: the output's own temporaries, ten minutes unwritten,
+// go with the next run for it; younger ones and those of others stay.
+TEST_F(WholeRunTest, RemovesOnlyTheOutputsOwnOldTemporaries) {
+  const fs::path scenario = folder() / L"台本.snr";
+  writeBytes(scenario, kScenario);
+  struct Leftover {
+    const wchar_t* name;
+    std::chrono::seconds age;
+    bool removed;
+  };
+  const Leftover leftovers[] = {
+      {L"台本_rnm.snr.0123456789ab.rumitaku-tmp", std::chrono::minutes(11), true},
+      {L"台本_rnm.snr.00000000000a.rumitaku-tmp", std::chrono::minutes(9), false},
+      {L"別_rnm.snr.0123456789ab.rumitaku-tmp", std::chrono::minutes(60), false},
+      {L"台本_rnm.snr.my-notes.rumitaku-tmp", std::chrono::minutes(60), false},
+  };
+  for (const Leftover& leftover : leftovers) {
+    writeBytes(folder() / leftover.name, "left");
+    setLastWrite(folder() / leftover.name, leftover.age);
+  }
+  EXPECT_EQ(run(scenario), RunOutcome::Succeeded);
+  for (std::size_t i = 0; i < std::size(leftovers); ++i) {
+    EXPECT_EQ(readBytes(folder() / leftovers[i].name) == "<missing>", leftovers[i].removed)
+        << "leftover " << i;
+  }
 }
 
 }  // namespace

@@ -89,12 +89,22 @@ int failingLinkat(int fromFolder, const char* from, int toFolder, const char* to
 int failingFchmod(int fd, mode_t mode) {
   return injection.fails() ? -1 : sys::kRealCalls.fchmod(fd, mode);
 }
+int failingLstat(const char* path, struct stat* status) {
+  return injection.fails() ? -1 : sys::kRealCalls.lstat(path, status);
+}
+DIR* failingOpendir(const char* path) {
+  return injection.fails() ? nullptr : sys::kRealCalls.opendir(path);
+}
+struct dirent* failingReaddir(DIR* folder) {
+  return injection.fails() ? nullptr : sys::kRealCalls.readdir(folder);
+}
 // The clean-up after a failure is left real: if it failed too, a temporary file
 // would stay behind whatever the code did.
-constexpr sys::Calls kFailingCalls{&failingOpen,   &failingStat,   &failingFstat,
-                                   &failingRead,   &failingWrite,  &failingFsync,
-                                   &failingClose,  &failingRename, sys::kRealCalls.unlink,
-                                   &failingLinkat, &failingFchmod};
+constexpr sys::Calls kFailingCalls{&failingOpen,    &failingStat,    &failingFstat,
+                                   &failingRead,    &failingWrite,   &failingFsync,
+                                   &failingClose,   &failingRename,  sys::kRealCalls.unlink,
+                                   &failingLinkat,  &failingFchmod,  &failingLstat,
+                                   &failingOpendir, &failingReaddir, sys::kRealCalls.closedir};
 
 struct Sweep {
   const char* name;

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "renumber/platform/platform.h"
 #include "tests/robust/robust_support.h"
@@ -25,7 +27,17 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-pid_t startCli(const fs::path& scenario) {
+// The process's environment with the given entries put first.
+std::vector<std::string> environmentWith(const std::vector<std::string>& first) {
+  std::vector<std::string> entries = first;
+  for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
+  return entries;
+}
+
+pid_t startCli(const fs::path& scenario, std::vector<std::string> environment = {}) {
+  std::vector<char*> env;
+  for (std::string& entry : environment) env.push_back(entry.data());
+  env.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -34,7 +46,8 @@ pid_t startCli(const fs::path& scenario) {
   std::string argument = scenario.native();
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t pid = -1;
-  const int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  const int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv,
+                                  environment.empty() ? environ : env.data());
   posix_spawn_file_actions_destroy(&actions);
   return error == 0 ? pid : -1;
 }
@@ -106,10 +119,11 @@ struct RunTimes {
 
 // An undisturbed run, timed so that the kills can aim at the write; tried a
 // few times, since a busy machine may hide a whole write from the polling.
-std::optional<RunTimes> timeAnUndisturbedRun(const fs::path& scenario, const fs::path& folder) {
+std::optional<RunTimes> timeAnUndisturbedRun(const fs::path& scenario, const fs::path& folder,
+                                             const std::vector<std::string>& environment = {}) {
   for (int attempt = 0; attempt < 5; ++attempt) {
     const auto started = Clock::now();
-    const pid_t pid = startCli(scenario);
+    const pid_t pid = startCli(scenario, environment);
     const bool sawWrite = waitForWriting(folder, pid);
     const auto writeStarted = Clock::now();
     while (sawWrite && isWritingIn(folder, pid) && !exited(pid)) {
@@ -181,6 +195,67 @@ TEST(KillInTheMiddle, OutputIsOldOrWholeNeverPartial) {
             << kills << " kills, " << duringWrite << " after the write had begun, " << finishedFirst
             << " after the run had ended\n";
   EXPECT_GT(duringWrite, 0);
+}
+
+// The preload that refuses nameless files, for a sanitized child too.
+std::vector<std::string> withoutNamelessFiles() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return environmentWith(
+      {std::string("LD_PRELOAD=") + REFUSE_NAMELESS_FILES,
+       std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"});
+}
+
+void makeOld(const fs::path& path, std::chrono::seconds age) {
+  timespec times[2]{};
+  times[0].tv_sec = times[1].tv_sec =
+      std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - age);
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+constexpr int kKillsLeavingFiles = 12;
+
+// Where the file system has no nameless files (FAT, exFAT, network shares) the
+// new file is written under a temporary name, which a SIGKILL leaves behind. A
+// later run for the same output removes those unwritten for ten minutes, and
+// none younger: such a one may belong to a run still going.
+TEST(KillWithoutNamelessFiles, LeftoversGoWithALaterRunOnceOld) {
+  TempFolder folder;
+  const fs::path scenario = folder.path() / "big.snr";
+  const fs::path output = folder.path() / "big_rnm.snr";
+  const std::string scenarioBytes = generatedScenario(3, kPaddingLines, 200);
+  writeBytes(scenario, scenarioBytes);
+  const std::vector<std::string> environment = withoutNamelessFiles();
+  const std::optional<RunTimes> times = timeAnUndisturbedRun(scenario, folder.path(), environment);
+  ASSERT_TRUE(times.has_value()) << "no undisturbed run was seen writing";
+  const std::string newOutput = *readIfPresent(output);
+
+  std::mt19937 random(20261225);
+  std::uniform_int_distribution<long long> delay(0, times->writing.count());
+  std::size_t left = 0;
+  int kills = 0;
+  for (; kills < kAtMost && left < kKillsLeavingFiles; ++kills) {
+    SCOPED_TRACE("kill " + std::to_string(kills));
+    const pid_t pid = startCli(scenario, environment);
+    ASSERT_GT(pid, 0);
+    waitForWriting(folder.path(), pid);
+    std::this_thread::sleep_for(Micros(delay(random)));
+    ::kill(pid, SIGKILL);
+    waitFor(pid);
+    const std::size_t now = leftoverTemporaries(folder.path()).size();
+    EXPECT_GE(now, left) << "a later run removed a young temporary file";
+    left = std::max(left, now);
+    EXPECT_EQ(readIfPresent(output), newOutput);
+  }
+  std::cout << "[ KILLS    ] without nameless files: " << kills << " kills left " << left
+            << " temporary files\n";
+  ASSERT_GT(left, 0u);
+
+  for (const fs::path& leftover : leftoverTemporaries(folder.path())) {
+    makeOld(leftover, std::chrono::minutes(11));
+  }
+  EXPECT_EQ(waitFor(startCli(scenario, environment)), 0);
+  EXPECT_EQ(folder.listing(), "big.snr big_rnm.snr");
+  EXPECT_EQ(readIfPresent(output), newOutput);
 }
 
 }  // namespace

@@ -190,11 +190,49 @@ TEST_F(RealFaults, OutputNameSymbolicallyLinkedToTheScenario) {
   EXPECT_FALSE(fs::is_symlink(output));
 }
 
-TEST_F(RealFaults, OutputNameHardLinkedToTheScenario) {
-  fs::create_hard_link(scenario, output);
-  expectSuccess(run(scenario), output);
-  EXPECT_EQ(fs::hard_link_count(scenario), 1u);
+// The scenario is the very file at the output's name: the new file would take
+// the scenario's place, so nothing is written and the run says why.
+struct OwnOutput {
+  const char* name;
+  void (*link)(const fs::path& scenario, const fs::path& output);
+};
+void PrintTo(const OwnOutput& row, std::ostream* out) { *out << row.name; }
+
+class ScenarioIsItsOwnOutput : public RealFaults,
+                               public ::testing::WithParamInterface<OwnOutput> {};
+
+TEST_P(ScenarioIsItsOwnOutput, IsRefusedAndNothingIsWritten) {
+  GetParam().link(scenario, output);
+  const bool wasSymlink = fs::is_symlink(scenario);
+  const Result result = run(scenario);
+  EXPECT_EQ(result.outcome, RunOutcome::Rejected);
+  ASSERT_EQ(result.notifier.messages.size(), 1u);
+  EXPECT_EQ(result.notifier.messages[0].icon, MessageIcon::Warning);
+  EXPECT_TRUE(result.notifier.messages[0].text.starts_with(
+      u"新しいファイルを書くとシナリオファイルが失われるため、何も書きませんでした。\r\n"));
+  EXPECT_TRUE(leftCursorOff(result.notifier));
+  EXPECT_EQ(readIfPresent(output), scenarioBytes);
+  EXPECT_EQ(fs::is_symlink(scenario), wasSymlink);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , ScenarioIsItsOwnOutput,
+    ::testing::Values(OwnOutput{"HardLinks",
+                                [](const fs::path& scenario, const fs::path& output) {
+                                  fs::create_hard_link(scenario, output);
+                                }},
+                      OwnOutput{"ScenarioLinksToTheOutputName",
+                                [](const fs::path& scenario, const fs::path& output) {
+                                  fs::rename(scenario, output);
+                                  fs::create_symlink(output.filename(), scenario);
+                                }},
+                      OwnOutput{"ScenarioLinksToALinkToTheOutputName",
+                                [](const fs::path& scenario, const fs::path& output) {
+                                  fs::rename(scenario, output);
+                                  fs::create_symlink(output, scenario.parent_path() / "via");
+                                  fs::create_symlink("via", scenario);
+                                }}),
+    RowName());
 
 class FullDisk : public RealFaults {
  protected:
@@ -378,7 +416,7 @@ TEST_P(LongFileName, RunsWhileTheNewNameFits) {
   if (GetParam().succeeds) {
     expectSuccess(result, newFile);
   } else {
-    expectFailure(result, u"パスが長すぎます");
+    expectFailure(result, u"ファイル名が長すぎます");
   }
   EXPECT_EQ(readIfPresent(path), scenarioBytes);
   EXPECT_TRUE(leftoverTemporaries(folder.path()).empty());
