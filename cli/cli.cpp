@@ -8,6 +8,7 @@
 #include "cli/help_text.h"
 #include "cli/inputs.h"
 #include "cli/options.h"
+#include "cli/shared_outputs.h"
 #include "renumber/messages.h"
 #include "renumber/run.h"
 
@@ -37,15 +38,20 @@ int runOne(const Job& job, const RenumberRequest& options, bool named) {
     writeLine(ConsoleStream::Err, job.folderProblem);
     return job.problemIsFailure ? kExitFailure : kExitWarning;
   }
+  ConsoleNotifier notifier(named ? displayPath(job.scenario) : std::u16string(), options.dryRun);
+  if (!job.refusal.empty()) {
+    notifier.showMessage(job.refusal, MessageIcon::Warning);
+    return kExitWarning;
+  }
   RenumberRequest request = options;
   request.scenarioPath = job.scenario;
-  ConsoleNotifier notifier(named ? displayPath(job.scenario) : std::u16string(), options.dryRun);
   return exitCodeFor(runRenumber(request, notifier));
 }
 
 // One result per scenario; one's warning or failure does not stop the rest.
 int runAll(const RunInputs& run) {
-  const std::vector<Job> jobs = jobsFor(run.inputs);
+  std::vector<Job> jobs = jobsFor(run.inputs);
+  refuseSharedOutputs(jobs);
   const bool named = jobs.size() > 1 || jobs.front().fromFolder;
   int status = kExitSuccess;
   for (const Job& job : jobs) status = std::max(status, runOne(job, run.options, named));
