@@ -53,8 +53,10 @@ Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::filesystem::path& arg = args[i];
-    const auto text = asText(arg);
-    const bool looksLikeOption = !optionsEnded && text && text->starts_with(u"-") && *text != u"-";
+    // Whatever its bytes: one that is not UTF-8 is an option all the same, shown as names are.
+    const std::filesystem::path::string_type& native = arg.native();
+    const bool looksLikeOption = !optionsEnded && native.size() > 1 && native[0] == '-';
+    const std::u16string text = asText(arg).value_or(displayPath(arg));
     std::optional<UsageError> error;
     if (!looksLikeOption) {
       run.inputs.push_back(arg);
@@ -74,10 +76,10 @@ Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
       }
       const auto value = asText(args[++i]);
       error = setStart(run.options, value ? *value : displayPath(args[i]));
-    } else if (text->starts_with(u"--start=")) {
-      error = setStart(run.options, std::u16string_view(*text).substr(8));
+    } else if (text.starts_with(u"--start=")) {
+      error = setStart(run.options, std::u16string_view(text).substr(8));
     } else {
-      return usage(u"不明なオプションです: " + *text);
+      return usage(u"不明なオプションです: " + text);
     }
     if (error) return *error;
   }

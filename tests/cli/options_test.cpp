@@ -86,6 +86,11 @@ const UsageRow kUsageRows[] = {
     {"OnlyOptions", {"--dry-run"}, u"シナリオファイルかフォルダーを指定してください。"},
     {"UnknownOption", {"--frobnicate", "a.snr"}, u"不明なオプションです: --frobnicate"},
     {"StartWithoutValue", {"a.snr", "--start"}, kNoStart},
+#ifndef _WIN32
+    // Not UTF-8, yet an option all the same, shown as names are.
+    {"UnknownOptionNotUtf8", {"--dry\xffrun", "a.snr"}, u"不明なオプションです: --dry\uFFFDrun"},
+    {"UnknownOptionInShiftJis", {"-\x83\x65", "a.snr"}, u"不明なオプションです: -テ"},
+#endif
 };
 
 class UsageTest : public ::testing::TestWithParam<UsageRow> {};
@@ -124,6 +129,11 @@ const RefusedStartRow kRefusedStartRows[] = {
     {"EmptyAfterEquals", {"--start=", "a.snr"}, u""},
     {"RefusedAfterEquals", {"--start=-3", "a.snr"}, u"-3"},
     {"FullWidthDigits", {"--start", u8"１２", "a.snr"}, u"１２"},
+#ifndef _WIN32
+    {"NotUtf8AfterEquals", {"--start=\xff", "a.snr"}, u"\uFFFD"},
+    {"NotUtf8Value", {"--start", "1\xff", "a.snr"}, u"1\uFFFD"},
+    {"ShiftJisDigitAfterEquals", {"--start=\x82\x50", "a.snr"}, u"１"},
+#endif
 };
 
 class RefusedStartTest : public ::testing::TestWithParam<RefusedStartRow> {};
