@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "renumber/messages.h"
@@ -41,7 +42,7 @@ std::optional<UsageError> setStart(RenumberRequest& request, std::u16string_view
     return usage(u"--start の値「" + std::u16string(text) +
                  u"」は使えません。開始番号は0から9999までの数字だけで指定してください。");
   }
-  request.startNumberText = decimal(*value);
+  request.startNumber = *value;
   return std::nullopt;
 }
 
@@ -49,7 +50,7 @@ std::optional<UsageError> setStart(RenumberRequest& request, std::u16string_view
 
 Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
   RunInputs run;
-  run.options.startNumberText = u"0000";
+  run.options.startNumber = 0;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::filesystem::path& arg = args[i];
@@ -70,6 +71,8 @@ Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
       run.options.replaceSubroutines = true;
     } else if (is(arg, "--dry-run")) {
       run.options.dryRun = true;
+    } else if (is(arg, "--check")) {
+      run.options.checkOnly = true;
     } else if (is(arg, "--start")) {
       if (i + 1 == args.size()) {
         return usage(u"--start のあとに開始番号（0から9999）を指定してください。");
@@ -84,6 +87,12 @@ Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
     if (error) return *error;
   }
   if (run.inputs.empty()) return usage(u"シナリオファイルかフォルダーを指定してください。");
+  if (run.inputs.size() > 1 && std::ranges::count(run.inputs, kStandardStreams) > 0) {
+    return usage(u"標準入力（-）は、ほかのファイルやフォルダーと一緒には指定できません。");
+  }
+  if (run.options.dryRun && run.options.checkOnly) {
+    return usage(u"--dry-run と --check は一緒には指定できません。");
+  }
   return run;
 }
 

@@ -26,6 +26,10 @@ std::string readWholeFile(const std::filesystem::path& path);
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                            const std::filesystem::path& permissionsFrom = {});
 
+// Why a call failed, in Japanese, for the system's error code (errno; on
+// Windows GetLastError), as the failures of the calls above name it.
+std::u16string errorReason(unsigned long error);
+
 // The marker that the names of temporary files carry, for recognising leftovers.
 inline constexpr std::string_view kTempSuffix = ".rumitaku-tmp";
 

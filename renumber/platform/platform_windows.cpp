@@ -329,4 +329,6 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
   }
 }
 
+std::u16string errorReason(unsigned long error) { return reason(static_cast<DWORD>(error)); }
+
 }  // namespace rumitaku::platform
