@@ -46,6 +46,28 @@ std::optional<UsageError> setStart(RenumberRequest& request, std::u16string_view
   return std::nullopt;
 }
 
+// The options that only switch something on; false for any other argument.
+bool setSwitch(RenumberRequest& request, const std::filesystem::path& arg) {
+  bool* const flag = is(arg, "--include-subroutines") ? &request.replaceSubroutines
+                     : is(arg, "--dry-run")           ? &request.dryRun
+                     : is(arg, "--check")             ? &request.checkOnly
+                                                      : nullptr;
+  if (flag != nullptr) *flag = true;
+  return flag != nullptr;
+}
+
+// What the inputs and options cannot be together.
+std::optional<UsageError> refusedTogether(const RunInputs& run) {
+  if (run.inputs.empty()) return usage(u"シナリオファイルかフォルダーを指定してください。");
+  if (run.inputs.size() > 1 && std::ranges::count(run.inputs, kStandardStreams) > 0) {
+    return usage(u"標準入力（-）は、ほかのファイルやフォルダーと一緒には指定できません。");
+  }
+  if (run.options.dryRun && run.options.checkOnly) {
+    return usage(u"--dry-run と --check は一緒には指定できません。");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
@@ -67,12 +89,7 @@ Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
       return ShowHelp{};
     } else if (is(arg, "--version")) {
       return ShowVersion{};
-    } else if (is(arg, "--include-subroutines")) {
-      run.options.replaceSubroutines = true;
-    } else if (is(arg, "--dry-run")) {
-      run.options.dryRun = true;
-    } else if (is(arg, "--check")) {
-      run.options.checkOnly = true;
+    } else if (setSwitch(run.options, arg)) {
     } else if (is(arg, "--start")) {
       if (i + 1 == args.size()) {
         return usage(u"--start のあとに開始番号（0から9999）を指定してください。");
@@ -86,13 +103,7 @@ Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
     }
     if (error) return *error;
   }
-  if (run.inputs.empty()) return usage(u"シナリオファイルかフォルダーを指定してください。");
-  if (run.inputs.size() > 1 && std::ranges::count(run.inputs, kStandardStreams) > 0) {
-    return usage(u"標準入力（-）は、ほかのファイルやフォルダーと一緒には指定できません。");
-  }
-  if (run.options.dryRun && run.options.checkOnly) {
-    return usage(u"--dry-run と --check は一緒には指定できません。");
-  }
+  if (auto error = refusedTogether(run)) return *error;
   return run;
 }
 
