@@ -31,7 +31,7 @@ using Command = std::variant<RunInputs, ShowHelp, ShowVersion, UsageError>;
 Command parseCommandLine(const std::vector<std::filesystem::path>& args);
 
 inline constexpr std::u16string_view kUsage =
-    u"使い方: rumitaku-cli [--start 番号] [--include-subroutines] [--dry-run | --check] "
-    u"ファイル…";
+    u"使い方: rumitaku-cli [--start 番号] [--include-subroutines] [--dry-run|--check]\n"
+    u"                     ファイル… | -";
 
 }  // namespace rumitaku::cli
