@@ -1,5 +1,6 @@
 #include "cli/shared_outputs.h"
 
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -44,15 +45,13 @@ std::optional<fs::path> outputOf(const fs::path& scenario) {
   }
 }
 
-bool sameFile(const fs::path& a, const fs::path& b) {
+// A link stands for the file it names: a rename over that file changes what it reads.
+fs::path resolved(const fs::path& file) {
   std::error_code error;
-  return fs::equivalent(a, b, error);
+  if (!fs::is_symlink(file, error)) return file;
+  fs::path target = fs::canonical(file, error);
+  return error ? file : target;
 }
-
-struct Made {
-  const Job* job;
-  Place output;
-};
 
 std::u16string sameOutput(const Place& output, const Job& first) {
   return u"新しいファイル「" + displayPath(output.path) + u"」は「" + displayPath(first.scenario) +
@@ -68,23 +67,22 @@ std::u16string replacedFirst(const Job& first) {
 
 void refuseSharedOutputs(std::vector<Job>& jobs) {
   if (jobs.size() < 2) return;
-  std::vector<Made> made;
+  std::map<fs::path::string_type, const Job*> makers;  // the first job for each output
   for (Job& job : jobs) {
     if (job.scenario.empty() || !isOrdinaryFile(job.scenario)) continue;
     const bool folded = foldsCase(job.scenario);
-    const Place input = placeOf(job.scenario, folded);
     const std::optional<fs::path> output = outputOf(job.scenario);
     const std::optional<Place> place =
         output ? std::optional(placeOf(*output, folded)) : std::nullopt;
-    for (const Made& earlier : made) {
-      if (place && place->key == earlier.output.key) {
-        job.refusal = sameOutput(*place, *earlier.job);
-      } else if (input.key == earlier.output.key || sameFile(job.scenario, earlier.output.path)) {
-        job.refusal = replacedFirst(*earlier.job);
-      }
-      if (!job.refusal.empty()) break;
+    const auto same = place ? makers.find(place->key) : makers.end();
+    const auto replaced = makers.find(placeOf(resolved(job.scenario), folded).key);
+    if (same != makers.end()) {
+      job.refusal = sameOutput(*place, *same->second);
+    } else if (replaced != makers.end()) {
+      job.refusal = replacedFirst(*replaced->second);
+    } else if (place) {
+      makers.emplace(place->key, &job);
     }
-    if (job.refusal.empty() && place) made.push_back({&job, *place});
   }
 }
 
