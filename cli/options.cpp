@@ -90,6 +90,7 @@ Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
     } else if (is(arg, "--version")) {
       return ShowVersion{};
     } else if (setSwitch(run.options, arg)) {
+      continue;  // switched on
     } else if (is(arg, "--start")) {
       if (i + 1 == args.size()) {
         return usage(u"--start のあとに開始番号（0から9999）を指定してください。");
