@@ -8,6 +8,7 @@
 #include "cli/help_text.h"
 #include "cli/inputs.h"
 #include "cli/options.h"
+#include "cli/shared_outputs.h"
 #include "renumber/messages.h"
 #include "renumber/run.h"
 
@@ -17,6 +18,7 @@ namespace {
 constexpr std::u16string_view kStdoutFailedHead =
     u"rumitaku-cli: 結果を標準出力に書き出せませんでした（";
 constexpr std::u16string_view kStdoutFailedTail = u"）。";
+constexpr std::u16string_view kStandardInputName = u"標準入力";
 
 int exitCodeFor(RunOutcome outcome) {
   switch (outcome) {
@@ -30,25 +32,57 @@ int exitCodeFor(RunOutcome outcome) {
   return kExitFailure;
 }
 
+// The status of several runs: a scenario that --check finds would change weighs
+// less than any warning, which leaves the check unfinished.
+int moreSerious(int a, int b) {
+  auto weight = [](int status) { return status == kExitWouldChange ? 1 : status * 2; };
+  return weight(a) >= weight(b) ? a : b;
+}
+
 std::u16string ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+
+ConsoleRun consoleRunFor(const RenumberRequest& options, bool standardStreams) {
+  if (options.dryRun) return ConsoleRun::Plan;
+  if (options.checkOnly) return ConsoleRun::Check;
+  return standardStreams ? ConsoleRun::Pipe : ConsoleRun::File;
+}
 
 int runOne(const Job& job, const RenumberRequest& options, bool named) {
   if (!job.folderProblem.empty()) {
     writeLine(ConsoleStream::Err, job.folderProblem);
     return job.problemIsFailure ? kExitFailure : kExitWarning;
   }
+  const bool standardStreams = job.scenario == kStandardStreams;
+  ConsoleNotifier notifier(
+      standardStreams ? std::u16string(kStandardInputName) : displayPath(job.scenario), named,
+      consoleRunFor(options, standardStreams));
+  if (!job.refusal.empty()) {
+    notifier.showMessage(job.refusal, MessageIcon::Warning);
+    return kExitWarning;
+  }
   RenumberRequest request = options;
   request.scenarioPath = job.scenario;
-  ConsoleNotifier notifier(named ? displayPath(job.scenario) : std::u16string(), options.dryRun);
-  return exitCodeFor(runRenumber(request, notifier));
+  if (standardStreams) {
+    std::u16string whyNot;
+    request.scenarioBytes = readStandardInput(whyNot);
+    if (!request.scenarioBytes) {
+      writeLine(ConsoleStream::Err,
+                u"rumitaku-cli: 標準入力を読み込めませんでした（" + whyNot + u"）。");
+      return kExitFailure;
+    }
+    request.resultSink = [](std::string_view bytes) { writeBytes(ConsoleStream::Out, bytes); };
+  }
+  const int status = exitCodeFor(runRenumber(request, notifier));
+  return status == kExitSuccess && notifier.wouldChange() ? kExitWouldChange : status;
 }
 
 // One result per scenario; one's warning or failure does not stop the rest.
 int runAll(const RunInputs& run) {
-  const std::vector<Job> jobs = jobsFor(run.inputs);
+  std::vector<Job> jobs = jobsFor(run.inputs);
+  if (!run.options.checkOnly) refuseSharedOutputs(jobs);  // a check writes nothing
   const bool named = jobs.size() > 1 || jobs.front().fromFolder;
   int status = kExitSuccess;
-  for (const Job& job : jobs) status = std::max(status, runOne(job, run.options, named));
+  for (const Job& job : jobs) status = moreSerious(status, runOne(job, run.options, named));
   return status;
 }
 
@@ -58,7 +92,7 @@ int withStdoutChecked(int status) {
   if (failure.empty()) return status;
   writeLine(ConsoleStream::Err,
             std::u16string(kStdoutFailedHead) + failure + std::u16string(kStdoutFailedTail));
-  return std::max(status, kExitFailure);
+  return moreSerious(status, kExitFailure);
 }
 
 int runCommand(const Command& command) {

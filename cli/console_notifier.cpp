@@ -7,17 +7,17 @@
 
 namespace rumitaku::cli {
 
-ConsoleNotifier::ConsoleNotifier(std::u16string label, bool dryRun)
-    : label_(std::move(label)), dryRun_(dryRun) {}
+ConsoleNotifier::ConsoleNotifier(std::u16string name, bool named, ConsoleRun run)
+    : name_(std::move(name)), named_(named), run_(run) {}
 
 std::u16string ConsoleNotifier::labelled(const std::u16string& text) const {
-  return label_.empty() ? text : label_ + u": " + text;
+  return named_ ? name_ + u": " + text : text;
 }
 
 void ConsoleNotifier::showMessage(const std::u16string& text, MessageIcon icon) {
   std::u16string lines = text;
   replaceAll(lines, u"\r\n", u"\n");
-  if (icon == MessageIcon::Information) {
+  if (icon == MessageIcon::Information && run_ != ConsoleRun::Pipe) {
     writeLine(ConsoleStream::Out, lines);  // it names the new file already
   } else {
     writeLine(ConsoleStream::Err, labelled(lines));
@@ -27,18 +27,28 @@ void ConsoleNotifier::showMessage(const std::u16string& text, MessageIcon icon) 
 void ConsoleNotifier::setBusy(bool) {}
 
 void ConsoleNotifier::showPlan(const std::vector<IdAssignment>& plan) {
-  if (!label_.empty()) writeLine(ConsoleStream::Out, u"==> " + label_ + u" <==");
+  if (named_) writeLine(ConsoleStream::Out, u"==> " + name_ + u" <==");
   for (const IdAssignment& assignment : plan) {
     writeLine(ConsoleStream::Out, toDisplayText(assignment.oldName) + u"\t" + assignment.newId);
   }
 }
 
 void ConsoleNotifier::showSummary(const RunSummary& summary) {
-  const std::u16string line = summaryLine(summary, dryRun_);
-  if (dryRun_) {
-    writeLine(ConsoleStream::Err, labelled(line));
-  } else {
-    writeLine(ConsoleStream::Out, line);
+  switch (run_) {
+    case ConsoleRun::File:
+      writeLine(ConsoleStream::Out, summaryLine(summary, false));
+      break;
+    case ConsoleRun::Plan:
+      writeLine(ConsoleStream::Err, labelled(summaryLine(summary, true)));
+      break;
+    case ConsoleRun::Pipe:
+      writeLine(ConsoleStream::Err, summaryLine(summary, false));
+      break;
+    case ConsoleRun::Check:
+      wouldChange_ = !summary.unchanged;
+      // Named even when alone, so that the line says which file it is.
+      if (wouldChange_) writeLine(ConsoleStream::Out, name_ + u": 振り直すと内容が変わります。");
+      break;
   }
 }
 

@@ -7,25 +7,36 @@
 
 namespace rumitaku::cli {
 
+// What the run writes, which decides where its lines go.
+enum class ConsoleRun {
+  File,   // the new file beside the scenario; its message and summary on stdout
+  Plan,   // --dry-run: the plan on stdout, the summary on stderr
+  Check,  // --check: stdout names the scenario when it would change
+  Pipe,   // "-": the result itself on stdout, every line on stderr
+};
+
 class ConsoleNotifier : public Notifier {
  public:
-  // label names the scenario in front of its warnings and above its plan;
-  // empty when the run is the only one.
-  ConsoleNotifier(std::u16string label, bool dryRun);
+  // name is the scenario as shown; named puts it in front of its warnings and
+  // above its plan, when the run is one of several.
+  ConsoleNotifier(std::u16string name, bool named, ConsoleRun run);
 
   void showMessage(const std::u16string& text, MessageIcon icon) override;
   void setBusy(bool on) override;
   // One line per target: the old name, a tab, the new identifier.
   void showPlan(const std::vector<IdAssignment>& plan) override;
-  // After a run's message on stdout; after a dry run's plan on stderr, so
-  // that stdout stays the two columns.
   void showSummary(const RunSummary& summary) override;
+
+  // --check found that the run would change the scenario.
+  bool wouldChange() const { return wouldChange_; }
 
  private:
   std::u16string labelled(const std::u16string& text) const;
 
-  std::u16string label_;
-  bool dryRun_;
+  std::u16string name_;
+  bool named_;
+  ConsoleRun run_;
+  bool wouldChange_ = false;
 };
 
 }  // namespace rumitaku::cli

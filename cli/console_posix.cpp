@@ -4,31 +4,16 @@
 #include <csignal>
 #include <string>
 
-#include "cli/console.h"
+#include "cli/console_system.h"
 #include "cli/utf8.h"
 #include "renumber/messages.h"
+#include "renumber/platform/platform.h"
 
-namespace rumitaku::cli {
+namespace rumitaku::cli::system {
 namespace {
-
-bool closedAtStart[2] = {false, false};
-std::u16string firstStdoutFailure;
 
 int descriptorOf(ConsoleStream stream) {
   return stream == ConsoleStream::Out ? STDOUT_FILENO : STDERR_FILENO;
-}
-
-std::u16string describeErrno(int error) {
-  switch (error) {
-    case EBADF:
-      return std::u16string(kStdoutClosed);
-    case ENOSPC:
-      return std::u16string(kReasonDiskFull);
-    case EIO:
-      return std::u16string(kReasonIoError);
-    default:
-      return systemErrorReason(error);
-  }
 }
 
 // As the standard tools do: the reader has gone, so the program ends by the
@@ -43,34 +28,37 @@ std::u16string describeErrno(int error) {
   _exit(2);  // not reached
 }
 
-// 0, or the errno of the write that failed.
-int writeAll(int descriptor, std::string_view bytes) {
+}  // namespace
+
+unsigned long writeRaw(ConsoleStream stream, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    const ssize_t written = ::write(descriptorOf(stream), bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return written < 0 ? errno : EIO;
+    if (written < 0 && errno == EPIPE) endByBrokenPipe();
+    if (written <= 0) return written < 0 ? static_cast<unsigned long>(errno) : EIO;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
 }
 
-}  // namespace
+unsigned long writeText(ConsoleStream stream, std::u16string_view line) {
+  return writeRaw(stream, toUtf8(line) + "\n");
+}
 
-bool writeLine(ConsoleStream stream, std::u16string_view text) {
-  const auto which = static_cast<std::size_t>(stream);
-  const int error =
-      closedAtStart[which] ? EBADF : writeAll(descriptorOf(stream), toUtf8(text) + "\n");
-  if (error == EPIPE) endByBrokenPipe();
-  if (error != 0 && stream == ConsoleStream::Out && firstStdoutFailure.empty()) {
-    firstStdoutFailure = describeErrno(error);
+unsigned long readAllInput(std::string& bytes) {
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return static_cast<unsigned long>(errno);
+    if (got == 0) return 0;
+    bytes.append(buffer, static_cast<std::size_t>(got));
   }
-  return error == 0;
 }
 
-std::u16string stdoutFailure() { return firstStdoutFailure; }
-
-void markClosedAtStart(ConsoleStream stream) {
-  closedAtStart[static_cast<std::size_t>(stream)] = true;
+std::u16string describe(unsigned long error) {
+  if (error == EBADF) return std::u16string(kStdoutClosed);
+  return platform::errorReason(error);
 }
 
-}  // namespace rumitaku::cli
+}  // namespace rumitaku::cli::system

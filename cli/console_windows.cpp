@@ -3,31 +3,17 @@
 #include <algorithm>
 #include <string>
 
-#include "cli/console.h"
+#include "cli/console_system.h"
 #include "cli/utf8.h"
 #include "renumber/messages.h"
+#include "renumber/platform/platform.h"
 
-namespace rumitaku::cli {
+namespace rumitaku::cli::system {
 namespace {
-
-bool closedAtStart[2] = {false, false};
-std::u16string firstStdoutFailure;
 
 bool isConsole(HANDLE handle) {
   DWORD mode = 0;
   return ::GetConsoleMode(handle, &mode) != 0;
-}
-
-std::u16string describeError(DWORD error) {
-  switch (error) {
-    case ERROR_INVALID_HANDLE:
-      return std::u16string(kStdoutClosed);
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return std::u16string(kReasonDiskFull);
-    default:
-      return windowsErrorReason(error);
-  }
 }
 
 // The console takes UTF-16 as it is, whatever its code page. 0, or the error.
@@ -45,10 +31,8 @@ DWORD writeToConsole(HANDLE console, std::u16string_view text) {
   return 0;
 }
 
-// Redirected to a file or a pipe: the same UTF-8 bytes as on every other system.
-DWORD writeToFile(HANDLE file, std::u16string_view text) {
-  const std::string bytes = toUtf8(text) + "\n";
-  std::string_view rest = bytes;
+// A file or a pipe: the bytes as they are.
+DWORD writeToFile(HANDLE file, std::string_view rest) {
   while (!rest.empty()) {
     DWORD written = 0;
     if (!::WriteFile(file, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr)) {
@@ -60,31 +44,56 @@ DWORD writeToFile(HANDLE file, std::u16string_view text) {
   return 0;
 }
 
-DWORD write(ConsoleStream stream, std::u16string_view text) {
-  if (closedAtStart[static_cast<std::size_t>(stream)]) return ERROR_INVALID_HANDLE;
+HANDLE handleOf(ConsoleStream stream) {
   const HANDLE handle =
       ::GetStdHandle(stream == ConsoleStream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
-  return isConsole(handle) ? writeToConsole(handle, text) : writeToFile(handle, text);
+  return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+// The reader of the pipe has gone (wine reports a pipe whose reader has ended
+// as not connected): end at once and quietly, with the status of an error,
+// since the files after this one are not renumbered.
+DWORD endQuietlyWhenTheReaderHasGone(DWORD error) {
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED) {
+    ::ExitProcess(2);
+  }
+  return error;
 }
 
 }  // namespace
 
-bool writeLine(ConsoleStream stream, std::u16string_view text) {
-  const DWORD error = write(stream, text);
-  // The reader of the pipe has gone: end at once and quietly, with the status of an error,
-  // since the files after this one are not renumbered.
-  if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA) ::ExitProcess(2);
-  if (error != 0 && stream == ConsoleStream::Out && firstStdoutFailure.empty()) {
-    firstStdoutFailure = describeError(error);
+unsigned long writeText(ConsoleStream stream, std::u16string_view line) {
+  const HANDLE handle = handleOf(stream);
+  if (handle == nullptr) return ERROR_INVALID_HANDLE;
+  // Redirected to a file or a pipe: the same UTF-8 bytes as on every other system.
+  return endQuietlyWhenTheReaderHasGone(
+      isConsole(handle) ? writeToConsole(handle, line) : writeToFile(handle, toUtf8(line) + "\n"));
+}
+
+unsigned long writeRaw(ConsoleStream stream, std::string_view bytes) {
+  const HANDLE handle = handleOf(stream);
+  if (handle == nullptr) return ERROR_INVALID_HANDLE;
+  return endQuietlyWhenTheReaderHasGone(writeToFile(handle, bytes));
+}
+
+unsigned long readAllInput(std::string& bytes) {
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return 0;  // nothing to read
+  char buffer[65536];
+  while (true) {
+    DWORD got = 0;
+    if (!::ReadFile(input, buffer, sizeof buffer, &got, nullptr)) {
+      const DWORD error = ::GetLastError();
+      return error == ERROR_BROKEN_PIPE ? 0 : error;  // the writer has closed its end
+    }
+    if (got == 0) return 0;
+    bytes.append(buffer, got);
   }
-  return error == 0;
 }
 
-std::u16string stdoutFailure() { return firstStdoutFailure; }
-
-void markClosedAtStart(ConsoleStream stream) {
-  closedAtStart[static_cast<std::size_t>(stream)] = true;
+std::u16string describe(unsigned long error) {
+  if (error == ERROR_INVALID_HANDLE) return std::u16string(kStdoutClosed);
+  return platform::errorReason(error);
 }
 
-}  // namespace rumitaku::cli
+}  // namespace rumitaku::cli::system

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "cli/options.h"
 #include "renumber/messages.h"
 
 namespace rumitaku::cli {
@@ -82,7 +83,7 @@ void addFolder(const fs::path& folder, std::vector<Job>& jobs) {
 std::vector<Job> jobsFor(const std::vector<fs::path>& inputs) {
   std::vector<Job> jobs;
   for (const fs::path& input : inputs) {
-    if (isFolder(input)) {
+    if (input != kStandardStreams && isFolder(input)) {
       addFolder(input, jobs);
     } else {
       jobs.push_back(scenarioJob(input, false));

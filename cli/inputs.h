@@ -13,6 +13,7 @@ struct Job {
   bool fromFolder = false;         // found by listing a folder, not named
   std::u16string folderProblem;    // why a folder gives no scenario
   bool problemIsFailure = false;   // the folder could not be read, rather than held none
+  std::u16string refusal;          // why the scenario must not run in this run, a warning
 };
 
 // A folder stands for every *.snr directly in it (any case), in name order,

@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "renumber/messages.h"
@@ -41,7 +42,29 @@ std::optional<UsageError> setStart(RenumberRequest& request, std::u16string_view
     return usage(u"--start の値「" + std::u16string(text) +
                  u"」は使えません。開始番号は0から9999までの数字だけで指定してください。");
   }
-  request.startNumberText = decimal(*value);
+  request.startNumber = *value;
+  return std::nullopt;
+}
+
+// The options that only switch something on; false for any other argument.
+bool setSwitch(RenumberRequest& request, const std::filesystem::path& arg) {
+  bool* const flag = is(arg, "--include-subroutines") ? &request.replaceSubroutines
+                     : is(arg, "--dry-run")           ? &request.dryRun
+                     : is(arg, "--check")             ? &request.checkOnly
+                                                      : nullptr;
+  if (flag != nullptr) *flag = true;
+  return flag != nullptr;
+}
+
+// What the inputs and options cannot be together.
+std::optional<UsageError> refusedTogether(const RunInputs& run) {
+  if (run.inputs.empty()) return usage(u"シナリオファイルかフォルダーを指定してください。");
+  if (run.inputs.size() > 1 && std::ranges::count(run.inputs, kStandardStreams) > 0) {
+    return usage(u"標準入力（-）は、ほかのファイルやフォルダーと一緒には指定できません。");
+  }
+  if (run.options.dryRun && run.options.checkOnly) {
+    return usage(u"--dry-run と --check は一緒には指定できません。");
+  }
   return std::nullopt;
 }
 
@@ -49,12 +72,14 @@ std::optional<UsageError> setStart(RenumberRequest& request, std::u16string_view
 
 Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
   RunInputs run;
-  run.options.startNumberText = u"0000";
+  run.options.startNumber = 0;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::filesystem::path& arg = args[i];
-    const auto text = asText(arg);
-    const bool looksLikeOption = !optionsEnded && text && text->starts_with(u"-") && *text != u"-";
+    // Whatever its bytes: one that is not UTF-8 is an option all the same, shown as names are.
+    const std::filesystem::path::string_type& native = arg.native();
+    const bool looksLikeOption = !optionsEnded && native.size() > 1 && native[0] == '-';
+    const std::u16string text = asText(arg).value_or(displayPath(arg));
     std::optional<UsageError> error;
     if (!looksLikeOption) {
       run.inputs.push_back(arg);
@@ -64,24 +89,22 @@ Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
       return ShowHelp{};
     } else if (is(arg, "--version")) {
       return ShowVersion{};
-    } else if (is(arg, "--include-subroutines")) {
-      run.options.replaceSubroutines = true;
-    } else if (is(arg, "--dry-run")) {
-      run.options.dryRun = true;
+    } else if (setSwitch(run.options, arg)) {
+      continue;  // switched on
     } else if (is(arg, "--start")) {
       if (i + 1 == args.size()) {
         return usage(u"--start のあとに開始番号（0から9999）を指定してください。");
       }
       const auto value = asText(args[++i]);
       error = setStart(run.options, value ? *value : displayPath(args[i]));
-    } else if (text->starts_with(u"--start=")) {
-      error = setStart(run.options, std::u16string_view(*text).substr(8));
+    } else if (text.starts_with(u"--start=")) {
+      error = setStart(run.options, std::u16string_view(text).substr(8));
     } else {
-      return usage(u"不明なオプションです: " + *text);
+      return usage(u"不明なオプションです: " + text);
     }
     if (error) return *error;
   }
-  if (run.inputs.empty()) return usage(u"シナリオファイルかフォルダーを指定してください。");
+  if (auto error = refusedTogether(run)) return *error;
   return run;
 }
 

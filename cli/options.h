@@ -16,6 +16,9 @@ struct UsageError {
   std::u16string reason;
 };
 
+// The input "-": the scenario from standard input, the result to standard output.
+inline const std::filesystem::path kStandardStreams = "-";
+
 // The same options for every input; an input is a scenario or a folder of them.
 struct RunInputs {
   RenumberRequest options;  // scenarioPath left empty
@@ -28,6 +31,7 @@ using Command = std::variant<RunInputs, ShowHelp, ShowVersion, UsageError>;
 Command parseCommandLine(const std::vector<std::filesystem::path>& args);
 
 inline constexpr std::u16string_view kUsage =
-    u"使い方: rumitaku-cli [--start 番号] [--include-subroutines] [--dry-run] ファイル…";
+    u"使い方: rumitaku-cli [--start 番号] [--include-subroutines] [--dry-run|--check]\n"
+    u"                     ファイル… | -";
 
 }  // namespace rumitaku::cli

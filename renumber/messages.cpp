@@ -1,6 +1,7 @@
 #include "renumber/messages.h"
 
 #include "renumber/codec/cp932.h"
+#include "renumber/codec/cp932_names.h"
 #include "renumber/codec/utf8.h"
 
 #include <exception>
@@ -28,10 +29,9 @@ std::u16string inBrackets(std::u16string_view text) { return joined({u"「", tex
   if (std::optional<std::u16string> text = decodeUtf8(part)) return *std::move(text);
   std::u16string text;
   while (!part.empty()) {
-    const std::optional<std::size_t> bad = decodeCp932(part, text);
-    if (!bad) break;
-    text += u'\uFFFD';
-    part.remove_prefix(*bad + 1);
+    const NameCharacter character = nameCharacterAt(part);
+    text += character.shown;
+    part.remove_prefix(character.size);
   }
   return toDisplayText(text);
 }

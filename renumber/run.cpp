@@ -14,8 +14,10 @@ namespace rumitaku {
 namespace {
 
 std::optional<std::u16string_view> rejectInput(std::int32_t startNumber,
-                                               const std::filesystem::path& path) {
+                                               const RenumberRequest& request) {
   if (startNumber < 0 || startNumber > kMaxId) return kStartNumberOutOfRange;
+  if (request.scenarioBytes) return std::nullopt;
+  const std::filesystem::path& path = request.scenarioPath;
   if (path.empty()) return kNoScenarioPath;
   if (!platform::isOrdinaryFile(path)) return kScenarioMissing;
   return std::nullopt;
@@ -50,13 +52,16 @@ RunSummary summarize(const RewriteResult& result, bool lfOnlyLines) {
 }
 
 RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
-  const std::int32_t startNumber = parseStartNumber(request.startNumberText);
-  if (auto rejection = rejectInput(startNumber, request.scenarioPath)) {
+  const std::int32_t startNumber =
+      request.startNumber ? *request.startNumber : parseStartNumber(request.startNumberText);
+  if (auto rejection = rejectInput(startNumber, request)) {
     notifier.showMessage(std::u16string(*rejection), MessageIcon::Warning);
     return RunOutcome::Rejected;
   }
   notifier.setBusy(true);
-  std::string scenario = platform::readWholeFile(request.scenarioPath);
+  std::string scenario = request.scenarioBytes ? *request.scenarioBytes
+                                               : platform::readWholeFile(request.scenarioPath);
+  const std::string original = request.checkOnly ? scenario : std::string();
   // Without a CR, any LF was a line end that the read does not take.
   const bool lfOnlyLines =
       scenario.find('\r') == std::string::npos && scenario.find('\n') != std::string::npos;
@@ -64,16 +69,22 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
       std::move(scenario),
       {.startNumber = startNumber, .replaceSubroutines = request.replaceSubroutines});
   if (result.warning) return stopWithWarning(notifier, *result.warning);
-  const std::filesystem::path outputPath = outputPathFor(request.scenarioPath);
-  if (platform::isSameFile(request.scenarioPath, outputPath)) {
-    return stopWithWarning(notifier, outputIsTheScenario(request.scenarioPath, outputPath));
-  }
-  const RunSummary summary = summarize(result, lfOnlyLines);
-  if (request.dryRun) {
+  // Computed even when nothing is written, so that a run that would fail for its name fails.
+  const std::filesystem::path outputPath =
+      request.scenarioBytes ? std::filesystem::path() : outputPathFor(request.scenarioPath);
+  RunSummary summary = summarize(result, lfOnlyLines);
+  if (request.dryRun || request.checkOnly || request.resultSink) {
+    summary.unchanged = request.checkOnly && result.bytes == original;
+    if (request.resultSink && !request.dryRun && !request.checkOnly) {
+      request.resultSink(result.bytes);
+    }
     notifier.setBusy(false);
-    notifier.showPlan(result.plan);
+    if (request.dryRun) notifier.showPlan(result.plan);
     notifier.showSummary(summary);
     return RunOutcome::Succeeded;
+  }
+  if (platform::isSameFile(request.scenarioPath, outputPath)) {
+    return stopWithWarning(notifier, outputIsTheScenario(request.scenarioPath, outputPath));
   }
   platform::replaceFileAtomically(outputPath, result.bytes, request.scenarioPath);
   notifier.setBusy(false);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "renumber/codec/cp932.h"
+#include "renumber/codec/cp932_names.h"
 #include "renumber/codec/utf8.h"
 #include "renumber/failure.h"
 #include "renumber/messages.h"
@@ -51,7 +53,8 @@ constexpr std::string_view kOutputSuffix = "_rnm.snr";
 
 // The length of name less its last count characters; nullopt when it has no
 // more than count. A character is a code point of a UTF-16 name, or of a
-// UTF-8 one where it is valid; a name that is not valid UTF-8 counts bytes.
+// UTF-8 one where it is valid; a name that is not valid UTF-8 counts code page
+// 932 characters, as its messages show it.
 [[maybe_unused]] std::optional<std::size_t> lengthWithoutLastCharacters(std::u16string_view name,
                                                                         std::size_t count) {
   std::size_t end = name.size();
@@ -74,14 +77,22 @@ constexpr std::string_view kOutputSuffix = "_rnm.snr";
 // POSIX names.
 [[maybe_unused]] std::optional<std::size_t> lengthWithoutLastCharacters(std::string_view name,
                                                                         std::size_t count) {
-  const bool characters = decodeUtf8(name).has_value();
-  std::size_t end = name.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (end == 0) return std::nullopt;
-    --end;
-    while (characters && end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  if (decodeUtf8(name)) {
+    std::size_t end = name.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (end == 0) return std::nullopt;
+      --end;
+      while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    }
+    return end;
   }
-  return end;
+  // A trail byte can be an ASCII letter: code page 932 is cut from the front.
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < name.size(); at += nameCharacterAt(name.substr(at)).size) {
+    starts.push_back(at);
+  }
+  if (starts.size() < count) return std::nullopt;
+  return starts[starts.size() - count];
 }
 
 constexpr std::size_t kCodecBlock = std::size_t{1} << 16;

@@ -35,8 +35,9 @@ void writeScenarioTextInPlace(const std::filesystem::path& path, ScenarioText&& 
 
 // The path with the last four characters of its file name, whatever they are,
 // replaced by "_rnm.snr": the new file always stands in the scenario's folder.
-// A name that is not valid UTF-8 (POSIX) counts bytes; on Windows the name
-// is first read as Windows opens it, without trailing dots and blanks. Throws RenumberFailure
+// A name that is not valid UTF-8 (POSIX) counts code page 932 characters; on
+// Windows the name is first read as Windows opens it, without trailing dots
+// and blanks. Throws RenumberFailure
 // for a name of four characters or fewer.
 std::filesystem::path outputPathFor(const std::filesystem::path& path);
 

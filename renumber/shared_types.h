@@ -1,8 +1,12 @@
 // The types shared by the run, the scan, the assignment and the front ends.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rumitaku {
@@ -19,6 +23,15 @@ struct RenumberRequest {
   std::filesystem::path scenarioPath;  // empty when no file has been chosen
   bool replaceSubroutines = false;     // chkSub ticked
   bool dryRun = false;                 // everything but writing; the plan goes to showPlan
+  // What a console gives instead: a start number it has checked already (the
+  // text is not read then); the scenario's bytes themselves, read from no file
+  // (the path is not used then); a place for the result instead of a file
+  // beside the scenario; checking only, which writes nothing and tells in the
+  // summary whether the result is the scenario as it stands.
+  std::optional<std::int32_t> startNumber = {};
+  std::optional<std::string> scenarioBytes = {};
+  std::function<void(std::string_view)> resultSink = {};
+  bool checkOnly = false;
 };
 
 // The result of the scan, in file order; a name that occurs twice is listed twice.
@@ -42,6 +55,7 @@ struct RunSummary {
   std::u16string lastId;            // both empty when nothing was renumbered
   std::size_t keptSubroutines = 0;  // subroutines that kept their own names
   bool lfOnlyLines = false;         // the file holds LF but no CR, so it read as one line
+  bool unchanged = false;           // checkOnly: the result is byte for byte the scenario
 };
 
 // How a run ended; the front ends map it to what they show or return.

@@ -39,6 +39,10 @@ bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::pa
 void endRunOnConsoleInterrupt();
 #endif
 
+// Why a call failed, in Japanese, for the system's error code (errno; on
+// Windows GetLastError), as the failures of the calls above name it.
+std::u16string errorReason(unsigned long error);
+
 // The marker that the names of temporary files carry, for recognising leftovers.
 inline constexpr std::string_view kTempSuffix = ".rumitaku-tmp";
 

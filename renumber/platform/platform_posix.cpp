@@ -423,4 +423,6 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
   syncFolderOf(target);
 }
 
+std::u16string errorReason(unsigned long error) { return reason(static_cast<int>(error)); }
+
 }  // namespace rumitaku::platform

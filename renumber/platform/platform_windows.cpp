@@ -424,4 +424,6 @@ bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::pa
 
 void endRunOnConsoleInterrupt() { ::SetConsoleCtrlHandler(&endOnInterrupt, TRUE); }
 
+std::u16string errorReason(unsigned long error) { return reason(static_cast<DWORD>(error)); }
+
 }  // namespace rumitaku::platform

@@ -21,7 +21,7 @@ for option in $("$cli" --help | grep -oE -- '--[a-z-]+' | sort -u); do
   grep -qF -- "$option" <<<"$text" || { echo "not in the man page: $option"; missing=1; }
 done
 statuses=$(sed -n '/^終了ステータス/,/^例/p' <<<"$text")
-for status in 0 1 2 64; do
+for status in 0 1 2 3 64; do
   grep -qE "^ +$status +" <<<"$statuses" || { echo "exit status $status not described"; missing=1; }
 done
 for heading in 名前 書式 説明 オプション 終了ステータス 例; do

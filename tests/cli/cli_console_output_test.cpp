@@ -42,8 +42,8 @@ const UnprintedRow kUnprintedRows[] = {
     {"HelpToAFullDevice", "--help", ">/dev/full 2>err.txt", 2, kFullNote, "a.snr"},
     {"VersionToAFullDevice", "--version", ">/dev/full 2>err.txt", 2, kFullNote, "a.snr"},
     {"RunToAFullDevice", "a.snr", ">/dev/full 2>err.txt", 2, kFullNote, "a.snr a_rnm.snr"},
-    {"SeveralRunsToAFullDeviceNoteOnce", "a.snr a.snr", ">/dev/full 2>err.txt", 2, kFullNote,
-     "a.snr a_rnm.snr"},
+    {"SeveralRunsToAFullDeviceNoteOnce", "a.snr b.snr", ">/dev/full 2>err.txt", 2, kFullNote,
+     "a.snr a_rnm.snr b.snr b_rnm.snr"},
     {"DryRunToAClosedStdout", "--dry-run a.snr", ">&- 2>err.txt", 2,
      "条件イベント 2 個を CE_0000〜CE_0001 に振り直します（名前をそのまま残したサブルーチン 0 "
      "個）。\n" +
@@ -60,7 +60,15 @@ const UnprintedRow kUnprintedRows[] = {
     {"RunWithEveryDescriptorClosed", "a.snr", "<&- >&- 2>&-", 2, "", "a.snr a_rnm.snr"},
 };
 
-class UnprintedTest : public CliTest, public ::testing::WithParamInterface<UnprintedRow> {};
+class UnprintedTest : public CliTest, public ::testing::WithParamInterface<UnprintedRow> {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    if (GetParam().args.find("b.snr") != std::string::npos) {
+      rumitaku::test::writeBytes(folder / "b.snr", kScenario);
+    }
+  }
+};
 
 TEST_P(UnprintedTest, IsAnErrorAndAWrittenFileStays) {
   const UnprintedRow& row = GetParam();

@@ -202,10 +202,10 @@ TEST_F(FolderTest, AFolderWithoutScenariosIsAWarningAndTheRestGoesOn) {
 }
 
 TEST_F(FolderTest, FoldersAndFilesKeepTheirOrder) {
-  const Result result = run("a.snr scn/inner a.snr");
+  const Result result = run("a.snr scn/inner scn/b.snr");
   EXPECT_EQ(result.status, 0);
   expectLines(result.out, join({successLines("a_rnm.snr"), successLines("scn/inner/d_rnm.snr"),
-                                successLines("a_rnm.snr")}));
+                                successLines("scn/b_rnm.snr")}));
 }
 
 }  // namespace

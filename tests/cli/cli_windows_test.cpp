@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/utf8.h"
@@ -241,6 +242,32 @@ TEST_F(CliWindowsTest, AFolderGivesItsScenariosInNameOrderWithoutEarlierOutputs)
   EXPECT_EQ(readBytes(outputPath()), kRenumberedBytes);
   EXPECT_EQ(readBytes(scenarios / L"メモ_rnm.snr"), "<missing>");
   EXPECT_EQ(readBytes(scenarios / L"夜の 表通り_rnm_rnm.snr"), "<missing>");
+}
+
+// Windows takes names that differ only in case, full-width letters included, for
+// one name: the later scenario of each pair would replace the first one's output.
+TEST_F(CliWindowsTest, NamesDifferingOnlyInCaseMakeOneOutputAndTheLaterIsRefused) {
+  const fs::path scenarios = folder() / L"シナリオ置き場";
+  fs::create_directories(scenarios);
+  const std::vector<std::pair<fs::path, fs::path>> pairs = {
+      {scenarios / L"ABC.snr", scenarios / L"abc.txt"},
+      {scenarios / L"ＸＹ話.snr", scenarios / L"ｘｙ話.txt"}};
+  std::vector<std::wstring> arguments;
+  std::u16string expectedErr;
+  for (const auto& [first, later] : pairs) {
+    writeBytes(first, kScenarioBytes);
+    writeBytes(later, "never read");
+    arguments.push_back(first.wstring());
+    arguments.push_back(later.wstring());
+    expectedErr += later.u16string() + u": 新しいファイル「" + outputPathFor(later).u16string() +
+                   u"」は「" + first.u16string() +
+                   u"」の新しいファイルと同じになるため、このファイルは処理しません。\n";
+  }
+  const CliRun result = run(arguments);
+  EXPECT_EQ(result.exitCode, 1u);
+  EXPECT_EQ(result.err, utf8(expectedErr));
+  EXPECT_EQ(readBytes(scenarios / L"ABC_rnm.snr"), kRenumberedBytes);
+  EXPECT_EQ(readBytes(scenarios / L"ＸＹ話_rnm.snr"), kRenumberedBytes);
 }
 
 TEST_F(CliWindowsTest, AStdoutThatIsNotThereIsAnErrorAndTheFileStays) {

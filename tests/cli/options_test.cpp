@@ -12,42 +12,38 @@ using Args = std::vector<std::filesystem::path>;
 struct RequestRow {
   const char* name;
   Args args;
-  std::u16string_view start;
+  std::int32_t start;  // checked here, so that the run does not read it again
   bool replaceSubroutines;
   bool dryRun;
   Args inputs;
 };
 
 const RequestRow kRequestRows[] = {
-    {"FileOnly", {"a.snr"}, u"0000", false, false, {"a.snr"}},
+    {"FileOnly", {"a.snr"}, 0, false, false, {"a.snr"}},
     {"AllOptions",
      {"--start", "12", "--include-subroutines", "--dry-run", "a.snr"},
-     u"12",
+     12,
      true,
      true,
      {"a.snr"}},
-    {"StartWithEquals", {"--start=9999", "a.snr"}, u"9999", false, false, {"a.snr"}},
-    {"LeadingZerosAreDecimal", {"--start", "0012", "a.snr"}, u"12", false, false, {"a.snr"}},
-    {"ManyLeadingZeros", {"--start=000000000000000000000007", "a"}, u"7", false, false, {"a"}},
-    {"StartZero", {"--start", "0", "a.snr"}, u"0", false, false, {"a.snr"}},
-    {"LastStartWins", {"--start", "5", "--start=6", "a.snr"}, u"6", false, false, {"a.snr"}},
-    {"OptionsAfterTheFile", {"a.snr", "--dry-run"}, u"0000", false, true, {"a.snr"}},
+    {"StartWithEquals", {"--start=9999", "a.snr"}, 9999, false, false, {"a.snr"}},
+    {"LeadingZerosAreDecimal", {"--start", "0012", "a.snr"}, 12, false, false, {"a.snr"}},
+    {"ManyLeadingZeros", {"--start=000000000000000000000007", "a"}, 7, false, false, {"a"}},
+    {"StartZero", {"--start", "0", "a.snr"}, 0, false, false, {"a.snr"}},
+    {"LastStartWins", {"--start", "5", "--start=6", "a.snr"}, 6, false, false, {"a.snr"}},
+    {"OptionsAfterTheFile", {"a.snr", "--dry-run"}, 0, false, true, {"a.snr"}},
     {"SeveralInputsInOrder",
      {"b.snr", "--start", "3", "a.snr", "dir"},
-     u"3",
+     3,
      false,
      false,
      {"b.snr", "a.snr", "dir"}},
-    {"TheSameFileTwice", {"a.snr", "a.snr"}, u"0000", false, false, {"a.snr", "a.snr"}},
-    {"DoubleDashEndsOptions",
-     {"--", "--dry-run", "-x"},
-     u"0000",
-     false,
-     false,
-     {"--dry-run", "-x"}},
-    {"LoneDashIsAFile", {"-"}, u"0000", false, false, {"-"}},
-    {"EmptyFileIsTheEmptyPath", {""}, u"0000", false, false, {""}},
-    {"JapaneseFile", {u8"夜の表.snr"}, u"0000", false, false, {u8"夜の表.snr"}},
+    {"TheSameFileTwice", {"a.snr", "a.snr"}, 0, false, false, {"a.snr", "a.snr"}},
+    {"DoubleDashEndsOptions", {"--", "--dry-run", "-x"}, 0, false, false, {"--dry-run", "-x"}},
+    {"LoneDashIsTheStandardStreams", {"-"}, 0, false, false, {"-"}},
+    {"AFileNamedDashGoesWithItsFolder", {"./-"}, 0, false, false, {"./-"}},
+    {"EmptyFileIsTheEmptyPath", {""}, 0, false, false, {""}},
+    {"JapaneseFile", {u8"夜の表.snr"}, 0, false, false, {u8"夜の表.snr"}},
 };
 
 class RequestTest : public ::testing::TestWithParam<RequestRow> {};
@@ -57,7 +53,8 @@ TEST_P(RequestTest, BuildsTheRequest) {
   const Command command = parseCommandLine(row.args);
   const auto* run = std::get_if<RunInputs>(&command);
   ASSERT_NE(run, nullptr);
-  EXPECT_EQ(run->options.startNumberText, row.start);
+  EXPECT_EQ(run->options.startNumber, row.start);
+  EXPECT_EQ(run->options.startNumberText, u"");
   EXPECT_EQ(run->options.replaceSubroutines, row.replaceSubroutines);
   EXPECT_EQ(run->options.dryRun, row.dryRun);
   EXPECT_TRUE(run->options.scenarioPath.empty());
@@ -73,6 +70,8 @@ struct UsageRow {
   std::u16string_view reason;  // the whole reason shown
 };
 
+constexpr std::u16string_view kStandardStreamsAlone =
+    u"標準入力（-）は、ほかのファイルやフォルダーと一緒には指定できません。";
 constexpr std::u16string_view kNoStart =
     u"--start のあとに開始番号（0から9999）を指定してください。";
 
@@ -86,6 +85,16 @@ const UsageRow kUsageRows[] = {
     {"OnlyOptions", {"--dry-run"}, u"シナリオファイルかフォルダーを指定してください。"},
     {"UnknownOption", {"--frobnicate", "a.snr"}, u"不明なオプションです: --frobnicate"},
     {"StartWithoutValue", {"a.snr", "--start"}, kNoStart},
+    {"StandardStreamsWithAFile", {"-", "a.snr"}, kStandardStreamsAlone},
+    {"StandardStreamsTwice", {"-", "-"}, kStandardStreamsAlone},
+    {"CheckAndDryRun",
+     {"--check", "--dry-run", "a.snr"},
+     u"--dry-run と --check は一緒には指定できません。"},
+#ifndef _WIN32
+    // Not UTF-8, yet an option all the same, shown as names are.
+    {"UnknownOptionNotUtf8", {"--dry\xffrun", "a.snr"}, u"不明なオプションです: --dry\uFFFDrun"},
+    {"UnknownOptionInShiftJis", {"-\x83\x65", "a.snr"}, u"不明なオプションです: -テ"},
+#endif
 };
 
 class UsageTest : public ::testing::TestWithParam<UsageRow> {};
@@ -124,6 +133,11 @@ const RefusedStartRow kRefusedStartRows[] = {
     {"EmptyAfterEquals", {"--start=", "a.snr"}, u""},
     {"RefusedAfterEquals", {"--start=-3", "a.snr"}, u"-3"},
     {"FullWidthDigits", {"--start", u8"１２", "a.snr"}, u"１２"},
+#ifndef _WIN32
+    {"NotUtf8AfterEquals", {"--start=\xff", "a.snr"}, u"\uFFFD"},
+    {"NotUtf8Value", {"--start", "1\xff", "a.snr"}, u"1\uFFFD"},
+    {"ShiftJisDigitAfterEquals", {"--start=\x82\x50", "a.snr"}, u"１"},
+#endif
 };
 
 class RefusedStartTest : public ::testing::TestWithParam<RefusedStartRow> {};

@@ -138,10 +138,15 @@ const OutputPathRow kOutputPathRows[] = {
     {"DriveAndBackslashes", "D:\\scn\\a.snr", "D:\\scn\\a_rnm.snr"},
     {"CountsSurrogatePairsAsOne", u8"C:\\scn\\a\U0001F600bcd", u8"C:\\scn\\a_rnm.snr"},
 #else
-    // Names as bytes that are not UTF-8: Shift_JIS テスト.snr, and テスト alone,
-    // where the bytes are counted.
+    // Names as bytes that are not UTF-8, counted and cut as code page 932
+    // characters: テスト.snr; シナリオ.sn, whose last four characters begin
+    // with the lead byte of オ; aソソソソ, whose trail bytes are backslashes;
+    // bytes that start no character, one character each.
     {"ShiftJisName", "/scn/\x83\x65\x83\x58\x83\x67.snr", "/scn/\x83\x65\x83\x58\x83\x67_rnm.snr"},
-    {"ShiftJisNameCountsBytes", "/scn/\x83\x65\x83\x58\x83\x67", "/scn/\x83\x65_rnm.snr"},
+    {"ShiftJisNameCutBetweenCharacters", "/scn/\x83\x56\x83\x69\x83\x8a\x83\x49.sn",
+     "/scn/\x83\x56\x83\x69\x83\x8a_rnm.snr"},
+    {"ShiftJisTrailBytesThatAreAscii", "/scn/a\x83\x5c\x83\x5c\x83\x5c\x83\x5c", "/scn/a_rnm.snr"},
+    {"BytesOfNoCharacter", "/scn/\x80\xa0\xfd\xfe\xff", "/scn/\x80_rnm.snr"},
 #endif
 };
 
@@ -170,6 +175,12 @@ TEST(OutputPath, RefusesANameOfFourCharactersOrFewer) {
     }
   }
 }
+
+#ifndef _WIN32
+TEST(OutputPath, RefusesAShiftJisNameOfFourCharacters) {
+  EXPECT_THROW(outputPathFor("scn/\x83\x56\x83\x69\x83\x8a\x83\x49"), RenumberFailure);  // シナリオ
+}
+#endif
 
 TEST(ScenarioFiles, ReadFailsForAFileThatCannotBeOpened) {
   TempFolder folder;

@@ -218,6 +218,10 @@ const ShownPathRow kShownPathRows[] = {
     {"EachPartOnItsOwn", u8"/夜/\x83\x65.snr", u"/夜/テ.snr"},
     {"ByteThatStartsNoCharacter", "/scn/\x83\x65\x85\x40.snr", u"/scn/テ\uFFFD@.snr"},
     {"LeadByteWithoutATrail", "/scn/a\x83", u"/scn/a\uFFFD"},
+    // Windows gives these single bytes code points that no font draws.
+    {"SingleBytesOfNoCharacter", "/scn/\x80\xa0\xfd\xfe\xff\x83\x65",
+     u"/scn/\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDテ"},
+    {"HalfWidthKatakana", "/scn/\xb1\xdf\x83\x65", u"/scn/ｱﾟテ"},
 };
 
 class ShownPath : public ::testing::TestWithParam<ShownPathRow> {};

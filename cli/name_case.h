@@ -1,0 +1,16 @@
+// How the file system compares the names in one folder.
+#pragma once
+
+#include <filesystem>
+
+namespace rumitaku::cli {
+
+// Whether the folder of the existing file takes names that differ only in
+// letter case for one name: always on Windows; elsewhere when the file answers
+// to its name in the other case as well (FAT, exFAT, case-folding folders).
+bool foldsCase(const std::filesystem::path& existingFile);
+
+// The name as such a folder compares it.
+std::filesystem::path::string_type caseFolded(std::filesystem::path::string_type name);
+
+}  // namespace rumitaku::cli

@@ -1,0 +1,103 @@
+// Two scenarios of one run never write one file, and no scenario is replaced by
+// an earlier one's output before it is read: the later one is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/cli/cli_process.h"
+#include "tests/support/row_name.h"
+
+namespace rumitaku::cli::test {
+namespace {
+
+using rumitaku::test::readBytes;
+using rumitaku::test::writeBytes;
+
+// One event, so that its result tells it from kScenario's.
+constexpr std::string_view kOther =
+    "ConditionalEvent {\r\n\tSolo {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t}\r\n\t}\r\n}"
+    "\r\n";
+constexpr std::string_view kOtherRenumbered =
+    "ConditionalEvent {\r\n\tCE_0000 {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic "
+    "{\r\n\t\t}\r\n\t}\r\n"
+    "}\r\n";
+
+constexpr const char* kSameAsA =
+    "新しいファイル「a_rnm.snr」は「a.snr」の新しいファイルと同じになるため、"
+    "このファイルは処理しません。\n";
+constexpr const char* kReplacedByA =
+    "このファイルは「a.snr」の新しいファイルで置き換えられるため、処理しません。\n";
+
+struct SharedRow {
+  const char* name;
+  std::string args;  // a.snr (kScenario) is there; a.txt and a_rnm.snr hold kOther
+  int status;
+  std::string err;
+  std::string_view aOutput;  // a_rnm.snr afterwards
+  std::string listing;
+};
+
+const SharedRow kSharedRows[] = {
+    {"OtherExtensionSameOutput", "a.snr a.txt", 1, std::string("a.txt: ") + kSameAsA, kRenumbered,
+     "a.snr a.txt a_rnm.snr"},
+    {"SameFileTwice", "a.snr ./a.snr", 1,
+     "./a.snr: 新しいファイル「./a_rnm.snr」は「a.snr」の新しいファイルと同じになるため、"
+     "このファイルは処理しません。\n",
+     kRenumbered, "a.snr a.txt a_rnm.snr"},
+    {"EarlierOutputNamedLater", "a.snr a_rnm.snr", 1, std::string("a_rnm.snr: ") + kReplacedByA,
+     kRenumbered, "a.snr a.txt a_rnm.snr"},
+    {"EarlierOutputNamedFirstIsReadFirst", "a_rnm.snr a.snr", 0, "", kRenumbered,
+     "a.snr a.txt a_rnm.snr a_rnm_rnm.snr"},
+    {"LinkToAnEarlierOutput", "a.snr link.snr", 1, std::string("link.snr: ") + kReplacedByA,
+     kRenumbered, "a.snr a.txt a_rnm.snr link.snr"},
+    {"MissingFirstMakesNothing", "gone.snr a.txt", 1, "gone.snr: シナリオファイルが存在しません\n",
+     kOtherRenumbered, "a.snr a.txt a_rnm.snr"},
+    {"DryRunRefusesAsARunWould", "--dry-run a.snr a.txt", 1,
+     std::string("a.snr: 条件イベント 2 個を CE_0000〜CE_0001 に振り直します"
+                 "（名前をそのまま残したサブルーチン 0 個）。\na.txt: ") +
+         kSameAsA,
+     kOther, "a.snr a.txt a_rnm.snr"},
+};
+
+class SharedOutputTest : public CliTest, public ::testing::WithParamInterface<SharedRow> {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    writeBytes(folder / "a.txt", kOther);
+    writeBytes(folder / "a_rnm.snr", kOther);
+    if (GetParam().args.find("link.snr") != std::string::npos) {
+      std::filesystem::create_symlink("a_rnm.snr", folder / "link.snr");
+    }
+  }
+};
+
+TEST_P(SharedOutputTest, TheLaterIsRefusedAndWritesNothing) {
+  const SharedRow& row = GetParam();
+  const Result result = run(row.args);
+  EXPECT_EQ(result.status, row.status);
+  EXPECT_EQ(result.err, row.err);
+  EXPECT_EQ(readBytes(folder / "a_rnm.snr"), row.aOutput);
+  EXPECT_EQ(folder.listing(), row.listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SharedOutputTest, ::testing::ValuesIn(kSharedRows),
+                         rumitaku::test::RowName());
+
+// x.SNR and x.snr both make x_rnm.snr: the first in name order runs.
+TEST_F(CliTest, AFolderOfNamesDifferingInCaseRunsTheFirstOnly) {
+  std::filesystem::create_directories(folder / "scn");
+  writeBytes(folder / "scn" / "x.SNR", kScenario);
+  writeBytes(folder / "scn" / "x.snr", kOther);
+  const Result result = run("scn");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, successOut("scn/x_rnm.snr"));
+  EXPECT_EQ(
+      result.err,
+      "scn/x.snr: 新しいファイル「scn/x_rnm.snr」は「scn/x.SNR」の新しいファイルと同じになるため"
+      "、このファイルは処理しません。\n");
+  EXPECT_EQ(readBytes(folder / "scn" / "x_rnm.snr"), kRenumbered);
+}
+
+}  // namespace
+}  // namespace rumitaku::cli::test

@@ -1,0 +1,110 @@
+// "-" for the standard streams, and --check, which writes nothing and tells by
+// its status and a line per file whether a run would change the scenarios.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/cli/cli_process.h"
+#include "tests/support/row_name.h"
+
+namespace rumitaku::cli::test {
+namespace {
+
+using rumitaku::test::writeBytes;
+
+constexpr const char* kSummary =
+    "条件イベント 2 個を CE_0000〜CE_0001 に振り直しました（名前をそのまま残したサブルーチン 0 "
+    "個）。\n";
+
+TEST_F(CliTest, StandardInputGoesToStandardOutputAndNoFileIsMade) {
+  const Result result = run("- <a.snr");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kRenumbered);
+  EXPECT_EQ(result.err, kSummary);
+  EXPECT_EQ(folder.listing(), "a.snr");
+}
+
+struct PipeRow {
+  const char* name;
+  std::string input;  // what standard input holds
+  std::string redirections;
+  int status;
+  std::string errStart;
+};
+
+const PipeRow kPipeRows[] = {
+    {"Warning",
+     [] {
+       std::string text(kScenario);
+       return text.replace(text.find("Close {"), 5, "Open ");
+     }(),
+     ">out.txt 2>err.txt", 1, "条件イベント名「Open」が複数あるため"},
+    {"Failure", "\x81\r\n", ">out.txt 2>err.txt", 2,
+     "想定外エラー。残念。\nシナリオファイルの1行目に"},
+    {"FullStdout", std::string(kScenario), ">/dev/full 2>err.txt", 2,
+     std::string(kSummary) +
+         "rumitaku-cli: "
+         "結果を標準出力に書き出せませんでした（ディスクの空き容量が足りません）。\n"},
+};
+
+class PipeTest : public CliTest, public ::testing::WithParamInterface<PipeRow> {};
+
+TEST_P(PipeTest, StdoutHoldsTheResultOrNothing) {
+  writeBytes(folder / "in.txt", GetParam().input);
+  const Result result = run("- <in.txt", GetParam().redirections);
+  EXPECT_EQ(result.status, GetParam().status);
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.err.starts_with(GetParam().errStart)) << result.err;
+  EXPECT_EQ(folder.listing(), "a.snr in.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PipeTest, ::testing::ValuesIn(kPipeRows), rumitaku::test::RowName());
+
+struct CheckRow {
+  const char* name;
+  std::string args;  // a.snr is not numbered yet; n.snr is, from 0
+  int status;
+  std::string out;
+  std::string err;
+};
+
+const CheckRow kCheckRows[] = {
+    {"Numbered", "--check n.snr", 0, "", ""},
+    {"NotNumbered", "--check a.snr", 3, "a.snr: 振り直すと内容が変わります。\n", ""},
+    {"NumberedFromAnotherStart", "--check --start 5 n.snr", 3,
+     "n.snr: 振り直すと内容が変わります。\n", ""},
+    {"FolderNamesEachThatWouldChange", "--check .", 3, "./a.snr: 振り直すと内容が変わります。\n",
+     ""},
+    {"AWarningOutranksAChange", "--check a.snr gone.snr n.snr", 1,
+     "a.snr: 振り直すと内容が変わります。\n", "gone.snr: シナリオファイルが存在しません\n"},
+    {"StandardInputNumbered", "--check - <n.snr", 0, "", ""},
+    {"StandardInputNotNumbered", "--check - <a.snr", 3, "標準入力: 振り直すと内容が変わります。\n",
+     ""},
+    // An output beside its scenario is checked like any file: nothing is written.
+    {"AnOutputBesideItsScenario", "--check a.snr a_rnm.snr", 3,
+     "a.snr: 振り直すと内容が変わります。\n", ""},
+};
+
+class CheckTest : public CliTest, public ::testing::WithParamInterface<CheckRow> {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    writeBytes(folder / "n.snr", kRenumbered);
+    writeBytes(folder / "a_rnm.snr", kRenumbered);
+  }
+};
+
+TEST_P(CheckTest, WritesNothingAndTellsWhatWouldChange) {
+  const CheckRow& row = GetParam();
+  const Result result = run(row.args);
+  EXPECT_EQ(result.status, row.status);
+  EXPECT_EQ(result.out, row.out);
+  EXPECT_EQ(result.err, row.err);
+  EXPECT_EQ(folder.listing(), "a.snr a_rnm.snr n.snr");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CheckTest, ::testing::ValuesIn(kCheckRows),
+                         rumitaku::test::RowName());
+
+}  // namespace
+}  // namespace rumitaku::cli::test
