@@ -28,11 +28,11 @@ const QString kMainWindow = QStringLiteral("「ルミタク」$");
 const QString kMessageBox = QStringLiteral("^ルミタク$");
 const QString kFileDialog = QStringLiteral("^snrファイルを選択してください。$");
 
-QPoint centre(const form::ControlSpec& control) {
+QPoint centre(const form::Control& control) {
   return {control.rect.left + control.rect.width / 2, control.rect.top + control.rect.height / 2};
 }
 
-void click(const QString& window, const form::ControlSpec& control) {
+void click(const QString& window, const form::Control& control) {
   const QPoint at = centre(control);
   clickAt(window, at.x(), at.y());
 }

@@ -74,19 +74,19 @@ TEST_F(FocusAndKeys, TypingReplacesTheSelectionUpToFourCharacters) {
 // Reached by Tab, as a user reaches them: the dialog manager then treats a
 // focused push button as the default one.
 TEST_F(FocusAndKeys, EnterAndEscDoNothingWhereverTheFocusIs) {
-  const form::ControlSpec* focused[] = {&form::kTxtStartNo, &form::kChkSub, &form::kCmdBrowse,
-                                        &form::kCmdWrite, &form::kCmdClose};
+  const form::Control* focused[] = {&form::kTxtStartNo, &form::kChkSub, &form::kCmdBrowse,
+                                    &form::kCmdWrite, &form::kCmdClose};
   ModalAnswers answers;
-  for (const form::ControlSpec* spec : focused) {
-    ASSERT_EQ(::GetFocus(), control(*spec)) << spec->name;
+  for (const form::Control* each : focused) {
+    ASSERT_EQ(::GetFocus(), control(*each)) << each->name;
     for (WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}}) {
       ::PostMessageW(::GetFocus(), WM_KEYDOWN, key, 1);
       ::PostMessageW(::GetFocus(), WM_CHAR, key, 1);
       ::PostMessageW(::GetFocus(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
       pumpForm();
     }
-    ASSERT_TRUE(::IsWindow(form().hwnd())) << spec->name;
-    EXPECT_EQ(::GetFocus(), control(*spec)) << spec->name;
+    ASSERT_TRUE(::IsWindow(form().hwnd())) << each->name;
+    EXPECT_EQ(::GetFocus(), control(*each)) << each->name;
     pressKey(VK_TAB);
   }
   EXPECT_EQ(answers.dialogsSeen(), 0) << "Enter or Esc opened a dialog or started a run";

@@ -81,9 +81,9 @@ void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-int controlId(const form::ControlSpec& spec) {
+int controlId(const form::Control& control) {
   for (std::size_t i = 0; i < form::kControls.size(); ++i) {
-    if (form::kControls[i].name == spec.name) return kFirstControlId + static_cast<int>(i);
+    if (form::kControls[i].name == control.name) return kFirstControlId + static_cast<int>(i);
   }
   return 0;
 }
@@ -111,8 +111,8 @@ Form1::~Form1() {
   if (oleReady_) ::OleUninitialize();
 }
 
-HWND Form1::control(const form::ControlSpec& spec) const {
-  return ::GetDlgItem(hwnd_, controlId(spec));
+HWND Form1::control(const form::Control& control) const {
+  return ::GetDlgItem(hwnd_, controlId(control));
 }
 
 void Form1::show(int showCommand) {
@@ -192,10 +192,10 @@ LRESULT Form1::onCreate() {
 
 // In tab-index order, so the dialog manager's Tab follows it; the labels take no focus.
 void Form1::createControls() {
-  for (const auto& spec : form::kControls) {
-    const ControlClass kind = controlClass(spec.kind);
-    ::CreateWindowExW(kind.exStyle, kind.className, wide(spec.text).c_str(), kind.style, 0, 0, 0, 0,
-                      hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(spec))),
+  for (const auto& control : form::kControls) {
+    const ControlClass kind = controlClass(control.kind);
+    ::CreateWindowExW(kind.exStyle, kind.className, wide(control.text).c_str(), kind.style, 0, 0, 0,
+                      0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(control))),
                       instance_, nullptr);
   }
   makeStartNumberField(control(form::kTxtStartNo));
@@ -206,9 +206,9 @@ void Form1::createControls() {
 void Form1::layout(UINT dpi, const POINT* origin) {
   const HFONT oldFont = font_;
   font_ = createFormFont(dpi);
-  for (const auto& spec : form::kControls) {
-    const RECT rect = scaledRect(spec.rect, dpi);
-    const HWND child = control(spec);
+  for (const auto& placed : form::kControls) {
+    const RECT rect = scaledRect(placed.rect, dpi);
+    const HWND child = control(placed);
     ::SetWindowPos(child, nullptr, rect.left, rect.top, rect.right - rect.left,
                    rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
     ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);

@@ -18,7 +18,7 @@ namespace rumitaku::win32 {
 class FileDropTarget;
 
 // The child-window id of a control of the form; none is IDOK or IDCANCEL.
-int controlId(const form::ControlSpec& spec);
+int controlId(const form::Control& control);
 
 class Form1 final : public Notifier {
  public:
@@ -30,7 +30,7 @@ class Form1 final : public Notifier {
   Form1& operator=(const Form1&) = delete;
 
   HWND hwnd() const { return hwnd_; }
-  HWND control(const form::ControlSpec& spec) const;
+  HWND control(const form::Control& control) const;
   void show(int showCommand);
 
   // Chooses a file as 参照 does: lblFilePath shows it and the next 参照 starts from it.
