@@ -91,7 +91,7 @@ class FormTest : public windows_test::JapaneseFolderTest {
   // Keys as the keyboard sends them to the focused window.
   void pressKey(WPARAM key);
   void type(std::wstring_view text);
-  void clickButton(const form::Control& control);
+  void clickButton(const form::Control& button);
   std::wstring labelText() const { return textOf(control(form::kLblFilePath)); }
   std::filesystem::path sample(const std::wstring& name) const;
 

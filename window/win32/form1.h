@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "renumber/shared_types.h"
@@ -54,10 +55,13 @@ class Form1 final : public Notifier {
   LRESULT onActivate(bool active);
   LRESULT onDpiChanged(UINT dpi, const RECT& suggested);
   LRESULT onDropFiles(HDROP drop);
+  LRESULT onNotify(const NMHDR& header);
   bool onSetCursor();
   LRESULT onDestroy();
 
   void createControls();
+  void createPathTip();
+  bool takesDrops() const;
   void layout(UINT dpi, const POINT* origin);
   bool ignoresKey(const MSG& message) const;
 
@@ -70,6 +74,8 @@ class Form1 final : public Notifier {
   HICON smallIcon_ = nullptr;
   HWND focusBeforeDeactivation_ = nullptr;
   bool busy_ = false;
+  HWND pathTip_ = nullptr;
+  std::wstring pathTipText_;  // what the tip shows; it reads the text while it shows
   FileDropTarget* dropTarget_ = nullptr;
   OpenDialog dlgMain_;
 };
