@@ -125,5 +125,20 @@ TEST_F(RealProgram, FirstClickAfterTheDialogRunsTheRenumbering) {
   closeMessageAndProgram(window);
 }
 
+// Space on ID整列開始！ and Space again at once: the second comes while the run
+// works and its box is being made, and must not be the box's answer.
+TEST_F(RealProgram, SecondSpaceDuringTheRunLeavesTheBoxOpen) {
+  ASSERT_TRUE(startProgram(program, {scenario}, folder.path()));
+  const QString window = waitForActiveWindow(kMainWindow);
+  ASSERT_FALSE(window.isEmpty()) << "the window did not appear";
+  pressKey(QStringLiteral("Tab Tab Tab"));  // to ID整列開始！
+  QTest::qWait(300);
+  pressKey(QStringLiteral("space space"));
+  ASSERT_FALSE(waitForActiveWindow(kMessageBox, 5000).isEmpty()) << "no message box";
+  EXPECT_TRUE(windowStays(program.processId(), kMessageBox, 1000))
+      << "a key pressed during the run closed the box";
+  closeMessageAndProgram(window);
+}
+
 }  // namespace
 }  // namespace rumitaku::window::test
