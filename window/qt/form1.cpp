@@ -115,8 +115,6 @@ Form1::Form1(QWidget* parent)
 }
 
 void Form1::createControls() {
-  // Created in tab-index order; the labels take no focus, so Tab visits the five
-  // controls that follow.
   txtStartNo_ = place(new StartNumberField(this), form::kTxtStartNo);
   txtStartNo_->setMaxLength(form::kStartNoMaxLength);
   // Qt keeps two pixels inside the frame on each side; four digits need one of them.
@@ -135,6 +133,7 @@ void Form1::createControls() {
   lblFilePath_->setTextInteractionFlags(Qt::NoTextInteraction);
   Label1_[5] = label(this, form::kLabel1Index5);
 
+  // Tab visits the controls that take the focus in the form's tab-index order.
   QWidget* previous = nullptr;
   for (const form::Control& control : form::kControls) {
     if (!form::takesFocus(control.kind)) continue;

@@ -312,10 +312,10 @@ LRESULT Form1::onDropFiles(HDROP drop) {
 // (they disable the form): the box would name another file than the field.
 bool Form1::takesDrops() const { return !busy_ && ::IsWindowEnabled(hwnd_); }
 
-LRESULT Form1::onNotify(const NMHDR& header) {
+LRESULT Form1::onNotify(NMHDR& header) {
   if (header.code != TTN_GETDISPINFOW || header.hwndFrom != pathTip_) return 0;
   // The tip's request is an NMTTDISPINFOW, whose first member is this header.
-  auto& request = *reinterpret_cast<NMTTDISPINFOW*>(const_cast<NMHDR*>(&header));
+  auto& request = *reinterpret_cast<NMTTDISPINFOW*>(&header);
   pathTipText_ = wide(form::brokenAtPathSeparators(utf16(windowText(control(form::kLblFilePath)))));
   request.lpszText = pathTipText_.data();
   return 0;

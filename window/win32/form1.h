@@ -55,7 +55,7 @@ class Form1 final : public Notifier {
   LRESULT onActivate(bool active);
   LRESULT onDpiChanged(UINT dpi, const RECT& suggested);
   LRESULT onDropFiles(HDROP drop);
-  LRESULT onNotify(const NMHDR& header);
+  LRESULT onNotify(NMHDR& header);
   bool onSetCursor();
   LRESULT onDestroy();
 
