@@ -105,8 +105,11 @@ TEST_F(FocusAndKeys, PasteTakesPlainDigitsWithoutControlCharacters) {
     std::wstring clipboard;
     std::wstring shown;
   };
-  const Case cases[] = {
-      {L"5\t6", L"56"}, {L"12\r\n34\r\n", L"1234"}, {L"１２３４", L"1234"}, {L"ab９", L"ab9"}};
+  const Case cases[] = {{L"5\t6", L"56"},
+                        {L"12\r\n34\r\n", L"1234"},
+                        {L"１２３４", L"1234"},
+                        {L"ab９", L"ab9"},
+                        {L"98765", L"9876"}};
   const HWND field = control(form::kTxtStartNo);
   for (const Case& c : cases) {
     ASSERT_TRUE(::OpenClipboard(form().hwnd()));
