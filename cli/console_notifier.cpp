@@ -1,8 +1,8 @@
 #include "cli/console_notifier.h"
 
 #include "cli/console.h"
-#include "cli/summary_text.h"
 #include "renumber/codec/cp932.h"
+#include "renumber/messages.h"
 #include "renumber/text/text_search.h"
 
 namespace rumitaku::cli {

@@ -24,6 +24,15 @@ std::u16string joined(std::initializer_list<std::u16string_view> pieces) {
 
 std::u16string inBrackets(std::u16string_view text) { return joined({u"「", text, u"」"}); }
 
+constexpr std::u16string_view kLfOnly =
+    u"このファイルの行末は LF だけです。ルミタクは CR LF または CR で終わる行を読みます。";
+
+std::u16string count(std::size_t value) { return decimal(static_cast<long long>(value)); }
+
+std::u16string keptSubroutines(std::size_t kept) {
+  return u"（名前をそのまま残したサブルーチン " + count(kept) + u" 個）";
+}
+
 // A part of a POSIX path: UTF-8 where it is valid, else code page 932.
 [[maybe_unused]] std::u16string displayPart(std::string_view part) {
   if (std::optional<std::u16string> text = decodeUtf8(part)) return *std::move(text);
@@ -174,6 +183,27 @@ std::u16string outputIsTheScenario(const std::filesystem::path& scenario,
 std::u16string decimal(long long value) {
   const std::string ascii = std::to_string(value);
   return std::u16string(ascii.begin(), ascii.end());
+}
+
+std::u16string summaryLine(const RunSummary& summary, bool dryRun) {
+  std::u16string line;
+  if (summary.renumbered > 0) {
+    const std::u16string ids = summary.firstId == summary.lastId
+                                   ? summary.firstId
+                                   : summary.firstId + u"〜" + summary.lastId;
+    line = u"条件イベント " + count(summary.renumbered) + u" 個を " + ids +
+           (dryRun ? u" に振り直します" : u" に振り直しました") +
+           keptSubroutines(summary.keptSubroutines) + u"。";
+  } else if (summary.keptSubroutines > 0) {
+    line = std::u16string(dryRun ? u"振り直す条件イベントはなく、IDは変わりません"
+                                 : u"振り直す条件イベントはなく、IDは変わっていません") +
+           keptSubroutines(summary.keptSubroutines) + u"。";
+  } else {
+    line = dryRun ? u"条件イベントが見つからないため、IDは1つも変わりません。"
+                  : u"条件イベントが見つからなかったため、IDは1つも変わっていません。";
+  }
+  if (summary.lfOnlyLines) line += kLfOnly;
+  return line;
 }
 
 std::u16string displayPath(const std::filesystem::path& path) {

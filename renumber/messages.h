@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "renumber/shared_types.h"
+
 namespace rumitaku {
 
 // The run's messages.
@@ -99,6 +101,11 @@ std::u16string outputIsTheScenario(const std::filesystem::path& scenario,
                                    const std::filesystem::path& output);
 
 std::u16string decimal(long long value);
+
+// The line that tells what a run that went through did, after its message:
+// how many events, the first and last new ID, the kept subroutines. One line;
+// a dry run says what a run would do.
+std::u16string summaryLine(const RunSummary& summary, bool dryRun);
 
 // The path as the user would read it, for messages. On POSIX, where a name is
 // bytes, each part that is not valid UTF-8 is read as code page 932, with

@@ -7,7 +7,7 @@
 
 namespace rumitaku::test {
 
-struct EventSpec {
+struct Event {
   std::string name;                // the bytes between the tab and " {"
   std::vector<std::string> logic;  // lines inside Logic, without indentation
   bool subroutine = false;
@@ -15,12 +15,12 @@ struct EventSpec {
 
 // A head that names the first event, the section with the events, a tail;
 // every line ended by eol.
-inline std::string scenarioOf(const std::vector<EventSpec>& events, std::string_view eol = "\r\n",
+inline std::string scenarioOf(const std::vector<Event>& events, std::string_view eol = "\r\n",
                               std::string_view first = "E1") {
   const std::string end(eol);
   std::string text = "Head {" + end + "\tFirst : " + std::string(first) + end + "}" + end +
                      "ConditionalEvent {" + end;
-  for (const EventSpec& event : events) {
+  for (const Event& event : events) {
     text += "\t" + event.name + " {" + end;
     if (event.subroutine) text += "\t\tSubRoutine\t: YES" + end;
     text += "\t\tCondition {" + end + "\t\t}" + end + "\t\tLogic {" + end;

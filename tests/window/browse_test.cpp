@@ -135,5 +135,24 @@ TEST_F(Browse, MissingFileCannotBeOpened) {
   EXPECT_TRUE(path->text().isEmpty());
 }
 
+// The field shows the end of a long path, the file name, with the folders
+// elided in their middle, and the whole path as its tooltip; a run takes it whole.
+TEST_F(Browse, LongPathShowsItsFileNameAndTheWholePathAsTooltip) {
+  QString longPath = QStringLiteral("/home/利用者");
+  while (longPath.size() < 200) longPath += QStringLiteral("/シナリオの置き場所");
+  longPath += QStringLiteral("/第三話_最終回.snr");
+  form.chooseFile(longPath);
+  const QString shown = path->text();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("/第三話_最終回.snr"))) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("/home/"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LE(path->fontMetrics().horizontalAdvance(shown), path->contentsRect().width());
+  EXPECT_EQ(path->toolTip().remove(QLatin1Char('\n')), longPath);
+
+  browseAndChoose(first);
+  EXPECT_EQ(path->text(), QDir::toNativeSeparators(first));
+  EXPECT_EQ(path->toolTip(), QDir::toNativeSeparators(first));
+}
+
 }  // namespace
 }  // namespace rumitaku::window::test

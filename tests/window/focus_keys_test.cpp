@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QtTest/QTest>
 
 #include "tests/window/support.h"
+#include "tests/window/x_session.h"
 #include "window/qt/form1.h"
 
 namespace rumitaku::window::test {
@@ -50,7 +52,39 @@ TEST_F(NumberField, TakesAtMostFourCharactersOfAnyKind) {
   QInputMethodEvent commit;
   commit.setCommitString(QStringLiteral("１２３４５"));
   QApplication::sendEvent(number, &commit);
-  EXPECT_EQ(number->text(), QStringLiteral("１２３４"));
+  EXPECT_EQ(number->text(), QStringLiteral("1234")) << "full-width digits are made plain";
+}
+
+// Whatever way text comes in, the field holds it as a run will read it; a paste
+// is made plain before the four-character limit cuts it.
+TEST_F(NumberField, TakesTypedCommittedAndPastedTextAsARunReadsIt) {
+  struct Case {
+    const char* name;
+    QString text;
+    bool paste;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"TabInAPaste", QStringLiteral("5\t6"), true, QStringLiteral("56")},
+      {"LineEndsInALongPaste", QStringLiteral("12\r\n34\n"), true, QStringLiteral("1234")},
+      {"FullWidthPaste", QStringLiteral("１２３４"), true, QStringLiteral("1234")},
+      {"FullWidthCommit", QStringLiteral("９８"), false, QStringLiteral("98")},
+      {"OtherTextStays", QStringLiteral("ab９"), true, QStringLiteral("ab9")},
+  };
+  for (const Case& c : cases) {
+    number->setText(QStringLiteral("0000"));
+    number->selectAll();
+    if (c.paste) {
+      QGuiApplication::clipboard()->setText(c.text);
+      QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      QInputMethodEvent commit;
+      commit.setCommitString(c.text);
+      QApplication::sendEvent(number, &commit);
+    }
+    EXPECT_EQ(number->text(), c.shown) << c.name;
+  }
+  EXPECT_TRUE(number->inputMethodHints().testFlag(Qt::ImhDigitsOnly));
 }
 
 TEST_F(NumberField, TabIntoTheFieldSelectsItsWholeText) {
@@ -82,11 +116,39 @@ TEST_F(NumberField, DragThatGivesTheFocusKeepsTheWholeSelection) {
   EXPECT_EQ(number->selectedText(), QStringLiteral("1234"));
 }
 
-TEST_F(NumberField, ClickInTheFocusedFieldPlacesTheCaretAsUsual) {
+// The window opens with the focus in the field: a person's first click there,
+// real pointer events through the X server, keeps the whole text selected, so
+// the typing that follows replaces it. A second click places the caret.
+TEST_F(NumberField, FirstRealClickAfterOpeningKeepsTheSelectionThenClicksEdit) {
   ASSERT_TRUE(number->hasFocus());
-  QTest::mouseClick(number, Qt::LeftButton, Qt::NoModifier, QPoint(number->width() - 3, 9));
+  const QString window = QString::number(form.winId());
+  const QPoint inField = number->geometry().center() + QPoint(4, 0);
+  clickAt(window, inField.x(), inField.y());
+  settle();
+  EXPECT_EQ(number->selectedText(), QStringLiteral("0000"));
+  typeText(QStringLiteral("1234"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return number->text() == QStringLiteral("1234"); }, 2000))
+      << number->text().toStdString();
+
+  const QPoint end = number->geometry().topLeft() + QPoint(number->width() - 3, 9);
+  clickAt(window, end.x(), end.y());
+  settle();
   EXPECT_FALSE(number->hasSelectedText());
   EXPECT_EQ(number->cursorPosition(), 4);
+}
+
+// The first click after the focus came back by Tab or the window's activation.
+TEST_F(NumberField, FirstClickAfterEveryFocusGainSelectsTheWholeText) {
+  for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::ActiveWindowFocusReason}) {
+    number->setText(QStringLiteral("12"));
+    check->setFocus(Qt::OtherFocusReason);
+    number->setFocus(reason);
+    number->deselect();  // as if something had undone the selection meanwhile
+    QTest::mouseClick(number, Qt::LeftButton, Qt::NoModifier, QPoint(number->width() - 3, 9));
+    EXPECT_EQ(number->selectedText(), QStringLiteral("12")) << reason;
+    QTest::mouseClick(number, Qt::LeftButton, Qt::NoModifier, QPoint(3, 9));
+    EXPECT_FALSE(number->hasSelectedText()) << reason;
+  }
 }
 
 struct KeyRow {

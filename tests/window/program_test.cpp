@@ -28,11 +28,11 @@ const QString kMainWindow = QStringLiteral("「ルミタク」$");
 const QString kMessageBox = QStringLiteral("^ルミタク$");
 const QString kFileDialog = QStringLiteral("^snrファイルを選択してください。$");
 
-QPoint centre(const form::ControlSpec& control) {
+QPoint centre(const form::Control& control) {
   return {control.rect.left + control.rect.width / 2, control.rect.top + control.rect.height / 2};
 }
 
-void click(const QString& window, const form::ControlSpec& control) {
+void click(const QString& window, const form::Control& control) {
   const QPoint at = centre(control);
   clickAt(window, at.x(), at.y());
 }
@@ -122,6 +122,21 @@ TEST_F(RealProgram, FirstClickAfterTheDialogRunsTheRenumbering) {
   EXPECT_EQ(mappedPopupsOf(program.processId()), QStringList{});
   ASSERT_TRUE(startRunWithOneClick(window)) << "the click after the dialog was lost";
   EXPECT_EQ(readBytes(output), consoleToolsFile());
+  closeMessageAndProgram(window);
+}
+
+// Space on ID整列開始！ and Space again at once: the second comes while the run
+// works and its box is being made, and must not be the box's answer.
+TEST_F(RealProgram, SecondSpaceDuringTheRunLeavesTheBoxOpen) {
+  ASSERT_TRUE(startProgram(program, {scenario}, folder.path()));
+  const QString window = waitForActiveWindow(kMainWindow);
+  ASSERT_FALSE(window.isEmpty()) << "the window did not appear";
+  pressKey(QStringLiteral("Tab Tab Tab"));  // to ID整列開始！
+  QTest::qWait(300);
+  pressKey(QStringLiteral("space space"));
+  ASSERT_FALSE(waitForActiveWindow(kMessageBox, 5000).isEmpty()) << "no message box";
+  EXPECT_TRUE(windowStays(program.processId(), kMessageBox, 1000))
+      << "a key pressed during the run closed the box";
   closeMessageAndProgram(window);
 }
 

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest/QTest>
 
 #include "tests/window/support.h"
+#include "tests/window/x_session.h"
 #include "window/qt/form1.h"
 
 namespace rumitaku::window::test {
@@ -71,7 +73,9 @@ class Run : public ::testing::Test {
   void chooseInput() {
     chooseInNextFileDialog(input);
     QTest::mouseClick(control<QPushButton>(form, "cmdBrowse"), Qt::LeftButton);
-    ASSERT_EQ(control<QLabel>(form, "lblFilePath")->text(), QDir::toNativeSeparators(input));
+    // The tooltip holds the whole path, where the field may show only its ends.
+    ASSERT_EQ(control<QLabel>(form, "lblFilePath")->toolTip().remove(QLatin1Char('\n')),
+              QDir::toNativeSeparators(input));
   }
   // Presses the start button and returns the message the run showed.
   SeenMessage start() {
@@ -97,6 +101,7 @@ struct WholeRunRow {
   const char* startNumber;
   bool replaceSubroutines;
   QByteArray expected;
+  const char* countLine;
   friend void PrintTo(const WholeRunRow& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -110,20 +115,27 @@ TEST_P(WholeRun, WritesTheNewFileBesideTheOldAndReportsIt) {
   chooseInput();
   const SeenMessage message = start();
   EXPECT_EQ(message.icon, QMessageBox::Information);
-  EXPECT_EQ(message.text, QStringLiteral("条件イベントIDを整列させたファイルを生成しました。\n"
-                                         "新しいファイルは %1 です。")
-                              .arg(QDir::toNativeSeparators(output)));
+  // The two lines word for word, and the console's count line under them.
+  EXPECT_EQ(message.text,
+            QStringLiteral("条件イベントIDを整列させたファイルを生成しました。\n"
+                           "新しいファイルは %1 です。\n%2")
+                .arg(QDir::toNativeSeparators(output), QString::fromUtf8(GetParam().countLine)));
   EXPECT_EQ(readBytes(output), GetParam().expected);
   EXPECT_EQ(readBytes(input), kOriginal);
   EXPECT_EQ(overrideShape(), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(FromTheWindow, WholeRun,
-                         ::testing::Values(WholeRunRow{"SubroutineKeepsItsName", "1", false,
-                                                       scenario("CE_0001", "SUB_BELL", "CE_0002")},
-                                           WholeRunRow{"SubroutineRenumberedToo", "0007", true,
-                                                       scenario("CE_0007", "CE_0008", "CE_0009")}),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    FromTheWindow, WholeRun,
+    ::testing::Values(WholeRunRow{"SubroutineKeepsItsName", "1", false,
+                                  scenario("CE_0001", "SUB_BELL", "CE_0002"),
+                                  "条件イベント 2 個を CE_0001〜CE_0002 に振り直しました"
+                                  "（名前をそのまま残したサブルーチン 1 個）。"},
+                      WholeRunRow{"SubroutineRenumberedToo", "0007", true,
+                                  scenario("CE_0007", "CE_0008", "CE_0009"),
+                                  "条件イベント 3 個を CE_0007〜CE_0009 に振り直しました"
+                                  "（名前をそのまま残したサブルーチン 0 個）。"}),
+    RowName{});
 
 struct OutcomeRow {
   const char* name;
@@ -192,6 +204,62 @@ TEST_F(Run, Utf8ScenarioIsToldToBeSavedAsShiftJis) {
       "8で保存されているようです。シフトJIS（コードページ932）で保存し直してください。")))
       << message.text.toStdString();
   EXPECT_FALSE(QFile::exists(output));
+}
+
+TEST_F(Run, SuccessWithoutEventsSaysNoneWasFound) {
+  writeBytes(input, QByteArrayLiteral("Scenario {\r\n}\r\n"));
+  chooseInput();
+  const SeenMessage message = start();
+  EXPECT_EQ(message.icon, QMessageBox::Information);
+  EXPECT_TRUE(message.text.endsWith(
+      QStringLiteral(" です。\n条件イベントが見つからなかったため、IDは1つも変わっていません。")))
+      << message.text.toStdString();
+}
+
+// Keys pressed while the run worked wait in the queue; the box that then opens
+// must not take them as its answer. (They are the form's, which the box blocks.)
+TEST_F(Run, KeysPressedWhileBusyDoNotCloseTheBox) {
+  auto* write = control<QPushButton>(form, "cmdWrite");
+  write->setFocus(Qt::TabFocusReason);
+  settle();
+  bool stayed = false;
+  whenModalOpens([&](QWidget* box) {
+    QTest::qWait(500);
+    stayed = box->isVisible();
+    if (stayed) qobject_cast<QMessageBox*>(box)->accept();
+  });
+  // Nothing runs the event loop until the box does, as during a run.
+  pressKey(QStringLiteral("space"));
+  pressKey(QStringLiteral("Return"));
+  form.setBusy(true);
+  form.setBusy(false);
+  form.showMessage(u"条件イベントIDを整列させたファイルを生成しました。", MessageIcon::Information);
+  EXPECT_TRUE(stayed) << "a key from the run closed the box at once";
+}
+
+// A long folder: the box breaks the path at its separators and stays on the screen.
+TEST_F(Run, BoxNamingALongPathStaysWithinTheScreen) {
+  QString deep = folder.path();
+  while (deep.size() < 300) deep += QStringLiteral("/とても長いフォルダの名前");
+  ASSERT_TRUE(QDir().mkpath(deep));
+  input = deep + QStringLiteral("/scene.snr");
+  output = deep + QStringLiteral("/scene_rnm.snr");
+  writeBytes(input, kOriginal);
+  chooseInput();
+  QRect shown;
+  QRect screen;
+  QString text;
+  whenModalOpens([&](QWidget* box) {
+    QTest::qWait(100);
+    shown = box->frameGeometry();
+    screen = box->screen()->availableGeometry();
+    text = qobject_cast<QMessageBox*>(box)->text();
+    qobject_cast<QMessageBox*>(box)->accept();
+  });
+  QTest::mouseClick(control<QPushButton>(form, "cmdWrite"), Qt::LeftButton);
+  EXPECT_TRUE(screen.contains(shown)) << shown.width() << " pixels wide";
+  EXPECT_TRUE(QString(text).remove(QLatin1Char('\n')).contains(output)) << text.toStdString();
+  EXPECT_GT(text.count(QLatin1Char('\n')), 5);
 }
 
 }  // namespace

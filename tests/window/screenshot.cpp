@@ -1,9 +1,11 @@
 // Saves a picture of the window, frame included, with a scenario chosen through
-// the real file dialog: window_screenshot OUTPUT.png SCENARIO.snr
+// the real file dialog and its run's success box placed under the window:
+// window_screenshot OUTPUT.png SCENARIO.snr
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -39,8 +41,22 @@ int main(int argc, char** argv) {
   form.findChild<QLineEdit*>(QStringLiteral("txtStartNo"))->setFocus(Qt::TabFocusReason);
   QTest::qWait(300);
 
-  const QRect frame = form.frameGeometry();
-  const QPixmap shot =
-      form.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-  return shot.save(output, "PNG") ? 0 : 1;
+  bool saved = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    poll.stop();
+    const QRect frame = form.frameGeometry();
+    box->move(frame.left(), frame.bottom() + 12);
+    QTest::qWait(500);
+    const QRect whole = frame.united(box->frameGeometry()).adjusted(-4, -4, 4, 4);
+    const QPixmap shot =
+        form.screen()->grabWindow(0, whole.x(), whole.y(), whole.width(), whole.height());
+    saved = shot.save(output, "PNG");
+    box->accept();
+  });
+  poll.start(50);
+  form.findChild<QPushButton*>(QStringLiteral("cmdWrite"))->click();
+  return saved ? 0 : 1;
 }

@@ -73,7 +73,9 @@ void typeText(const QString& text) {
   xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
 }
 
-void pressKey(const QString& key) { xdotool({QStringLiteral("key"), key}); }
+void pressKey(const QString& keys) {
+  xdotool(QStringList{QStringLiteral("key")} + keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+}
 
 QStringList mappedPopupsOf(qint64 pid) {
   QStringList popups;

@@ -21,9 +21,10 @@ bool windowStays(qint64 pid, const QString& namePattern, int timeoutMs);
 // A single real left click at a point of the window's client area.
 void clickAt(const QString& window, int x, int y);
 
-// Types into whatever window has the keyboard, and presses keys there.
+// Types into whatever window has the keyboard, and presses keys there (names
+// apart by blanks, one after the other).
 void typeText(const QString& text);
-void pressKey(const QString& key);
+void pressKey(const QString& keys);
 
 // The program's windows that are on screen outside the window manager's care
 // (menus, popups, completion lists).

@@ -1,9 +1,13 @@
 // txtStartNo's selection and limit, and the keys: Enter and Esc do nothing,
 // Space presses the focused button.
+#include <cstring>
 #include <string>
 
 #include "renumber/messages.h"
 #include "tests/window_win32/support.h"
+// After windows.h, which it needs.
+#include <imm.h>
+
 #include "window/win32/wide.h"
 
 namespace rumitaku::win32_test {
@@ -59,7 +63,14 @@ TEST_F(FocusAndKeys, TypingReplacesTheSelectionUpToFourCharacters) {
     std::wstring shown;
   };
   const Case cases[] = {
-      {L"7", L"7"}, {L"12345", L"1234"}, {L"ab-9x", L"ab-9"}, {L"９９９９９", L"９９９９"}};
+      {L"7", L"7"},
+      {L"12345", L"1234"},
+      {L"ab-9x", L"ab-9"},
+      // Full-width digits, as the input method commits them, are taken as plain ones.
+      {L"９９９９９", L"9999"},
+      {L"1\x7F"
+       L"2",
+       L"12"}};
   const HWND field = control(form::kTxtStartNo);
   for (const Case& c : cases) {
     ::SetFocus(control(form::kChkSub));
@@ -71,22 +82,68 @@ TEST_F(FocusAndKeys, TypingReplacesTheSelectionUpToFourCharacters) {
   }
 }
 
+// The window opens with the focus in the field, given by the program: the
+// first click there still keeps the whole text selected, and typing replaces it.
+TEST_F(FocusAndKeys, FirstClickAfterTheProgramsOwnFocusKeepsTheSelection) {
+  const HWND field = control(form::kTxtStartNo);
+  ASSERT_EQ(::GetFocus(), field);
+  clickAt(field, 20, 5);  // behind the last character, where a click puts the caret
+  pumpForm();
+  EXPECT_EQ(selectionOf(field).start, 0u);
+  EXPECT_EQ(selectionOf(field).end, 4u);
+  type(L"1234");
+  EXPECT_EQ(textOf(field), L"1234");
+  clickAt(field, 3, 5);
+  pumpForm();
+  EXPECT_EQ(selectionOf(field).start, selectionOf(field).end) << "a later click edits";
+}
+
+// A paste is made plain before the four-character limit cuts it; the field
+// asks for no input method at all.
+TEST_F(FocusAndKeys, PasteTakesPlainDigitsWithoutControlCharacters) {
+  struct Case {
+    std::wstring clipboard;
+    std::wstring shown;
+  };
+  const Case cases[] = {{L"5\t6", L"56"},
+                        {L"12\r\n34\r\n", L"1234"},
+                        {L"１２３４", L"1234"},
+                        {L"ab９", L"ab9"},
+                        {L"98765", L"9876"}};
+  const HWND field = control(form::kTxtStartNo);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(::OpenClipboard(form().hwnd()));
+    ::EmptyClipboard();
+    const std::size_t bytes = (c.clipboard.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(::GlobalLock(memory), c.clipboard.c_str(), bytes);
+    ::GlobalUnlock(memory);
+    ::SetClipboardData(CF_UNICODETEXT, memory);
+    ::CloseClipboard();
+    ::SetWindowTextW(field, L"0000");
+    ::SendMessageW(field, EM_SETSEL, 0, -1);
+    ::SendMessageW(field, WM_PASTE, 0, 0);
+    EXPECT_EQ(textOf(field), c.shown) << c.clipboard.size() << " characters pasted";
+  }
+  EXPECT_EQ(::ImmGetContext(field), nullptr);
+}
+
 // Reached by Tab, as a user reaches them: the dialog manager then treats a
 // focused push button as the default one.
 TEST_F(FocusAndKeys, EnterAndEscDoNothingWhereverTheFocusIs) {
-  const form::ControlSpec* focused[] = {&form::kTxtStartNo, &form::kChkSub, &form::kCmdBrowse,
-                                        &form::kCmdWrite, &form::kCmdClose};
+  const form::Control* focused[] = {&form::kTxtStartNo, &form::kChkSub, &form::kCmdBrowse,
+                                    &form::kCmdWrite, &form::kCmdClose};
   ModalAnswers answers;
-  for (const form::ControlSpec* spec : focused) {
-    ASSERT_EQ(::GetFocus(), control(*spec)) << spec->name;
+  for (const form::Control* each : focused) {
+    ASSERT_EQ(::GetFocus(), control(*each)) << each->name;
     for (WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}}) {
       ::PostMessageW(::GetFocus(), WM_KEYDOWN, key, 1);
       ::PostMessageW(::GetFocus(), WM_CHAR, key, 1);
       ::PostMessageW(::GetFocus(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
       pumpForm();
     }
-    ASSERT_TRUE(::IsWindow(form().hwnd())) << spec->name;
-    EXPECT_EQ(::GetFocus(), control(*spec)) << spec->name;
+    ASSERT_TRUE(::IsWindow(form().hwnd())) << each->name;
+    EXPECT_EQ(::GetFocus(), control(*each)) << each->name;
     pressKey(VK_TAB);
   }
   EXPECT_EQ(answers.dialogsSeen(), 0) << "Enter or Esc opened a dialog or started a run";

@@ -2,6 +2,7 @@
 // built in memory, as the shell sends it), or named when rumitaku.exe starts.
 #include "tests/window_win32/support.h"
 // After windows.h, which it needs.
+#include <commctrl.h>
 #include <commdlg.h>
 #include <shlobj.h>
 
@@ -87,6 +88,84 @@ TEST_F(Drop, TakesTheFirstOrdinarySnrFileAndNothingElse) {
   removeLongTree(longOne, folder());
 }
 
+// A drop while a run works, or while its box is open, would leave the box
+// naming another file than the field: it is refused, as the Qt window does.
+TEST_F(Drop, RefusedWhileARunWorksOrItsBoxIsOpen) {
+  const std::filesystem::path running = sample(L"第一話.snr");
+  const std::filesystem::path other = sample(L"第二話.snr");
+  auto dropOther = [&] {
+    ::SendMessageW(form().hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf({other})), 0);
+  };
+  form().setBusy(true);
+  dropOther();
+  form().setBusy(false);
+  EXPECT_EQ(labelText(), L"") << "taken while busy";
+
+  form().chooseFile(running);
+  ModalAnswers answers;
+  std::wstring boxText;
+  answers.add([&](HWND box) {
+    boxText = readMessageBox(box).text;
+    dropOther();
+    ::SendMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  clickButton(form::kCmdWrite);
+  EXPECT_NE(boxText.find(L"第一話_rnm.snr"), std::wstring::npos);
+  EXPECT_EQ(labelText(), running.wstring()) << "taken while the box was open";
+
+  dropOther();
+  pumpForm();
+  EXPECT_EQ(labelText(), other.wstring()) << "refused once the run was over";
+}
+
+// The tooltip window this thread made for the form, if any.
+HWND pathTipOf(HWND form) {
+  struct Search {
+    HWND form;
+    HWND tip;
+  } search{form, nullptr};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(found);
+        wchar_t name[32] = {};
+        ::GetClassNameW(window, name, 32);
+        if (std::wstring_view(name) == TOOLTIPS_CLASSW &&
+            ::GetWindow(window, GW_OWNER) == s->form) {
+          s->tip = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.tip;
+}
+
+// lblFilePath shows the ends of a long path; its tooltip asks the form for the
+// whole path, broken at its separators so it stays on the screen.
+TEST_F(Drop, PathFieldsTooltipHoldsTheWholePath) {
+  std::filesystem::path deep = L"C:\\シナリオ";
+  while (deep.wstring().size() < 300) deep /= L"とても長い名前のシナリオ保管用フォルダ";
+  const std::filesystem::path file = deep / L"最終話.snr";
+  form().chooseFile(file);
+  const HWND tip = pathTipOf(form().hwnd());
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  NMTTDISPINFOW request{};
+  request.hdr.hwndFrom = tip;
+  request.hdr.idFrom = reinterpret_cast<UINT_PTR>(control(form::kLblFilePath));
+  request.hdr.code = TTN_GETDISPINFOW;
+  request.uFlags = TTF_IDISHWND;
+  ::SendMessageW(form().hwnd(), WM_NOTIFY, request.hdr.idFrom, reinterpret_cast<LPARAM>(&request));
+  ASSERT_NE(request.lpszText, nullptr);
+  std::wstring shown = request.lpszText;
+  EXPECT_NE(shown.find(L"\r\n"), std::wstring::npos);
+  std::erase(shown, L'\r');
+  std::erase(shown, L'\n');
+  EXPECT_EQ(shown, file.wstring());
+  EXPECT_EQ(labelText(), file.wstring()) << "the control holds the whole path";
+}
+
 TEST_F(Drop, TheNextBrowseStartsFromTheDroppedFile) {
   const std::filesystem::path dropped = sample(L"第一話.snr");
   ::SendMessageW(form().hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf({dropped})), 0);
@@ -168,7 +247,7 @@ TEST_F(DragAndDrop, OffersCopyOnlyForAScenarioAndDropsIt) {
   for (const Case& c : cases) {
     std::vector<std::filesystem::path> chosen;
     auto* target = new win32::FileDropTarget(
-        [&](const std::filesystem::path& path) { chosen.push_back(path); });
+        [&](const std::filesystem::path& path) { chosen.push_back(path); }, [] { return true; });
     DraggedFiles data(c.dragged);
     DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
     target->DragEnter(&data, MK_LBUTTON, {10, 10}, &effect);
@@ -186,8 +265,24 @@ TEST_F(DragAndDrop, OffersCopyOnlyForAScenarioAndDropsIt) {
   }
 }
 
+TEST_F(DragAndDrop, RefusesEveryDragWhileTheWindowTakesNone) {
+  const std::filesystem::path scenario = sample(L"第一話.snr");
+  bool chosen = false;
+  auto* target = new win32::FileDropTarget([&](const std::filesystem::path&) { chosen = true; },
+                                           [] { return false; });
+  DraggedFiles data({scenario});
+  DWORD effect = DROPEFFECT_COPY;
+  target->DragEnter(&data, MK_LBUTTON, {10, 10}, &effect);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+  effect = DROPEFFECT_COPY;
+  target->Drop(&data, 0, {20, 20}, &effect);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+  EXPECT_FALSE(chosen);
+  target->Release();
+}
+
 TEST_F(DragAndDrop, TheWindowIsADropTarget) {
-  auto* other = new win32::FileDropTarget([](const std::filesystem::path&) {});
+  auto* other = new win32::FileDropTarget([](const std::filesystem::path&) {}, [] { return true; });
   const HRESULT registered = ::RegisterDragDrop(form().hwnd(), other);
   if (SUCCEEDED(registered)) ::RevokeDragDrop(form().hwnd());
   EXPECT_EQ(registered, DRAGDROP_E_ALREADYREGISTERED);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # rumitaku.exe used as a person uses it, under wine on the X server in DISPLAY
-# with its window manager: type a start number, 参照, type the path into the
-# dialog and press Enter, one click on ID整列開始！, close the message, 閉じる.
-# The new file must equal the console tool's, byte for byte.
+# with its window manager: click into the number field and type a start number,
+# 参照, type the path into the dialog and press Enter, one click on ID整列開始！,
+# close the message, 閉じる. The new file must equal the console tool's, byte
+# for byte. Then an impatient person: a key pressed while the run works must
+# not close the message box that follows.
 # Usage: person-test.sh RUMITAKU_EXE RUMITAKU_CLI_EXE SAMPLE
 set -euo pipefail
 program=$1 cli=$2 sample=$3
@@ -46,7 +48,11 @@ pid=$!
 form=$(window_named 'ヨルマキ　条件イベントID整列ツール')
 xdotool windowactivate --sync "$form" >/dev/null 2>&1 || true
 sleep 0.5
-xdotool type --delay 80 12          # replaces the selected 0000
+# The field has the focus from the start; the first click keeps 0000 selected,
+# so the typing replaces it instead of meeting the four-character limit.
+click_in "$form" 70 48              # txtStartNo, behind its text
+sleep 0.3
+xdotool type --delay 80 12
 click_in "$form" 644 84             # 参照
 window_named 'snrファイルを選択してください。' >/dev/null
 sleep 0.5
@@ -80,3 +86,27 @@ fi
 cmp "$work/window/scene_rnm.snr" "$work/console/scene_rnm.snr"
 cmp "$work/window/scene.snr" "$sample"
 echo "the window's new file equals the console tool's"
+
+# Space on ID整列開始！ and Space again at once: the second comes while the run
+# works and its box is being made, and must not be the box's answer.
+wine "$program" "Z:${work//\//\\}\\window\\scene.snr" >/dev/null 2>&1 &
+pid=$!
+form=$(window_named 'ヨルマキ　条件イベントID整列ツール')
+xdotool windowactivate --sync "$form" >/dev/null 2>&1 || true
+sleep 0.5
+xdotool key Tab Tab Tab             # to ID整列開始！
+sleep 0.3
+xdotool key space space
+window_named '^ルミタク$' >/dev/null
+sleep 1
+if ! xdotool search --onlyvisible --name '^ルミタク$' >/dev/null 2>&1; then
+  echo "a key pressed during the run closed the message box" >&2
+  exit 1
+fi
+xdotool key Return
+gone '^ルミタク$'
+sleep 0.3
+click_in "$form" 644 164            # 閉じる
+wait "$pid" || true
+pid=
+echo "keys pressed during a run left its message box open"

@@ -4,6 +4,7 @@
 
 #include "renumber/messages.h"
 #include "tests/window_win32/support.h"
+#include "window/form/message_lines.h"
 #include "window/win32/wide.h"
 
 namespace rumitaku::win32_test {
@@ -64,6 +65,32 @@ TEST_F(Runs, EachOutcomeShowsItsMessageIconAndCursor) {
   }
 }
 
+// A 336-character path: the box breaks it at its separators and stays within the screen.
+TEST_F(Runs, BoxNamingALongPathStaysWithinTheScreen) {
+  std::filesystem::path deep = folder();
+  while (deep.wstring().size() < 320) deep /= L"とても長い名前のシナリオ保管用フォルダ";
+  std::filesystem::create_directories(deep);
+  const std::filesystem::path file = deep / L"最終話.snr";
+  windows_test::writeBytes(file, sampleBytes());
+  form().chooseFile(file);
+  ModalAnswers answers;
+  RECT box{};
+  answers.add([&](HWND shown) {
+    ::GetWindowRect(shown, &box);
+    ::SendMessageW(shown, WM_COMMAND, IDOK, 0);
+  });
+  clickButton(form::kCmdWrite);
+  RECT screen{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+  EXPECT_GE(box.left, screen.left);
+  EXPECT_LE(box.right, screen.right) << "the box is " << box.right - box.left << " pixels wide";
+  std::filesystem::path output = file;
+  output.replace_filename(L"最終話_rnm.snr");
+  ::DeleteFileW(output.c_str());
+  ::DeleteFileW(file.c_str());
+  for (auto up = deep; up != folder(); up = up.parent_path()) ::RemoveDirectoryW(up.c_str());
+}
+
 TEST_F(Runs, SuccessNamesTheNewFileWhichMatchesTheConsoleTools) {
   const std::filesystem::path file = sample(L"第一話.snr");
   form().chooseFile(file);
@@ -73,9 +100,14 @@ TEST_F(Runs, SuccessNamesTheNewFileWhichMatchesTheConsoleTools) {
   clickButton(form::kCmdWrite);
   ASSERT_EQ(answers.boxes().size(), 1u);
   const std::wstring output = (folder() / L"第一話_rnm.snr").wstring();
-  EXPECT_EQ(answers.boxes()[0].text, win32::wide(kSuccessHead) +
-                                         file.wstring().substr(0, file.wstring().size() - 4) +
-                                         L"_rnm.snr" + win32::wide(kSuccessTail));
+  // The two lines word for word, with the console's count line under them.
+  const std::wstring successLines = win32::wide(kSuccessHead) +
+                                    file.wstring().substr(0, file.wstring().size() - 4) +
+                                    L"_rnm.snr" + win32::wide(kSuccessTail);
+  EXPECT_EQ(answers.boxes()[0].text,
+            win32::wide(form::brokenAtPathSeparators(win32::utf16(successLines))) + L"\r\n" +
+                L"条件イベント 4 個を CE_0012〜CE_0015 に振り直しました"
+                L"（名前をそのまま残したサブルーチン 0 個）。");
   EXPECT_EQ(windows_test::readBytes(output),
             cliOutputFor(file, L"--start 12 --include-subroutines"));
   EXPECT_EQ(windows_test::readBytes(file), sampleBytes());

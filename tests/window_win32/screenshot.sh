@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Photographs rumitaku.exe under wine on the X server in DISPLAY, as a Japanese
-# Windows shows it, with FILE chosen on its command line.
+# Windows shows it, with FILE chosen on its command line and the success box
+# of its run placed under the window.
 # Usage: screenshot.sh RUMITAKU_EXE OUT.png FILE
 set -euo pipefail
 program=$1 out=$2 file=$3
@@ -24,4 +25,19 @@ for _ in $(seq 1 120); do
 done
 [ -n "$id" ] || { echo "rumitaku.exe showed no window" >&2; exit 1; }
 sleep 1.5  # drawn, with the focus in txtStartNo
-import -window "$id" -frame "$out"
+xdotool key Tab Tab Tab space       # ID整列開始！
+box=
+for _ in $(seq 1 120); do
+  box=$(xdotool search --onlyvisible --name '^ルミタク$' 2>/dev/null | head -n1 || true)
+  [ -n "$box" ] && break
+  sleep 0.25
+done
+[ -n "$box" ] || { echo "rumitaku.exe showed no message box" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$id")"
+xdotool windowmove "$box" "$X" $((Y + HEIGHT + 40))
+sleep 1
+# The screen is black around the two windows: trimmed away, with a margin kept.
+import -window root "$out.whole.png"
+convert "$out.whole.png" -trim -bordercolor black -border 4 +repage "$out"
+rm -f "$out.whole.png"
+xdotool key Return

@@ -13,7 +13,7 @@ using StartState = FormTest;
 
 // The form's places at 96 DPI, written out here as the form was drawn.
 struct Placed {
-  const form::ControlSpec& spec;
+  const form::Control& control;
   RECT at96;
 };
 const Placed kPlaces[] = {
@@ -36,7 +36,8 @@ TEST_F(StartState, RunsAtTheDpiTheSuiteWasStartedFor) {
 TEST_F(StartState, CaptionTextsAndInputsAsOnTheForm) {
   EXPECT_EQ(textOf(form().hwnd()), win32::wide(form::kCaption));
   for (const Placed& placed : kPlaces) {
-    EXPECT_EQ(textOf(control(placed.spec)), win32::wide(placed.spec.text)) << placed.spec.name;
+    EXPECT_EQ(textOf(control(placed.control)), win32::wide(placed.control.text))
+        << placed.control.name;
   }
   EXPECT_EQ(::SendMessageW(control(form::kChkSub), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_EQ(labelText(), L"");
@@ -67,13 +68,13 @@ TEST_F(StartState, ClientAreaAndEveryControlScaleFromTheFormsPixels) {
   EXPECT_EQ(client.right, atDpi(693, dpi()));
   EXPECT_EQ(client.bottom, atDpi(195, dpi()));
   for (const Placed& placed : kPlaces) {
-    const RECT got = rectInParent(control(placed.spec));
-    EXPECT_EQ(got.left, atDpi(placed.at96.left, dpi())) << placed.spec.name;
-    EXPECT_EQ(got.top, atDpi(placed.at96.top, dpi())) << placed.spec.name;
+    const RECT got = rectInParent(control(placed.control));
+    EXPECT_EQ(got.left, atDpi(placed.at96.left, dpi())) << placed.control.name;
+    EXPECT_EQ(got.top, atDpi(placed.at96.top, dpi())) << placed.control.name;
     EXPECT_EQ(got.right - got.left, atDpi(placed.at96.right - placed.at96.left, dpi()))
-        << placed.spec.name;
+        << placed.control.name;
     EXPECT_EQ(got.bottom - got.top, atDpi(placed.at96.bottom - placed.at96.top, dpi()))
-        << placed.spec.name;
+        << placed.control.name;
   }
 }
 
@@ -82,26 +83,26 @@ TEST_F(StartState, ClientAreaAndEveryControlScaleFromTheFormsPixels) {
 TEST_F(StartState, EveryTextFitsItsControlInAJapaneseFont) {
   const HDC dc = ::GetDC(form().hwnd());
   for (const Placed& placed : kPlaces) {
-    if (placed.spec.text.empty()) continue;
-    const HWND window = control(placed.spec);
+    if (placed.control.text.empty()) continue;
+    const HWND window = control(placed.control);
     const auto font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
-    ASSERT_NE(font, nullptr) << placed.spec.name;
+    ASSERT_NE(font, nullptr) << placed.control.name;
     const HGDIOBJ previous = ::SelectObject(dc, font);
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
-    EXPECT_EQ(metrics.tmCharSet, SHIFTJIS_CHARSET) << placed.spec.name;
-    const std::wstring text = win32::wide(placed.spec.text);
+    EXPECT_EQ(metrics.tmCharSet, SHIFTJIS_CHARSET) << placed.control.name;
+    const std::wstring text = win32::wide(placed.control.text);
     SIZE extent{};
     ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     RECT client{};
     ::GetClientRect(window, &client);
-    EXPECT_LE(extent.cx, client.right) << placed.spec.name;
-    EXPECT_LE(extent.cy, client.bottom) << placed.spec.name;
+    EXPECT_LE(extent.cx, client.right) << placed.control.name;
+    EXPECT_LE(extent.cy, client.bottom) << placed.control.name;
     // Every character has a glyph of its own: none falls back to the default box.
     std::vector<WORD> glyphs(text.size());
     ::GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
                        GGI_MARK_NONEXISTING_GLYPHS);
-    for (WORD glyph : glyphs) EXPECT_NE(glyph, 0xFFFF) << placed.spec.name;
+    for (WORD glyph : glyphs) EXPECT_NE(glyph, 0xFFFF) << placed.control.name;
     ::SelectObject(dc, previous);
   }
   ::ReleaseDC(form().hwnd(), dc);
@@ -123,11 +124,11 @@ TEST_F(StartState, RedoesTheLayoutWhenTheDpiChanges) {
   ::SendMessageW(form().hwnd(), WM_DPICHANGED, MAKEWPARAM(other, other),
                  reinterpret_cast<LPARAM>(&suggested));
   for (const Placed& placed : kPlaces) {
-    const RECT got = rectInParent(control(placed.spec));
-    EXPECT_EQ(got.left, atDpi(placed.at96.left, other)) << placed.spec.name;
-    EXPECT_EQ(got.top, atDpi(placed.at96.top, other)) << placed.spec.name;
+    const RECT got = rectInParent(control(placed.control));
+    EXPECT_EQ(got.left, atDpi(placed.at96.left, other)) << placed.control.name;
+    EXPECT_EQ(got.top, atDpi(placed.at96.top, other)) << placed.control.name;
     EXPECT_EQ(got.right - got.left, atDpi(placed.at96.right - placed.at96.left, other))
-        << placed.spec.name;
+        << placed.control.name;
   }
   RECT window{};
   ::GetWindowRect(form().hwnd(), &window);
@@ -141,9 +142,9 @@ TEST_F(StartState, RedoesTheLayoutWhenTheDpiChanges) {
 }
 
 TEST_F(StartState, TabVisitsTheFiveControlsInOrderAndComesBack) {
-  const form::ControlSpec* order[] = {&form::kChkSub, &form::kCmdBrowse, &form::kCmdWrite,
-                                      &form::kCmdClose, &form::kTxtStartNo};
-  for (const form::ControlSpec* next : order) {
+  const form::Control* order[] = {&form::kChkSub, &form::kCmdBrowse, &form::kCmdWrite,
+                                  &form::kCmdClose, &form::kTxtStartNo};
+  for (const form::Control* next : order) {
     pressKey(VK_TAB);
     EXPECT_EQ(::GetFocus(), control(*next)) << next->name;
   }

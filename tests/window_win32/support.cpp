@@ -189,8 +189,8 @@ void FormTest::type(std::wstring_view text) {
   }
 }
 
-void FormTest::clickButton(const form::ControlSpec& spec) {
-  ::SendMessageW(control(spec), BM_CLICK, 0, 0);
+void FormTest::clickButton(const form::Control& button) {
+  ::SendMessageW(control(button), BM_CLICK, 0, 0);
   pumpForm();
 }
 

@@ -84,14 +84,14 @@ class FormTest : public windows_test::JapaneseFolderTest {
   void TearDown() override;
 
   win32::Form1& form() { return *form_; }
-  HWND control(const form::ControlSpec& spec) const { return form_->control(spec); }
+  HWND control(const form::Control& control) const { return form_->control(control); }
   UINT dpi() const { return ::GetDpiForWindow(form_->hwnd()); }
   // Pumps through the form's own dispatch, as the program's loop does.
   void pumpForm();
   // Keys as the keyboard sends them to the focused window.
   void pressKey(WPARAM key);
   void type(std::wstring_view text);
-  void clickButton(const form::ControlSpec& spec);
+  void clickButton(const form::Control& button);
   std::wstring labelText() const { return textOf(control(form::kLblFilePath)); }
   std::filesystem::path sample(const std::wstring& name) const;
 

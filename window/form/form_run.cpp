@@ -5,6 +5,7 @@
 
 #include "renumber/messages.h"
 #include "renumber/run.h"
+#include "window/form/run_messages.h"
 
 namespace rumitaku::form {
 namespace {
@@ -31,7 +32,10 @@ RunOutcome startRun(const FormInputs& inputs, Notifier& window) {
     request.startNumberText = inputs.startNumberText;
     request.scenarioPath = std::filesystem::path(inputs.filePath);
     request.replaceSubroutines = inputs.replaceSubroutines;
-    return runRenumber(request, window);
+    RunMessages messages(window);
+    const RunOutcome outcome = runRenumber(request, messages);
+    messages.finish();
+    return outcome;
   } catch (const std::exception&) {
     // The run reports its own failures; this covers building the request.
     window.setBusy(false);

@@ -15,6 +15,7 @@
 #include "window/form/form.h"
 #include "window/form/form_run.h"
 #include "window/qt/handed_files.h"
+#include "window/qt/path_label.h"
 #include "window/qt/program_icon.h"
 #include "window/qt/start_number_field.h"
 
@@ -25,30 +26,29 @@ namespace {
 // at 12 pixels Label1 index 3 is wider than its 337 pixels and its line taller than 17.
 constexpr int kFontPixelSize = 11;
 
-// Wide enough for the name, size, type and date columns of the detail view at 96 DPI;
-// Qt scales it with the screen.
-constexpr QSize kDialogSize{800, 500};
-
 QString qText(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QRect qRect(const form::Rect& rect) { return {rect.left, rect.top, rect.width, rect.height}; }
 
-template <typename Control>
-Control* place(Control* control, const form::ControlSpec& spec) {
-  control->setObjectName(
-      QString::fromLatin1(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
-  control->setGeometry(qRect(spec.rect));
-  return control;
+QString objectNameOf(const form::Control& control) {
+  return QString::fromLatin1(control.name.data(), static_cast<qsizetype>(control.name.size()));
 }
 
-QLabel* label(QWidget* parent, const form::ControlSpec& spec) {
-  return place(new QLabel(qText(spec.text), parent), spec);
+template <typename Widget>
+Widget* place(Widget* widget, const form::Control& control) {
+  widget->setObjectName(objectNameOf(control));
+  widget->setGeometry(qRect(control.rect));
+  return widget;
 }
 
-QPushButton* button(QWidget* parent, const form::ControlSpec& spec) {
-  auto* cmd = place(new QPushButton(qText(spec.text), parent), spec);
+QLabel* label(QWidget* parent, const form::Control& control) {
+  return place(new QLabel(qText(control.text), parent), control);
+}
+
+QPushButton* button(QWidget* parent, const form::Control& control) {
+  auto* cmd = place(new QPushButton(qText(control.text), parent), control);
   cmd->setAutoDefault(false);
   cmd->setDefault(false);
   return cmd;
@@ -115,8 +115,6 @@ Form1::Form1(QWidget* parent)
 }
 
 void Form1::createControls() {
-  // Created in tab-index order; the labels take no focus, so Tab visits the five
-  // controls that follow.
   txtStartNo_ = place(new StartNumberField(this), form::kTxtStartNo);
   txtStartNo_->setMaxLength(form::kStartNoMaxLength);
   // Qt keeps two pixels inside the frame on each side; four digits need one of them.
@@ -130,15 +128,19 @@ void Form1::createControls() {
   Label1_[2] = label(this, form::kLabel1Index2);
   Label2_ = label(this, form::kLabel2);
   Label1_[3] = label(this, form::kLabel1Index3);
-  lblFilePath_ = label(this, form::kLblFilePath);
+  lblFilePath_ = place(new PathLabel(this), form::kLblFilePath);
   lblFilePath_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   lblFilePath_->setTextInteractionFlags(Qt::NoTextInteraction);
   Label1_[5] = label(this, form::kLabel1Index5);
 
-  setTabOrder(txtStartNo_, chkSub_);
-  setTabOrder(chkSub_, cmdBrowse_);
-  setTabOrder(cmdBrowse_, cmdWrite_);
-  setTabOrder(cmdWrite_, cmdClose_);
+  // Tab visits the controls that take the focus in the form's tab-index order.
+  QWidget* previous = nullptr;
+  for (const form::Control& control : form::kControls) {
+    if (!form::takesFocus(control.kind)) continue;
+    auto* next = findChild<QWidget*>(objectNameOf(control));
+    if (previous != nullptr) setTabOrder(previous, next);
+    previous = next;
+  }
   txtStartNo_->setFocus(Qt::OtherFocusReason);
 
   connect(cmdBrowse_, &QPushButton::clicked, this, &Form1::cmdBrowse_Click);
@@ -155,7 +157,7 @@ void Form1::createDialog() {
   // The description already names the pattern, so it is shown exactly as written.
   dlgMain_->setNameFilter(qText(form::kDialogFilterName));
   // Set once: the dialog object lives with the window, so a size the user gives it stays.
-  dlgMain_->resize(kDialogSize);
+  dlgMain_->resize(form::kDialogSize.width, form::kDialogSize.height);
   fitDetailColumns(dlgMain_);
 }
 
@@ -171,7 +173,7 @@ void Form1::cmdBrowse_Click() {
 
 void Form1::chooseFile(const QString& path) {
   dlgMainFileName_ = path;
-  lblFilePath_->setText(QDir::toNativeSeparators(dlgMainFileName_));
+  lblFilePath_->setPath(QDir::toNativeSeparators(dlgMainFileName_));
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) { offerDrop(event); }
@@ -220,7 +222,7 @@ void Form1::takeDrop(QDropEvent* event) {
 
 void Form1::cmdWrite_Click() {
   form::startRun({.startNumberText = txtStartNo_->text().toStdU16String(),
-                  .filePath = lblFilePath_->text().toStdU16String(),
+                  .filePath = lblFilePath_->path().toStdU16String(),
                   .replaceSubroutines = chkSub_->isChecked()},
                  *this);
 }

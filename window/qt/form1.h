@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace rumitaku::window {
 
+class PathLabel;
 class StartNumberField;
 
 class Form1 : public QWidget, public Notifier {
@@ -58,7 +59,7 @@ class Form1 : public QWidget, public Notifier {
   QPushButton* cmdBrowse_ = nullptr;
   QPushButton* cmdWrite_ = nullptr;
   QPushButton* cmdClose_ = nullptr;
-  QLabel* lblFilePath_ = nullptr;
+  PathLabel* lblFilePath_ = nullptr;
   QFileDialog* dlgMain_ = nullptr;
 
   // The dialog's file name, kept between uses as the dialog object keeps it.

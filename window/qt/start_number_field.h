@@ -1,7 +1,12 @@
-// The start-number field: its whole text is selected whenever it gains the focus.
+// The start-number field: the first click after any focus gain leaves its whole
+// text selected, and it takes text only as the form's rule has it.
 #pragma once
 
 #include <QLineEdit>
+
+class QContextMenuEvent;
+class QInputMethodEvent;
+class QKeyEvent;
 
 namespace rumitaku::window {
 
@@ -15,11 +20,20 @@ class StartNumberField : public QLineEdit {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  // Set while the click that gave the focus is held, which would otherwise
-  // place the cursor (press) or drag a new selection (move) over the selection.
-  bool holdingFocusClick_ = false;
+  // A paste, with the text made what the field takes before the length limit cuts it.
+  void pasteTaken();
+
+  // From a focus gain until the first click or key: that click selects the
+  // whole text instead of placing the caret, whoever gave the focus.
+  bool selectOnClick_ = false;
+  // Set while that click is held, which would otherwise place the caret
+  // (press) or drag a new selection (move) over the selection.
+  bool holdingClick_ = false;
 };
 
 }  // namespace rumitaku::window

@@ -49,13 +49,13 @@ ULONG FileDropTarget::Release() {
 }
 
 HRESULT FileDropTarget::DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) {
-  scenario_ = draggedScenario(data);
+  scenario_ = takes_() ? draggedScenario(data) : std::nullopt;
   *effect = scenario_ ? DROPEFFECT_COPY : DROPEFFECT_NONE;
   return S_OK;
 }
 
 HRESULT FileDropTarget::DragOver(DWORD, POINTL, DWORD* effect) {
-  *effect = scenario_ ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  *effect = scenario_ && takes_() ? DROPEFFECT_COPY : DROPEFFECT_NONE;
   return S_OK;
 }
 
@@ -65,7 +65,7 @@ HRESULT FileDropTarget::DragLeave() {
 }
 
 HRESULT FileDropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
-  const auto scenario = draggedScenario(data);
+  const auto scenario = takes_() ? draggedScenario(data) : std::nullopt;
   scenario_.reset();
   *effect = scenario ? DROPEFFECT_COPY : DROPEFFECT_NONE;
   if (scenario) choose_(*scenario);

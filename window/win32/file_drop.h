@@ -24,7 +24,9 @@ std::optional<std::filesystem::path> draggedScenario(IDataObject* data);
 class FileDropTarget final : public IDropTarget {
  public:
   using Choose = std::function<void(const std::filesystem::path&)>;
-  explicit FileDropTarget(Choose choose) : choose_(std::move(choose)) {}
+  // takes says whether the window takes a drop now; when not, every drag is refused.
+  FileDropTarget(Choose choose, std::function<bool()> takes)
+      : choose_(std::move(choose)), takes_(std::move(takes)) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
@@ -40,6 +42,7 @@ class FileDropTarget final : public IDropTarget {
   ~FileDropTarget() = default;  // through Release only
 
   Choose choose_;
+  std::function<bool()> takes_;
   // The scenario of the drag in progress, found once when it enters.
   std::optional<std::filesystem::path> scenario_;
   LONG references_ = 1;

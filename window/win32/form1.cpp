@@ -1,11 +1,14 @@
 #include "window/win32/form1.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <string>
 
 #include "window/form/form_run.h"
 #include "window/form/handed_files.h"
+#include "window/form/message_lines.h"
+#include "window/win32/early_input.h"
 #include "window/win32/file_drop.h"
 #include "window/win32/layout.h"
 #include "window/win32/start_number_field.h"
@@ -35,8 +38,11 @@ ControlClass controlClass(form::ControlKind kind) {
       return {L"STATIC", child | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
     case form::ControlKind::BorderedLabel:
       // Shows a long path with an ellipsis in its middle; the text stays whole.
-      return {L"STATIC", child | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_CENTERIMAGE | SS_PATHELLIPSIS,
-              WS_EX_CLIENTEDGE};
+      // SS_NOTIFY lets its tooltip see the mouse.
+      return {
+          L"STATIC",
+          child | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_CENTERIMAGE | SS_PATHELLIPSIS | SS_NOTIFY,
+          WS_EX_CLIENTEDGE};
     case form::ControlKind::TextField:
       return {L"EDIT", child | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
     case form::ControlKind::CheckBox:
@@ -81,9 +87,9 @@ void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-int controlId(const form::ControlSpec& spec) {
+int controlId(const form::Control& control) {
   for (std::size_t i = 0; i < form::kControls.size(); ++i) {
-    if (form::kControls[i].name == spec.name) return kFirstControlId + static_cast<int>(i);
+    if (form::kControls[i].name == control.name) return kFirstControlId + static_cast<int>(i);
   }
   return 0;
 }
@@ -111,8 +117,8 @@ Form1::~Form1() {
   if (oleReady_) ::OleUninitialize();
 }
 
-HWND Form1::control(const form::ControlSpec& spec) const {
-  return ::GetDlgItem(hwnd_, controlId(spec));
+HWND Form1::control(const form::Control& control) const {
+  return ::GetDlgItem(hwnd_, controlId(control));
 }
 
 void Form1::show(int showCommand) {
@@ -162,6 +168,8 @@ LRESULT CALLBACK Form1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
       return self->onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
     case WM_DROPFILES:
       return self->onDropFiles(reinterpret_cast<HDROP>(wParam));
+    case WM_NOTIFY:
+      return self->onNotify(*reinterpret_cast<NMHDR*>(lParam));
     case WM_SETCURSOR:
       if (self->onSetCursor()) return TRUE;
       break;
@@ -181,7 +189,8 @@ LRESULT Form1::onCreate() {
   ::DragAcceptFiles(hwnd_, TRUE);
   if (oleReady_) {
     dropTarget_ =
-        new FileDropTarget([this](const std::filesystem::path& path) { chooseFile(path); });
+        new FileDropTarget([this](const std::filesystem::path& path) { chooseFile(path); },
+                           [this] { return takesDrops(); });
     if (FAILED(::RegisterDragDrop(hwnd_, dropTarget_))) {
       dropTarget_->Release();
       dropTarget_ = nullptr;
@@ -192,13 +201,29 @@ LRESULT Form1::onCreate() {
 
 // In tab-index order, so the dialog manager's Tab follows it; the labels take no focus.
 void Form1::createControls() {
-  for (const auto& spec : form::kControls) {
-    const ControlClass kind = controlClass(spec.kind);
-    ::CreateWindowExW(kind.exStyle, kind.className, wide(spec.text).c_str(), kind.style, 0, 0, 0, 0,
-                      hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(spec))),
+  for (const auto& control : form::kControls) {
+    const ControlClass kind = controlClass(control.kind);
+    ::CreateWindowExW(kind.exStyle, kind.className, wide(control.text).c_str(), kind.style, 0, 0, 0,
+                      0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(control))),
                       instance_, nullptr);
   }
   makeStartNumberField(control(form::kTxtStartNo));
+  createPathTip();
+}
+
+// The whole path over lblFilePath, which may show only its ends; the text is
+// asked for when the tip shows (onNotify), so it follows every choice.
+void Form1::createPathTip() {
+  pathTip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
+                               nullptr, instance_, nullptr);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control(form::kLblFilePath));
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  ::SendMessageW(pathTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 // Every rectangle and the font from their 96-DPI values; the window keeps its
@@ -206,9 +231,9 @@ void Form1::createControls() {
 void Form1::layout(UINT dpi, const POINT* origin) {
   const HFONT oldFont = font_;
   font_ = createFormFont(dpi);
-  for (const auto& spec : form::kControls) {
-    const RECT rect = scaledRect(spec.rect, dpi);
-    const HWND child = control(spec);
+  for (const auto& placed : form::kControls) {
+    const RECT rect = scaledRect(placed.rect, dpi);
+    const HWND child = control(placed);
     ::SetWindowPos(child, nullptr, rect.left, rect.top, rect.right - rect.left,
                    rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
     ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -221,6 +246,8 @@ void Form1::layout(UINT dpi, const POINT* origin) {
                  origin == nullptr ? 0 : origin->y, frame.right - frame.left,
                  frame.bottom - frame.top, move | SWP_NOZORDER | SWP_NOACTIVATE);
   if (oldFont != nullptr) ::DeleteObject(oldFont);
+  // Any width makes the tip take the line breaks of a long path.
+  ::SendMessageW(pathTip_, TTM_SETMAXTIPWIDTH, 0, client.cx);
 
   const HICON oldBig = bigIcon_;
   const HICON oldSmall = smallIcon_;
@@ -276,7 +303,21 @@ LRESULT Form1::onDpiChanged(UINT dpi, const RECT& suggested) {
 LRESULT Form1::onDropFiles(HDROP drop) {
   const std::vector<std::filesystem::path> paths = droppedPaths(drop);
   ::DragFinish(drop);
+  if (!takesDrops()) return 0;
   if (const auto chosen = form::firstDroppableScenario(paths)) chooseFile(*chosen);
+  return 0;
+}
+
+// Not while a run works, nor while one of its boxes or the file dialog is open
+// (they disable the form): the box would name another file than the field.
+bool Form1::takesDrops() const { return !busy_ && ::IsWindowEnabled(hwnd_); }
+
+LRESULT Form1::onNotify(NMHDR& header) {
+  if (header.code != TTN_GETDISPINFOW || header.hwndFrom != pathTip_) return 0;
+  // The tip's request is an NMTTDISPINFOW, whose first member is this header.
+  auto& request = *reinterpret_cast<NMTTDISPINFOW*>(&header);
+  pathTipText_ = wide(form::brokenAtPathSeparators(utf16(windowText(control(form::kLblFilePath)))));
+  request.lpszText = pathTipText_.data();
   return 0;
 }
 
@@ -316,6 +357,7 @@ void Form1::cmdWrite_Click() {
 void Form1::cmdClose_Click() { ::DestroyWindow(hwnd_); }
 
 void Form1::showMessage(const std::u16string& text, MessageIcon icon) {
+  const EarlyInputDropper early;
   ::MessageBoxW(hwnd_, wide(text).c_str(), wide(form::kAppTitle).c_str(), MB_OK | iconFlags(icon));
 }
 

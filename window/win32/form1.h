@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "renumber/shared_types.h"
@@ -18,7 +19,7 @@ namespace rumitaku::win32 {
 class FileDropTarget;
 
 // The child-window id of a control of the form; none is IDOK or IDCANCEL.
-int controlId(const form::ControlSpec& spec);
+int controlId(const form::Control& control);
 
 class Form1 final : public Notifier {
  public:
@@ -30,7 +31,7 @@ class Form1 final : public Notifier {
   Form1& operator=(const Form1&) = delete;
 
   HWND hwnd() const { return hwnd_; }
-  HWND control(const form::ControlSpec& spec) const;
+  HWND control(const form::Control& control) const;
   void show(int showCommand);
 
   // Chooses a file as 参照 does: lblFilePath shows it and the next 参照 starts from it.
@@ -54,10 +55,13 @@ class Form1 final : public Notifier {
   LRESULT onActivate(bool active);
   LRESULT onDpiChanged(UINT dpi, const RECT& suggested);
   LRESULT onDropFiles(HDROP drop);
+  LRESULT onNotify(NMHDR& header);
   bool onSetCursor();
   LRESULT onDestroy();
 
   void createControls();
+  void createPathTip();
+  bool takesDrops() const;
   void layout(UINT dpi, const POINT* origin);
   bool ignoresKey(const MSG& message) const;
 
@@ -70,6 +74,8 @@ class Form1 final : public Notifier {
   HICON smallIcon_ = nullptr;
   HWND focusBeforeDeactivation_ = nullptr;
   bool busy_ = false;
+  HWND pathTip_ = nullptr;
+  std::wstring pathTipText_;  // what the tip shows; it reads the text while it shows
   FileDropTarget* dropTarget_ = nullptr;
   OpenDialog dlgMain_;
 };

@@ -40,12 +40,12 @@ bool faceHoldsJapanese(HDC dc, const wchar_t* face) {
 bool everyTextFits(HDC dc, HFONT font, UINT dpi) {
   const HGDIOBJ previous = ::SelectObject(dc, font);
   bool fits = true;
-  for (const auto& spec : form::kControls) {
-    if (spec.text.empty()) continue;
-    const std::wstring text = wide(spec.text);
+  for (const auto& control : form::kControls) {
+    if (control.text.empty()) continue;
+    const std::wstring text = wide(control.text);
     SIZE extent{};
     ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    const SIZE room = textRoom(spec, dpi);
+    const SIZE room = textRoom(control, dpi);
     if (extent.cx > room.cx || extent.cy > room.cy) fits = false;
   }
   ::SelectObject(dc, previous);
@@ -66,11 +66,11 @@ SIZE scaledSize(const form::Size& size, UINT dpi) {
   return {scaled(size.width, dpi), scaled(size.height, dpi)};
 }
 
-SIZE textRoom(const form::ControlSpec& spec, UINT dpi) {
-  const RECT rect = scaledRect(spec.rect, dpi);
+SIZE textRoom(const form::Control& control, UINT dpi) {
+  const RECT rect = scaledRect(control.rect, dpi);
   SIZE room{rect.right - rect.left, rect.bottom - rect.top};
   const int edge = ::GetSystemMetricsForDpi(SM_CXEDGE, dpi);
-  switch (spec.kind) {
+  switch (control.kind) {
     case form::ControlKind::Label:
       break;
     case form::ControlKind::BorderedLabel:

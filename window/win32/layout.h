@@ -20,6 +20,6 @@ HFONT createFormFont(UINT dpi);
 
 // The room a control leaves for its text at dpi: its rectangle less the frame,
 // the check box or the button's edges.
-SIZE textRoom(const form::ControlSpec& spec, UINT dpi);
+SIZE textRoom(const form::Control& control, UINT dpi);
 
 }  // namespace rumitaku::win32

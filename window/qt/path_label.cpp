@@ -1,0 +1,49 @@
+#include "window/qt/path_label.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFontMetrics>
+
+#include "window/form/message_lines.h"
+
+namespace rumitaku::window {
+
+PathLabel::PathLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+void PathLabel::setPath(const QString& path) {
+  path_ = path;
+  // A tooltip as wide as a long path would run off the screen.
+  setToolTip(QString::fromStdU16String(form::brokenAtPathSeparators(path.toStdU16String()))
+                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  showFitting();
+}
+
+void PathLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  showFitting();
+}
+
+void PathLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) showFitting();
+}
+
+// The file name stays whole when it fits, the folders give way in their middle.
+void PathLabel::showFitting() {
+  const QFontMetrics metrics = fontMetrics();
+  const int room = contentsRect().width() - 2 * margin();
+  if (metrics.horizontalAdvance(path_) <= room) {
+    setText(path_);
+    return;
+  }
+  const auto nameStart = path_.lastIndexOf(QDir::separator()) + 1;
+  const QString name = path_.mid(nameStart);
+  const int folderRoom = room - metrics.horizontalAdvance(name);
+  if (nameStart == 0 || folderRoom < metrics.horizontalAdvance(QStringLiteral("……"))) {
+    setText(metrics.elidedText(path_, Qt::ElideMiddle, room));
+    return;
+  }
+  setText(metrics.elidedText(path_.left(nameStart), Qt::ElideMiddle, folderRoom) + name);
+}
+
+}  // namespace rumitaku::window
