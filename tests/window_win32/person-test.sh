@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # rumitaku.exe used as a person uses it, under wine on the X server in DISPLAY
-# with its window manager: type a start number, 参照, type the path into the
-# dialog and press Enter, one click on ID整列開始！, close the message, 閉じる.
+# with its window manager: type a start number, 参照, type a path beyond
+# MAX_PATH and press Enter (a warning, and the program goes on), Esc, 参照, type
+# the path into the dialog and press Enter, one click on ID整列開始！, close the
+# message, 閉じる.
 # The new file must equal the console tool's, byte for byte.
 # Usage: person-test.sh RUMITAKU_EXE RUMITAKU_CLI_EXE SAMPLE
 set -euo pipefail
@@ -16,6 +18,10 @@ trap cleanup EXIT
 mkdir -p "$work/window" "$work/console"
 cp "$sample" "$work/window/scene.snr"
 cp "$sample" "$work/console/scene.snr"
+deep=$work/deep
+while [ ${#deep} -lt 300 ]; do deep=$deep/a_rather_long_folder_name_for_scenarios; done
+mkdir -p "$deep"
+cp "$sample" "$deep/scene.snr"
 
 # The window whose title contains $1, once it is mapped; fails after 30 s.
 window_named() {
@@ -47,6 +53,19 @@ form=$(window_named 'ヨルマキ　条件イベントID整列ツール')
 xdotool windowactivate --sync "$form" >/dev/null 2>&1 || true
 sleep 0.5
 xdotool type --delay 80 12          # replaces the selected 0000
+click_in "$form" 644 84             # 参照
+window_named 'snrファイルを選択してください。' >/dev/null
+sleep 0.5
+xdotool type --delay 10 "Z:${deep//\//\\}\\scene.snr"
+xdotool key Return
+window_named '^ルミタク$' >/dev/null  # the warning over the dialog
+sleep 0.3
+xdotool key Return
+gone '^ルミタク$'
+kill -0 "$pid" 2>/dev/null || { echo "rumitaku.exe ended on a long path in the dialog" >&2; exit 1; }
+xdotool key Escape
+gone 'snrファイルを選択してください。'
+sleep 0.5
 click_in "$form" 644 84             # 参照
 window_named 'snrファイルを選択してください。' >/dev/null
 sleep 0.5
