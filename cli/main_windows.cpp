@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli.h"
@@ -28,6 +29,11 @@ void holdConsoleMadeForUs() {
   ::ReadConsoleW(input, buffer, 16, &got, nullptr);
 }
 
+// A double-click starts the console tool with nothing to do: say how it is used.
+constexpr std::u16string_view kStartedAlone =
+    u"シナリオファイル（.snr）をこのプログラムのアイコンにドロップしてください。"
+    u"ウィンドウで使うときは rumitaku.exe を開きます。";
+
 }  // namespace
 
 // wmain receives the command line as UTF-16, so a Japanese file name typed in
@@ -35,6 +41,7 @@ void holdConsoleMadeForUs() {
 int wmain(int argc, wchar_t** argv) {
   rumitaku::platform::endRunOnConsoleInterrupt();
   std::vector<std::filesystem::path> args(argv + 1, argv + argc);
+  if (args.empty()) rumitaku::cli::writeLine(rumitaku::cli::ConsoleStream::Err, kStartedAlone);
   const int status = rumitaku::cli::runCli(args);
   holdConsoleMadeForUs();
   return status;

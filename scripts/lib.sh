@@ -70,7 +70,7 @@ core_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev 
 # font, an X server with a window manager and the tools that drive it, and the
 # desktop's tools that the install check and scripts/make-icons.py use.
 window_packages=(qt6-base-dev qt6-translations-l10n fonts-noto-cjk xvfb xauth openbox x11-utils
-                 wmctrl xdotool desktop-file-utils shared-mime-info librsvg2-bin)
+                 wmctrl xdotool desktop-file-utils shared-mime-info libglib2.0-bin librsvg2-bin)
 
 # The lint: clang-tidy over the sources, clang-format over every C++ file.
 lint_packages=(clang-tidy clang-format git)

@@ -14,4 +14,5 @@ build_preset windows-cross
 RUMITAKU_X_SCREEN=1280x1024x24 tests/window/with-x.sh bash scripts/windows-tests
 
 step "packaging for Windows" bash scripts/package-windows
-step "checking the zip's user guide" python3 tests/cli/check-windows-readme.py "$(ls -t out/*-windows-x64.zip | head -n 1)"
+step "checking the zip's user guide" python3 tests/cli/check-windows-readme.py "$(ls -t out/*-windows-x64.zip | head -n 1)" \
+  --changelog CHANGELOG.md

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # cmake --install makes a complete desktop install: the program, its menu entry
-# (valid, opening .snr files), the MIME type of .snr files known to the desktop's
-# database, and the icon at every size of the hicolor theme and as SVG.
+# (valid, opening .snr files, naming the program by its installed path), the MIME
+# type of .snr files known to the desktop's database, and the icon at every size
+# of the hicolor theme and as SVG. The prefix holds a blank and its bin is not
+# on PATH, as for an install into a folder of one's own.
 set -euo pipefail
 build=$1
 source=$2
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+top=$(mktemp -d)
+trap 'rm -rf "$top"' EXIT
+prefix="$top/install prefix"
 fail() { echo "$*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -17,7 +20,11 @@ share=$prefix/share
 entry=$share/applications/rumitaku.desktop
 [ -f "$entry" ] || fail "the desktop entry is not installed"
 desktop-file-validate "$entry"
-grep -qx 'Exec=rumitaku %f' "$entry" || fail "the entry does not hand rumitaku the file"
+grep -qxF "Exec=\"$prefix/bin/rumitaku\" %f" "$entry" ||
+  fail "the entry does not hand the installed rumitaku the file: $(grep ^Exec= "$entry")"
+grep -qxF "TryExec=$prefix/bin/rumitaku" "$entry" || fail "the entry's TryExec is not the program"
+grep -qx 'GenericName=[ -~]*' "$entry" || fail "the entry has no Latin GenericName"
+grep -q '^Keywords=[ -~]*;$' "$entry" || fail "the entry has no Latin Keywords"
 grep -qx 'Icon=rumitaku' "$entry" || fail "the entry does not name the icon"
 
 # The MIME type the entry opens is the one the XML declares for *.snr, and the
@@ -31,6 +38,30 @@ grep -q "^[0-9]*:$type:\*\.snr$" "$share/mime/globs2" || fail "*.snr is not $typ
 [ -f "$share/mime/$type.xml" ] || fail "the database holds no $type"
 grep -q "^$type=.*rumitaku.desktop" "$share/applications/mimeinfo.cache" ||
   fail "the desktop's cache does not offer rumitaku for $type"
+
+# What a desktop sees of this prefix beside a text editor's entry, with the
+# prefix's bin off PATH: a .snr file has the type, and both the editor (the type
+# is text) and ルミタク are offered for it. A desktop hides an entry whose
+# program it cannot find.
+desktop=$top/desktop
+mkdir -p "$desktop/editor/applications" "$desktop/config" "$desktop/home"
+printf '[Desktop Entry]\nType=Application\nName=Editor\nExec=true %%F\nMimeType=text/plain;\n' \
+  >"$desktop/editor/applications/editor.desktop"
+update-desktop-database "$desktop/editor/applications"
+printf 'x\r\n' >"$desktop/scene.snr"
+as_desktop() {
+  env -i HOME="$desktop/home" PATH=/usr/bin:/bin XDG_DATA_DIRS="$share:$desktop/editor:/usr/share" \
+    XDG_DATA_HOME="$desktop/home" XDG_CONFIG_HOME="$desktop/config" \
+    XDG_CONFIG_DIRS="$desktop/config" "$@"
+}
+seen=$(as_desktop gio info -a standard::content-type "$desktop/scene.snr"; as_desktop gio mime "$type")
+echo "$seen" | grep -q "content-type: $type\$" || fail "a .snr file is not $type: $seen"
+registered=$(echo "$seen" | sed -n '/^Registered applications:/,/^[A-Z]/p')
+echo "$registered" | grep -q 'rumitaku.desktop' || fail "ルミタク is not offered for $type: $seen"
+echo "$registered" | grep -q 'editor.desktop' || fail "the text editor is not offered for $type: $seen"
+# The program the entry names answers without a display.
+[ "$("$prefix/bin/rumitaku" --version)" = "rumitaku $(sed -n 's/^project(rumitaku VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")" ] ||
+  fail "the installed rumitaku does not tell its version"
 
 # Every size is a PNG of that size, and the scalable icon is an SVG drawing.
 python3 - "$share/icons/hicolor" <<'PY'

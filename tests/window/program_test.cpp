@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QtTest/QTest>
 
 #include "tests/window/support.h"
@@ -138,6 +140,73 @@ TEST_F(RealProgram, SecondSpaceDuringTheRunLeavesTheBoxOpen) {
   EXPECT_TRUE(windowStays(program.processId(), kMessageBox, 1000))
       << "a key pressed during the run closed the box";
   closeMessageAndProgram(window);
+}
+
+struct ConsoleRow {
+  const char* name;
+  QStringList arguments;
+  int exitCode;
+  // What standard output (or, for a refusal, standard error) holds.
+  const char* pattern;
+  friend void PrintTo(const ConsoleRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class AnsweredOnTheConsole : public ::testing::TestWithParam<ConsoleRow> {};
+
+// Without a display a window cannot even be tried (the X platform would end
+// the program), so the answer must come without one.
+TEST_P(AnsweredOnTheConsole, WithoutADisplay) {
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(RUMITAKU_PROGRAM), GetParam().arguments);
+  ASSERT_TRUE(program.waitForFinished(10000));
+  const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+  const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err.toStdString();
+  EXPECT_EQ(program.exitCode(), GetParam().exitCode) << err.toStdString();
+  const QString& answer = GetParam().exitCode == 0 ? out : err;
+  EXPECT_TRUE(QRegularExpression(QString::fromUtf8(GetParam().pattern)).match(answer).hasMatch())
+      << answer.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, AnsweredOnTheConsole,
+    ::testing::Values(
+        ConsoleRow{"Help",
+                   {QStringLiteral("--help")},
+                   0,
+                   "^使い方: .*rumitaku \\[オプション\\] \\[ファイル\\]\n(.|\n)*--version"},
+        ConsoleRow{"ShortHelpBesideAFile",
+                   {QStringLiteral("a.snr"), QStringLiteral("-h")},
+                   0,
+                   "^使い方: "},
+        ConsoleRow{
+            "Version", {QStringLiteral("--version")}, 0, "^rumitaku " RUMITAKU_VERSION "\n$"},
+        ConsoleRow{"VersionAmongQtsOptions",
+                   {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-v")},
+                   0,
+                   "^rumitaku " RUMITAKU_VERSION "\n$"},
+        // Not the program's: refused before any window, here on a platform without a display.
+        ConsoleRow{
+            "UnknownOption",
+            {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--bogus")},
+            1,
+            "^rumitaku: .*bogus"}),
+    RowName{});
+
+// The window opens on a name without a file and says so in the form's warning.
+TEST_F(RealProgram, StartedWithAMissingFileOpensTheWindowAndWarns) {
+  ASSERT_TRUE(startProgram(program, {folder.filePath(QStringLiteral("無い.snr"))}, folder.path()));
+  ASSERT_FALSE(waitForActiveWindow(kMessageBox, 10000).isEmpty()) << "no warning";
+  EXPECT_TRUE(windowStays(program.processId(), kMainWindow, 100)) << "no window under it";
+  pressKey(QStringLiteral("Return"));
+  const QString window = waitForActiveWindow(kMainWindow);
+  ASSERT_FALSE(window.isEmpty()) << "the window did not come back after the warning";
+  EXPECT_TRUE(closeProgram(program, window)) << "the program did not end";
 }
 
 }  // namespace

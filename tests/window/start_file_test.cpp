@@ -1,5 +1,6 @@
 // The file named when the program starts: taken when it is an ordinary file,
-// ignored silently otherwise.
+// warned about as a run would when it names none, ignored when there is no
+// name that can be held.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,7 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QLabel>
+#include <QtTest/QTest>
+
+#include "renumber/messages.h"
 #include "tests/window/support.h"
+#include "window/qt/command_line.h"
 #include "window/qt/handed_files.h"
 
 namespace rumitaku::window::test {
@@ -19,8 +25,10 @@ struct StartRow {
   // The argument as bytes, relative to the fixture's folder unless absolute;
   // nullptr for a start without one.
   const char* argument;
-  // The file chosen, in the folder, or nullptr when the argument is ignored.
+  // The file chosen, in the folder, or nullptr when none is.
   const char* chosen;
+  // Whether the window says that the file is not there.
+  bool warned;
   friend void PrintTo(const StartRow& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -43,7 +51,7 @@ class NamedAtStart : public ::testing::TestWithParam<StartRow> {
   QString previous;
 };
 
-TEST_P(NamedAtStart, ChoosesAnOrdinaryFileOnly) {
+TEST_P(NamedAtStart, ChoosesAnOrdinaryFileAndWarnsOfANameWithoutOne) {
   const QByteArray program("rumitaku");
   const QByteArray argument(GetParam().argument == nullptr ? "" : GetParam().argument);
   const char* argv[] = {program.constData(), argument.constData(), nullptr};
@@ -54,22 +62,54 @@ TEST_P(NamedAtStart, ChoosesAnOrdinaryFileOnly) {
   } else {
     EXPECT_EQ(chosen, folder.filePath(QString::fromUtf8(GetParam().chosen)));
   }
+  EXPECT_EQ(namesNoFileAtStart(argc, argv), GetParam().warned);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, NamedAtStart,
-    ::testing::Values(StartRow{"None", nullptr, nullptr},
-                      StartRow{"Scenario", "第一話.snr", "第一話.snr"},
-                      StartRow{"DotsInThePath", "./folder.snr/../第一話.snr", "第一話.snr"},
+    ::testing::Values(StartRow{"None", nullptr, nullptr, false},
+                      StartRow{"Scenario", "第一話.snr", "第一話.snr", false},
+                      StartRow{"DotsInThePath", "./folder.snr/../第一話.snr", "第一話.snr", false},
                       // Named by hand, any ordinary file is taken; the run decides on it.
-                      StartRow{"OtherExtension", "notes.txt", "notes.txt"},
-                      StartRow{"LinkToAFile", "link.snr", "link.snr"},
-                      StartRow{"Folder", "folder.snr", nullptr},
-                      StartRow{"Pipe", "pipe.snr", nullptr},
-                      StartRow{"Missing", "missing.snr", nullptr}, StartRow{"Empty", "", nullptr},
+                      StartRow{"OtherExtension", "notes.txt", "notes.txt", false},
+                      StartRow{"LinkToAFile", "link.snr", "link.snr", false},
+                      StartRow{"Folder", "folder.snr", nullptr, true},
+                      StartRow{"Pipe", "pipe.snr", nullptr, true},
+                      StartRow{"Missing", "missing.snr", nullptr, true},
+                      StartRow{"MissingFolder", "gone/第一話.snr", nullptr, true},
+                      StartRow{"Empty", "", nullptr, false},
                       // Shift_JIS bytes that are not UTF-8: the name cannot be held unchanged.
-                      StartRow{"NameNotInUtf8", "\x82\xa0.snr", nullptr}),
+                      StartRow{"NameNotInUtf8", "\x82\xa0.snr", nullptr, false}),
     RowName{});
+
+// As the program starts: the form's own warning over the shown window, and
+// nothing chosen; a file that is there is chosen without a word.
+TEST(StartArguments, ANameWithoutAFileIsTheFormsWarningAFileIsChosen) {
+  QTemporaryDir folder;
+  const QByteArray program("rumitaku");
+  const QByteArray missing = QFile::encodeName(folder.filePath(QStringLiteral("無い.snr")));
+  const char* argv[] = {program.constData(), missing.constData(), nullptr};
+  Form1 form;
+  takeStartArguments(form, 2, argv);
+  auto seen = answerNextMessage();
+  ASSERT_TRUE(showActive(form));
+  settle();
+  ASSERT_TRUE(seen->has_value()) << "no warning";
+  EXPECT_EQ(seen->value().text, QString::fromStdU16String(std::u16string(kScenarioMissing)));
+  EXPECT_EQ(seen->value().icon, QMessageBox::Warning);
+  EXPECT_EQ(control<QLabel>(form, "lblFilePath")->text(), QString());
+
+  const QString present = folder.filePath(QStringLiteral("第一話.snr"));
+  writeBytes(present, "x\r\n");
+  const QByteArray presentBytes = QFile::encodeName(present);
+  const char* argvPresent[] = {program.constData(), presentBytes.constData(), nullptr};
+  Form1 chosen;
+  takeStartArguments(chosen, 2, argvPresent);
+  ASSERT_TRUE(showActive(chosen));
+  QTest::qWait(200);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(control<QLabel>(chosen, "lblFilePath")->text(), present);
+}
 
 }  // namespace
 }  // namespace rumitaku::window::test

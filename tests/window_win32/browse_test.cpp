@@ -1,10 +1,9 @@
-// 参照 through the real common dialog: its title, filter and boxes, a choice,
-// a cancel, the previous choice at the next browse, and its remembered size.
-#include "tests/window_win32/support.h"
-// After windows.h, which it needs.
-#include <commdlg.h>
+// 参照 through the real file dialog: its title, filter and boxes, a choice, a
+// cancel, the previous choice at the next browse, and names longer than MAX_PATH.
 #include <string>
+#include "tests/window_win32/support.h"
 
+#include "window/win32/open_dialog.h"
 #include "window/win32/wide.h"
 
 namespace rumitaku::win32_test {
@@ -12,52 +11,65 @@ namespace {
 
 using Browse = FormTest;
 
-std::wstring dialogPath(HWND dialog) {
-  std::wstring path(32768, L'\0');
-  const auto length = ::SendMessageW(dialog, CDM_GETFILEPATH, static_cast<WPARAM>(path.size()),
-                                     reinterpret_cast<LPARAM>(path.data()));
-  path.resize(length > 0 ? static_cast<std::size_t>(length) - 1 : 0);
-  return path;
+// The dialog's check boxes (a read-only box would be one).
+int checkBoxesOf(HWND dialog) {
+  int found = 0;
+  ::EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM count) -> BOOL {
+        wchar_t name[16] = {};
+        ::GetClassNameW(child, name, 16);
+        const LONG_PTR type = ::GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK;
+        if (std::wstring_view(name) == L"Button" && ::IsWindowVisible(child) &&
+            (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX)) {
+          ++*reinterpret_cast<int*>(count);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
 }
 
-SIZE windowSize(HWND window) {
-  RECT rect{};
-  ::GetWindowRect(window, &rect);
-  return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
-TEST_F(Browse, ShowsTheFormsTitleFilterAndReadOnlyBox) {
+TEST_F(Browse, ShowsTheFormsTitleAndFilterAndNoReadOnlyBox) {
   ModalAnswers answers;
   std::wstring title, filter;
-  bool readOnlyShown = false;
+  int checkBoxes = -1;
   answers.add([&](HWND dialog) {
     title = textOf(dialog);
     const HWND list = filterList(dialog);
     filter.resize(static_cast<std::size_t>(::SendMessageW(list, CB_GETLBTEXTLEN, 0, 0)));
     ::SendMessageW(list, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(filter.data()));
-    readOnlyShown = ::IsWindowVisible(readOnlyBox(dialog));
+    checkBoxes = checkBoxesOf(dialog);
     cancelDialog(dialog);
   });
   clickButton(form::kCmdBrowse);
   EXPECT_EQ(title, win32::wide(form::kDialogTitle));
   EXPECT_EQ(filter, win32::wide(form::kDialogFilterName));
-  EXPECT_TRUE(readOnlyShown);
+  EXPECT_EQ(checkBoxes, 0);
 }
 
-TEST_F(Browse, AChoiceShowsItsPathAndIsFilledInNextTimeACancelKeepsIt) {
+// The label is emptied before the second browse, so only the dialog's answer
+// can fill it again: accepting what it offers gives the previous file.
+TEST_F(Browse, AChoiceShowsItsPathAndIsOfferedNextTimeACancelKeepsIt) {
   const std::filesystem::path chosen = sample(L"第一話.snr");
+  sample(L"第二話.snr");
   ModalAnswers answers;
   answers.add([&](HWND dialog) { chooseInDialog(dialog, chosen); });
   clickButton(form::kCmdBrowse);
   EXPECT_EQ(labelText(), chosen.wstring());
 
-  std::wstring offered;
+  answers.add(cancelDialog);
+  clickButton(form::kCmdBrowse);
+  EXPECT_EQ(labelText(), chosen.wstring());
+
+  ::SetWindowTextW(control(form::kLblFilePath), L"");
+  std::wstring offeredName;
   answers.add([&](HWND dialog) {
-    offered = dialogPath(dialog);
-    cancelDialog(dialog);
+    offeredName = textOf(fileNameField(dialog));
+    acceptDialog(dialog);
   });
   clickButton(form::kCmdBrowse);
-  EXPECT_EQ(offered, chosen.wstring());
+  EXPECT_EQ(offeredName, chosen.filename().wstring());
   EXPECT_EQ(labelText(), chosen.wstring());
 }
 
@@ -71,43 +83,12 @@ TEST_F(Browse, AFileThatDoesNotExistIsNotTaken) {
   });
   clickButton(form::kCmdBrowse);
   EXPECT_EQ(labelText(), L"");
+  EXPECT_EQ(answers.boxes().size(), 1u);
 }
 
-TEST_F(Browse, OpensAtAReadableSizeAndKeepsTheSizeItWasLeftAt) {
-  ModalAnswers answers;
-  SIZE first{}, resized{}, second{};
-  const UINT formDpi = dpi();
-  SIZE list{};
-  answers.add([&](HWND dialog) {
-    first = windowSize(dialog);
-    list = windowSize(::FindWindowExW(dialog, nullptr, L"SHELLDLL_DefView", nullptr));
-    ::SetWindowPos(dialog, nullptr, 0, 0, first.cx + 40, first.cy + 30, SWP_NOMOVE | SWP_NOZORDER);
-    resized = windowSize(dialog);
-    cancelDialog(dialog);
-  });
-  answers.add([&](HWND dialog) {
-    second = windowSize(dialog);
-    cancelDialog(dialog);
-  });
-  clickButton(form::kCmdBrowse);
-  clickButton(form::kCmdBrowse);
-  // At least the readable size: the dialog may keep a minimum of its own.
-  EXPECT_GE(first.cx, ::MulDiv(form::kDialogSize.width, static_cast<int>(formDpi), 96));
-  EXPECT_GE(first.cy, ::MulDiv(form::kDialogSize.height, static_cast<int>(formDpi), 96));
-  // The list of files, where the columns are, grows with the dialog.
-  EXPECT_GT(list.cx, first.cx * 7 / 10);
-  EXPECT_GT(list.cy, first.cy / 2);
-  EXPECT_EQ(resized.cx, first.cx + 40);
-  EXPECT_EQ(resized.cy, first.cy + 30);
-  EXPECT_EQ(second.cx, resized.cx);
-  EXPECT_EQ(second.cy, resized.cy);
-}
-
-TEST_F(Browse, APathLongerThanMaxPathComesThroughWhole) {
-  if (runsUnderWine()) {
-    GTEST_SKIP() << "wine's common dialog stops at MAX_PATH (it faults on a longer name); "
-                    "this needs a real Windows";
-  }
+// wine's dialog faults on a name beyond MAX_PATH: the program tells the user
+// and keeps running; Windows' own dialog takes the path whole.
+TEST_F(Browse, APathLongerThanMaxPathIsTakenWholeOrRefusedWithAWarning) {
   std::filesystem::path deep = folder();
   while (deep.wstring().size() < 300) deep /= L"シナリオ置き場の長い名前のフォルダ";
   std::filesystem::create_directories(deep);
@@ -117,8 +98,26 @@ TEST_F(Browse, APathLongerThanMaxPathComesThroughWhole) {
 
   ModalAnswers answers;
   answers.add([&](HWND dialog) { chooseInDialog(dialog, chosen); });
+  if (runsUnderWine()) {
+    answers.add([](HWND box) {
+      ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+      cancelDialog(::GetWindow(box, GW_OWNER));
+    });
+  }
   clickButton(form::kCmdBrowse);
-  EXPECT_EQ(labelText(), chosen.wstring());
+  if (runsUnderWine()) {
+    EXPECT_EQ(labelText(), L"");
+    ASSERT_EQ(answers.boxes().size(), 1u);
+    EXPECT_EQ(answers.boxes()[0].text, win32::kDialogPathTooLong);
+    EXPECT_EQ(answers.boxes()[0].icon, MessageIcon::Warning);
+  } else {
+    EXPECT_EQ(labelText(), chosen.wstring());
+  }
+  // The dialog still works afterwards.
+  const std::filesystem::path shortOne = sample(L"第二話.snr");
+  answers.add([&](HWND dialog) { chooseInDialog(dialog, shortOne); });
+  clickButton(form::kCmdBrowse);
+  EXPECT_EQ(labelText(), shortOne.wstring());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "tests/window_win32/support.h"
 // After windows.h, which it needs.
 #include <commctrl.h>
-#include <commdlg.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -170,16 +169,12 @@ TEST_F(Drop, TheNextBrowseStartsFromTheDroppedFile) {
   const std::filesystem::path dropped = sample(L"第一話.snr");
   ::SendMessageW(form().hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf({dropped})), 0);
   pumpForm();
-  std::wstring offered(32768, L'\0');
+  // Emptied, so only the dialog's answer can fill it: what it offers, accepted as it is.
+  ::SetWindowTextW(control(form::kLblFilePath), L"");
   ModalAnswers answers;
-  answers.add([&](HWND dialog) {
-    const auto length =
-        ::SendMessageW(dialog, CDM_GETFILEPATH, 32768, reinterpret_cast<LPARAM>(offered.data()));
-    offered.resize(length > 0 ? static_cast<std::size_t>(length) - 1 : 0);
-    cancelDialog(dialog);
-  });
+  answers.add(acceptDialog);
   clickButton(form::kCmdBrowse);
-  EXPECT_EQ(offered, dropped.wstring());
+  EXPECT_EQ(labelText(), dropped.wstring());
 }
 
 // What Explorer hands a drop target: a data object offering the files as CF_HDROP.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # rumitaku.exe used as a person uses it, under wine on the X server in DISPLAY
 # with its window manager: click into the number field and type a start number,
-# 参照, type the path into the dialog and press Enter, one click on ID整列開始！,
-# close the message, 閉じる. The new file must equal the console tool's, byte
-# for byte. Then an impatient person: a key pressed while the run works must
-# not close the message box that follows.
+# 参照, type a path beyond MAX_PATH and press Enter (a warning, and the program
+# goes on), Esc, 参照, type the path into the dialog and press Enter, one click
+# on ID整列開始！, close the message, 閉じる. The new file must equal the console
+# tool's, byte for byte. Then an impatient person: a key pressed while the run
+# works must not close the message box that follows.
 # Usage: person-test.sh RUMITAKU_EXE RUMITAKU_CLI_EXE SAMPLE
 set -euo pipefail
 program=$1 cli=$2 sample=$3
@@ -18,6 +19,10 @@ trap cleanup EXIT
 mkdir -p "$work/window" "$work/console"
 cp "$sample" "$work/window/scene.snr"
 cp "$sample" "$work/console/scene.snr"
+deep=$work/deep
+while [ ${#deep} -lt 300 ]; do deep=$deep/a_rather_long_folder_name_for_scenarios; done
+mkdir -p "$deep"
+cp "$sample" "$deep/scene.snr"
 
 # The window whose title contains $1, once it is mapped; fails after 30 s.
 window_named() {
@@ -53,6 +58,19 @@ sleep 0.5
 click_in "$form" 70 48              # txtStartNo, behind its text
 sleep 0.3
 xdotool type --delay 80 12
+click_in "$form" 644 84             # 参照
+window_named 'snrファイルを選択してください。' >/dev/null
+sleep 0.5
+xdotool type --delay 10 "Z:${deep//\//\\}\\scene.snr"
+xdotool key Return
+window_named '^ルミタク$' >/dev/null  # the warning over the dialog
+sleep 0.3
+xdotool key Return
+gone '^ルミタク$'
+kill -0 "$pid" 2>/dev/null || { echo "rumitaku.exe ended on a long path in the dialog" >&2; exit 1; }
+xdotool key Escape
+gone 'snrファイルを選択してください。'
+sleep 0.5
 click_in "$form" 644 84             # 参照
 window_named 'snrファイルを選択してください。' >/dev/null
 sleep 0.5

@@ -4,10 +4,23 @@
 
 #include <algorithm>
 
+#include "window/win32/ole_apartment.h"
+
 namespace rumitaku::win32_test {
 namespace {
 
 ModalAnswers* current = nullptr;
+
+// The apartment the program's wWinMain makes, here for the whole test run.
+class Apartment final : public ::testing::Environment {
+ public:
+  void SetUp() override { apartment_.emplace(); }
+  void TearDown() override { apartment_.reset(); }
+
+ private:
+  std::optional<win32::OleApartment> apartment_;
+};
+[[maybe_unused]] auto* const kApartment = ::testing::AddGlobalTestEnvironment(new Apartment);
 
 // The enabled, visible top-level dialog windows of this thread.
 std::vector<HWND> openDialogs() {
@@ -106,7 +119,6 @@ HWND fileNameField(HWND dialog) {
   return ::GetDlgItem(dialog, edt1);
 }
 HWND filterList(HWND dialog) { return ::GetDlgItem(dialog, cmb1); }
-HWND readOnlyBox(HWND dialog) { return ::GetDlgItem(dialog, chx1); }
 
 std::wstring textOf(HWND window) {
   std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
@@ -117,6 +129,10 @@ std::wstring textOf(HWND window) {
 
 void chooseInDialog(HWND dialog, const std::filesystem::path& path) {
   ::SetWindowTextW(fileNameField(dialog), path.c_str());
+  acceptDialog(dialog);
+}
+
+void acceptDialog(HWND dialog) {
   ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
 }

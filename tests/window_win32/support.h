@@ -60,12 +60,13 @@ class ModalAnswers {
 ShownBox readMessageBox(HWND box);
 bool isMessageBox(HWND dialog);
 
-// The common dialog's controls (dlgs.h): file name, filter list, read-only box.
+// The file dialog's controls (dlgs.h ids): file name, filter list.
 HWND fileNameField(HWND dialog);
 HWND filterList(HWND dialog);
-HWND readOnlyBox(HWND dialog);
 std::wstring textOf(HWND window);
 void chooseInDialog(HWND dialog, const std::filesystem::path& path);
+// OK (Open) with what the dialog holds.
+void acceptDialog(HWND dialog);
 void cancelDialog(HWND dialog);
 
 // True under wine, whose ntdll says so.

@@ -38,15 +38,30 @@ std::optional<QString> firstDroppedScenario(const QList<QUrl>& urls) {
   return std::nullopt;
 }
 
-std::optional<QString> fileNamedAtStart(int argc, const char* const* argv) {
+namespace {
+
+// The first argument as a name, unless there is none, it is empty, or its
+// bytes would not come back from the QString: a name that is not valid in the
+// file-name encoding (U+FFFD in place of its bytes) names another file.
+std::optional<QString> firstArgument(int argc, const char* const* argv) {
   if (argc < 2 || argv[1] == nullptr) return std::nullopt;
   const QByteArray bytes(argv[1]);
   const QString name = QFile::decodeName(bytes);
-  // A name that is not valid in the file-name encoding would come back as another
-  // name (U+FFFD in place of its bytes), which must never be chosen instead.
   if (name.isEmpty() || QFile::encodeName(name) != bytes) return std::nullopt;
-  if (!form::isStartupFile(pathOf(name))) return std::nullopt;
-  return absolute(name);
+  return name;
+}
+
+}  // namespace
+
+std::optional<QString> fileNamedAtStart(int argc, const char* const* argv) {
+  const auto name = firstArgument(argc, argv);
+  if (!name || !form::isStartupFile(pathOf(*name))) return std::nullopt;
+  return absolute(*name);
+}
+
+bool namesNoFileAtStart(int argc, const char* const* argv) {
+  const auto name = firstArgument(argc, argv);
+  return name && !form::isStartupFile(pathOf(*name));
 }
 
 }  // namespace rumitaku::window

@@ -18,4 +18,9 @@ std::optional<QString> firstDroppedScenario(const QList<QUrl>& urls);
 // or when its bytes do not survive the trip through a QString unchanged.
 std::optional<QString> fileNamedAtStart(int argc, const char* const* argv);
 
+// True when the first argument is a name that fileNamedAtStart would take but
+// that names no ordinary file (nothing is there, or a folder, a pipe): the
+// window says so as a run would.
+bool namesNoFileAtStart(int argc, const char* const* argv);
+
 }  // namespace rumitaku::window

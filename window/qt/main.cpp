@@ -1,21 +1,32 @@
-// rumitaku [FILE]: shows the main window, with FILE chosen when it names an
-// ordinary file; closing the window ends the program.
+// rumitaku [--help | --version] [FILE]: shows the main window, with FILE chosen
+// when it names an ordinary file and the form's warning when it names none;
+// closing the window ends the program. --help and --version answer on the
+// console and open no window.
 #include <QApplication>
+#include <QCoreApplication>
 
+#include "window/qt/command_line.h"
 #include "window/qt/form1.h"
-#include "window/qt/handed_files.h"
 #include "window/qt/japanese.h"
 #include "window/qt/program_icon.h"
 
 int main(int argc, char** argv) {
+  QCoreApplication::setApplicationName(QStringLiteral("rumitaku"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(RUMITAKU_VERSION));
+  if (rumitaku::window::asksOnlyTheConsole(argc, argv)) {
+    QCoreApplication console(argc, argv);
+    rumitaku::window::useJapanese(console);
+    rumitaku::window::answerOnTheConsole(console);
+    return 0;
+  }
   // Takes Qt's own options out of argc and argv, so what is left is the program's.
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("rumitaku"));
   QApplication::setDesktopFileName(QStringLiteral("rumitaku"));
   QApplication::setWindowIcon(rumitaku::window::programIcon());
   rumitaku::window::useJapanese(app);
+  rumitaku::window::refuseUnknownOptions(app);
   rumitaku::window::Form1 form;
-  if (const auto file = rumitaku::window::fileNamedAtStart(argc, argv)) form.chooseFile(*file);
+  rumitaku::window::takeStartArguments(form, argc, argv);
   form.show();
   return QApplication::exec();
 }

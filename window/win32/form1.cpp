@@ -95,10 +95,7 @@ int controlId(const form::Control& control) {
 }
 
 Form1::Form1(HINSTANCE instance, bool endsProgram)
-    : instance_(instance),
-      endsProgram_(endsProgram),
-      // Drag and drop needs OLE on this thread; without it only WM_DROPFILES works.
-      oleReady_(SUCCEEDED(::OleInitialize(nullptr))) {
+    : instance_(instance), endsProgram_(endsProgram) {
   registerWindowClass(instance, &Form1::windowProc);
   // The size follows in onCreate, once the window's DPI is known.
   ::CreateWindowExW(kWindowExStyle, kWindowClass, wide(form::kCaption).c_str(), kWindowStyle,
@@ -114,7 +111,6 @@ Form1::~Form1() {
   if (font_ != nullptr) ::DeleteObject(font_);
   if (bigIcon_ != nullptr) ::DestroyIcon(bigIcon_);
   if (smallIcon_ != nullptr) ::DestroyIcon(smallIcon_);
-  if (oleReady_) ::OleUninitialize();
 }
 
 HWND Form1::control(const form::Control& control) const {
@@ -186,15 +182,13 @@ LRESULT Form1::onCreate() {
   layout(::GetDpiForWindow(hwnd_), nullptr);
   // Explorer's drags come to the drop target, which can refuse what is no
   // scenario; WM_DROPFILES serves senders that only know the older protocol.
+  // Without OLE on this thread (OleApartment) only WM_DROPFILES works.
   ::DragAcceptFiles(hwnd_, TRUE);
-  if (oleReady_) {
-    dropTarget_ =
-        new FileDropTarget([this](const std::filesystem::path& path) { chooseFile(path); },
-                           [this] { return takesDrops(); });
-    if (FAILED(::RegisterDragDrop(hwnd_, dropTarget_))) {
-      dropTarget_->Release();
-      dropTarget_ = nullptr;
-    }
+  dropTarget_ = new FileDropTarget([this](const std::filesystem::path& path) { chooseFile(path); },
+                                   [this] { return takesDrops(); });
+  if (FAILED(::RegisterDragDrop(hwnd_, dropTarget_))) {
+    dropTarget_->Release();
+    dropTarget_ = nullptr;
   }
   return 0;
 }

@@ -23,8 +23,8 @@ int controlId(const form::Control& control);
 
 class Form1 final : public Notifier {
  public:
-  // Creates the window, hidden, where Windows puts new windows. When
-  // endsProgram, closing it ends the message loop.
+  // Creates the window, hidden, where Windows puts new windows, on a thread
+  // with an OleApartment. When endsProgram, closing it ends the message loop.
   Form1(HINSTANCE instance, bool endsProgram);
   ~Form1() override;
   Form1(const Form1&) = delete;
@@ -67,7 +67,6 @@ class Form1 final : public Notifier {
 
   HINSTANCE instance_;
   bool endsProgram_;
-  bool oleReady_;
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
   HICON bigIcon_ = nullptr;

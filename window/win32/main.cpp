@@ -8,6 +8,7 @@
 
 #include "window/form/handed_files.h"
 #include "window/win32/form1.h"
+#include "window/win32/ole_apartment.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ std::optional<std::filesystem::path> startupFile() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  const rumitaku::win32::OleApartment apartment;
   rumitaku::win32::Form1 form(instance, true);
   if (form.hwnd() == nullptr) return 1;
   if (const auto file = startupFile()) form.chooseFile(*file);

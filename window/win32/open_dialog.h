@@ -1,6 +1,7 @@
-// dlgMain: the common open-file dialog with the form's title and filter. Like
-// the dialog object of the form it lives as long as the window and keeps its
-// file name and its size between uses.
+// dlgMain: the common item dialog for opening a file, with the form's title and
+// filter. Like the dialog object of the form it lives as long as the window and
+// keeps its file name between uses; its size and place are the dialog's own,
+// which Windows keeps for the program.
 #pragma once
 
 #include <windows.h>
@@ -8,30 +9,25 @@
 #include <optional>
 #include <string>
 
-#include "window/form/form.h"
-
 namespace rumitaku::win32 {
 
 class OpenDialog {
  public:
-  // Shows the dialog over owner, starting from the file name it holds. Returns
-  // the chosen full path, which it then holds; nothing after a cancel.
+  // Shows the dialog over owner, in the folder of the file name it holds with
+  // that name filled in. Returns the chosen full path, which it then holds;
+  // nothing after a cancel or a failure. Needs COM on this thread.
   std::optional<std::wstring> showOpen(HWND owner);
 
   const std::wstring& fileName() const { return fileName_; }
   void setFileName(std::wstring fileName) { fileName_ = std::move(fileName); }
 
  private:
-  static UINT_PTR CALLBACK hook(HWND child, UINT message, WPARAM wParam, LPARAM lParam);
-  void onInitDone(HWND dialog);
-  void onClosing(HWND dialog);
-
   std::wstring fileName_;
-  // The dialog's outer size at 96 DPI, as the user last left it, and in the
-  // pixels of the DPI it was left at, so that it comes back exactly there.
-  form::Size size_ = form::kDialogSize;
-  SIZE sizePixels_{};
-  UINT sizeDpi_ = 0;
 };
+
+// Shown over the dialog, where wine's dialog would fault on the path typed into it.
+inline constexpr wchar_t kDialogPathTooLong[] =
+    L"パスが長すぎるため、このダイアログでは開けません（259文字まで）。\n"
+    L"ファイルをウィンドウへドラッグ＆ドロップしてください。";
 
 }  // namespace rumitaku::win32

@@ -1,0 +1,25 @@
+// rumitaku's command line: rumitaku [--help | --version] [FILE].
+#pragma once
+
+#include <QCoreApplication>
+
+#include "window/qt/form1.h"
+
+namespace rumitaku::window {
+
+// True when the arguments ask for the help or the version, which are answered
+// on the console without a window, so without a display.
+bool asksOnlyTheConsole(int argc, const char* const* argv);
+
+// Prints the help (or, when only that is asked for, the version) to standard output.
+void answerOnTheConsole(const QCoreApplication& app);
+
+// Ends the program with a message and exit code 1 when an option is not the
+// program's; Qt's own must be out of app's arguments already.
+void refuseUnknownOptions(const QCoreApplication& app);
+
+// What the program was started with: the file chosen, or, when the argument
+// names no file, the form's own warning once the window shows.
+void takeStartArguments(Form1& form, int argc, const char* const* argv);
+
+}  // namespace rumitaku::window
