@@ -13,7 +13,7 @@
 #include "tests/window/support.h"
 #include "window/qt/form1.h"
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 namespace {
 
 class Browse : public ::testing::Test {
@@ -155,4 +155,4 @@ TEST_F(Browse, LongPathShowsItsFileNameAndTheWholePathAsTooltip) {
 }
 
 }  // namespace
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

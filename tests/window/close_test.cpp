@@ -11,7 +11,7 @@
 #include "tests/window/x_session.h"
 #include "window/qt/form1.h"
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 namespace {
 
 TEST(Close, CloseButtonEndsTheEventLoop) {
@@ -74,4 +74,4 @@ INSTANTIATE_TEST_SUITE_P(RealProgram, ProgramEnds,
                          RowName{});
 
 }  // namespace
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

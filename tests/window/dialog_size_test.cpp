@@ -13,7 +13,7 @@
 #include "tests/window/support.h"
 #include "window/qt/form1.h"
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 namespace {
 
 // Opens the form's dialog, lets act do as the user does, and returns the size the
@@ -63,9 +63,9 @@ TEST(DialogSize, IsNotCarriedToAnotherWindow) {
 }
 
 }  // namespace
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 namespace {
 
 // Every column of the detail view shows its texts whole, side by side without scrolling.
@@ -94,4 +94,4 @@ TEST(DialogSize, ColumnsShowTheirTextsWhole) {
 }
 
 }  // namespace
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

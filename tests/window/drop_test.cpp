@@ -14,7 +14,7 @@
 #include "tests/window/support.h"
 #include "window/qt/form1.h"
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 namespace {
 
 constexpr Qt::DropActions kFileManagerActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
@@ -167,4 +167,4 @@ TEST_F(DroppedFiles, LaterDropsReplaceOrKeepTheChoice) {
 }
 
 }  // namespace
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

@@ -14,7 +14,7 @@
 #include "tests/window/x_session.h"
 #include "window/qt/form1.h"
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 namespace {
 
 class NumberField : public ::testing::Test {
@@ -199,4 +199,4 @@ INSTANTIATE_TEST_SUITE_P(
     RowName{});
 
 }  // namespace
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

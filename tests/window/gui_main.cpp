@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   // Qt's own dialog on every desktop, so the tests can drive it.
   QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   QApplication app(argc, argv);
-  if (!rumitaku::window::useJapanese(app)) {
+  if (!rumitaku::qt::useJapanese(app)) {
     ADD_FAILURE() << "qtbase_ja.qm is missing";
   }
   return RUN_ALL_TESTS();

@@ -7,7 +7,7 @@
 #include "tests/window/support.h"
 #include "window/qt/form1.h"
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 namespace {
 
 struct IconRow {
@@ -95,4 +95,4 @@ TEST_F(Busy, WindowDestroyedWhileBusyRestoresTheCursor) {
 }
 
 }  // namespace
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

@@ -13,7 +13,7 @@
 #include "tests/window/x_session.h"
 #include "window/form/form.h"
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 namespace {
 
 // Two events around a subroutine, plain ASCII, which is the same in code page 932.
@@ -210,4 +210,4 @@ TEST_F(RealProgram, StartedWithAMissingFileOpensTheWindowAndWarns) {
 }
 
 }  // namespace
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

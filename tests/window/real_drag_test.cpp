@@ -16,7 +16,7 @@
 #include "tests/window/support.h"
 #include "window/qt/form1.h"
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 namespace {
 
 // A window that starts dragging its files when pressed, as a file manager does.
@@ -100,4 +100,4 @@ INSTANTIATE_TEST_SUITE_P(
     RowName{});
 
 }  // namespace
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

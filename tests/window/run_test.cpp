@@ -14,7 +14,7 @@
 #include "tests/window/x_session.h"
 #include "window/qt/form1.h"
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 namespace {
 
 // A scenario with two events around a subroutine, in code page 932 with CR LF
@@ -263,4 +263,4 @@ TEST_F(Run, BoxNamingALongPathStaysWithinTheScreen) {
 }
 
 }  // namespace
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

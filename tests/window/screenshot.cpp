@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
   }
   const QString output = QString::fromLocal8Bit(argv[1]);
   const QString scenario = QString::fromLocal8Bit(argv[2]);
-  rumitaku::window::useJapanese(app);
-  rumitaku::window::Form1 form;
+  rumitaku::qt::useJapanese(app);
+  rumitaku::qt::Form1 form;
   form.show();
   if (!QTest::qWaitForWindowActive(&form, 5000)) return 1;
 

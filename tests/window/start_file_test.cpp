@@ -17,7 +17,7 @@
 #include "window/qt/command_line.h"
 #include "window/qt/handed_files.h"
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 namespace {
 
 struct StartRow {
@@ -112,4 +112,4 @@ TEST(StartArguments, ANameWithoutAFileIsTheFormsWarningAFileIsChosen) {
 }
 
 }  // namespace
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

@@ -13,7 +13,7 @@
 #include "tests/window/support.h"
 #include "window/qt/form1.h"
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 namespace {
 
 struct ControlRow {
@@ -197,4 +197,4 @@ TEST_F(StartState, EveryTextFitsItsBox) {
 }
 
 }  // namespace
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

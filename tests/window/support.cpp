@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 
 bool showActive(Form1& form) {
   form.show();
@@ -155,4 +155,4 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
   ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

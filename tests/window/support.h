@@ -27,7 +27,7 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
   *out << '"' << bytes.toPercentEncoding(" {}:_\t").toStdString() << '"';
 }
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 
 using rumitaku::test::RowName;
 
@@ -79,4 +79,4 @@ void settle();
 QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

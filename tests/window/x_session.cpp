@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QtTest/QTest>
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 
 QString runTool(const QString& program, const QStringList& arguments) {
   QProcess process;
@@ -101,4 +101,4 @@ bool closeProgram(QProcess& program, const QString& window) {
   return false;
 }
 
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace rumitaku::window::test {
+namespace rumitaku::qt::test {
 
 // Runs a tool to its end and returns its standard output, trimmed.
 QString runTool(const QString& program, const QStringList& arguments);
@@ -36,4 +36,4 @@ bool startProgram(QProcess& program, const QStringList& arguments, const QString
 // Closes the program's window as its close box would and waits for the program to end.
 bool closeProgram(QProcess& program, const QString& window);
 
-}  // namespace rumitaku::window::test
+}  // namespace rumitaku::qt::test

@@ -10,7 +10,7 @@
 #include "window/form/form.h"
 #include "window/qt/handed_files.h"
 
-namespace rumitaku::window {
+namespace rumitaku::qt {
 namespace {
 
 // The program's options with texts of its own (Qt's help option would bring
@@ -83,4 +83,4 @@ void takeStartArguments(Form1& form, int argc, const char* const* argv) {
   }
 }
 
-}  // namespace rumitaku::window
+}  // namespace rumitaku::qt

@@ -5,7 +5,7 @@
 
 #include "window/qt/form1.h"
 
-namespace rumitaku::window {
+namespace rumitaku::qt {
 
 // True when the arguments ask for the help or the version, which are answered
 // on the console without a window, so without a display.
@@ -22,4 +22,4 @@ void refuseUnknownOptions(const QCoreApplication& app);
 // names no file, the form's own warning once the window shows.
 void takeStartArguments(Form1& form, int argc, const char* const* argv);
 
-}  // namespace rumitaku::window
+}  // namespace rumitaku::qt

@@ -19,7 +19,7 @@
 #include "window/qt/program_icon.h"
 #include "window/qt/start_number_field.h"
 
-namespace rumitaku::window {
+namespace rumitaku::qt {
 namespace {
 
 // The largest pixel size at which every text fits its box with Japanese glyphs:
@@ -251,4 +251,4 @@ Form1::WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor
 
 Form1::WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
-}  // namespace rumitaku::window
+}  // namespace rumitaku::qt

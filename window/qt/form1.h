@@ -15,7 +15,7 @@ class QFileDialog;
 class QLabel;
 class QPushButton;
 
-namespace rumitaku::window {
+namespace rumitaku::qt {
 
 class PathLabel;
 class StartNumberField;
@@ -77,4 +77,4 @@ class Form1 : public QWidget, public Notifier {
   std::optional<WaitCursor> waitCursor_;
 };
 
-}  // namespace rumitaku::window
+}  // namespace rumitaku::qt

@@ -9,7 +9,7 @@
 
 #include "window/form/handed_files.h"
 
-namespace rumitaku::window {
+namespace rumitaku::qt {
 namespace {
 
 std::filesystem::path pathOf(const QString& path) {
@@ -64,4 +64,4 @@ bool namesNoFileAtStart(int argc, const char* const* argv) {
   return name && !form::isStartupFile(pathOf(*name));
 }
 
-}  // namespace rumitaku::window
+}  // namespace rumitaku::qt

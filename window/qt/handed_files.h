@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <optional>
 
-namespace rumitaku::window {
+namespace rumitaku::qt {
 
 // The first of the dropped URLs that is a local ordinary file whose name ends
 // in .snr (any case), as an absolute path; nothing when none is.
@@ -23,4 +23,4 @@ std::optional<QString> fileNamedAtStart(int argc, const char* const* argv);
 // window says so as a run would.
 bool namesNoFileAtStart(int argc, const char* const* argv);
 
-}  // namespace rumitaku::window
+}  // namespace rumitaku::qt

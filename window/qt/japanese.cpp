@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace rumitaku::window {
+namespace rumitaku::qt {
 
 bool useJapanese(QCoreApplication& app) {
   QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
@@ -25,4 +25,4 @@ bool useJapanese(QCoreApplication& app) {
   return false;
 }
 
-}  // namespace rumitaku::window
+}  // namespace rumitaku::qt

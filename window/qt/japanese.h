@@ -3,10 +3,10 @@
 
 class QCoreApplication;
 
-namespace rumitaku::window {
+namespace rumitaku::qt {
 
 // Loads Qt's Japanese translation whatever the system locale and makes Japanese
 // the default locale. Returns false when the translation file is not installed.
 bool useJapanese(QCoreApplication& app);
 
-}  // namespace rumitaku::window
+}  // namespace rumitaku::qt

@@ -13,20 +13,20 @@
 int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("rumitaku"));
   QCoreApplication::setApplicationVersion(QStringLiteral(RUMITAKU_VERSION));
-  if (rumitaku::window::asksOnlyTheConsole(argc, argv)) {
+  if (rumitaku::qt::asksOnlyTheConsole(argc, argv)) {
     QCoreApplication console(argc, argv);
-    rumitaku::window::useJapanese(console);
-    rumitaku::window::answerOnTheConsole(console);
+    rumitaku::qt::useJapanese(console);
+    rumitaku::qt::answerOnTheConsole(console);
     return 0;
   }
   // Takes Qt's own options out of argc and argv, so what is left is the program's.
   QApplication app(argc, argv);
   QApplication::setDesktopFileName(QStringLiteral("rumitaku"));
-  QApplication::setWindowIcon(rumitaku::window::programIcon());
-  rumitaku::window::useJapanese(app);
-  rumitaku::window::refuseUnknownOptions(app);
-  rumitaku::window::Form1 form;
-  rumitaku::window::takeStartArguments(form, argc, argv);
+  QApplication::setWindowIcon(rumitaku::qt::programIcon());
+  rumitaku::qt::useJapanese(app);
+  rumitaku::qt::refuseUnknownOptions(app);
+  rumitaku::qt::Form1 form;
+  rumitaku::qt::takeStartArguments(form, argc, argv);
   form.show();
   return QApplication::exec();
 }

@@ -6,7 +6,7 @@
 
 #include "window/form/message_lines.h"
 
-namespace rumitaku::window {
+namespace rumitaku::qt {
 
 PathLabel::PathLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
@@ -46,4 +46,4 @@ void PathLabel::showFitting() {
   setText(metrics.elidedText(path_.left(nameStart), Qt::ElideMiddle, folderRoom) + name);
 }
 
-}  // namespace rumitaku::window
+}  // namespace rumitaku::qt

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QString>
 
-namespace rumitaku::window {
+namespace rumitaku::qt {
 
 class PathLabel : public QLabel {
  public:
@@ -25,4 +25,4 @@ class PathLabel : public QLabel {
   QString path_;
 };
 
-}  // namespace rumitaku::window
+}  // namespace rumitaku::qt

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace rumitaku::window {
+namespace rumitaku::qt {
 
 QIcon programIcon() {
   QIcon icon;
@@ -12,4 +12,4 @@ QIcon programIcon() {
   return icon;
 }
 
-}  // namespace rumitaku::window
+}  // namespace rumitaku::qt

@@ -4,8 +4,8 @@
 
 #include <QIcon>
 
-namespace rumitaku::window {
+namespace rumitaku::qt {
 
 QIcon programIcon();
 
-}  // namespace rumitaku::window
+}  // namespace rumitaku::qt

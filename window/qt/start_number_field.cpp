@@ -13,7 +13,7 @@
 
 #include "window/form/start_number_input.h"
 
-namespace rumitaku::window {
+namespace rumitaku::qt {
 namespace {
 
 QString taken(const QString& text) {
@@ -121,4 +121,4 @@ void StartNumberField::pasteTaken() {
   insert(taken(QGuiApplication::clipboard()->text(QClipboard::Clipboard)));
 }
 
-}  // namespace rumitaku::window
+}  // namespace rumitaku::qt

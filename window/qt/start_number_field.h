@@ -8,7 +8,7 @@ class QContextMenuEvent;
 class QInputMethodEvent;
 class QKeyEvent;
 
-namespace rumitaku::window {
+namespace rumitaku::qt {
 
 class StartNumberField : public QLineEdit {
  public:
@@ -36,4 +36,4 @@ class StartNumberField : public QLineEdit {
   bool holdingClick_ = false;
 };
 
-}  // namespace rumitaku::window
+}  // namespace rumitaku::qt
