@@ -1,6 +1,8 @@
 #include "renumber/run.h"
 
+#include <exception>
 #include <new>
+#include <optional>
 
 #include "renumber/bytes/rewrite_bytes.h"
 #include "renumber/failure.h"
@@ -13,20 +15,41 @@
 namespace rumitaku {
 namespace {
 
-std::optional<std::u16string_view> rejectInput(std::int32_t startNumber,
-                                               const std::filesystem::path& path) {
-  if (startNumber < 0 || startNumber > kMaxId) return kStartNumberOutOfRange;
-  if (path.empty()) return kNoScenarioPath;
-  if (!platform::isOrdinaryFile(path)) return kScenarioMissing;
+std::optional<std::u16string> rejectInput(std::int32_t startNumber,
+                                          const std::filesystem::path& path) {
+  if (startNumber < 0 || startNumber > kMaxId) return std::u16string(kStartNumberOutOfRange);
+  if (path.empty()) return std::u16string(kNoScenarioPath);
+  if (!platform::isOrdinaryFile(path)) {
+    if (platform::isSpecialFile(path)) return scenarioNotOrdinary(path);
+    return std::u16string(kScenarioMissing);
+  }
   return std::nullopt;
 }
 
-// A warning found once the cursor is busy: the message first, then the cursor.
-RunOutcome stopWithWarning(Notifier& notifier, std::u16string_view text) {
-  notifier.showMessage(std::u16string(text), MessageIcon::Warning);
-  notifier.setBusy(false);
-  return RunOutcome::Rejected;
-}
+// The one owner of the busy cursor in a run. It goes off when the run's work
+// ends, whichever way: after a warning of the work itself (which shows under
+// it), before the message of a run that went through, and, on the way to the
+// failure path or a refusal, before their message; the failure path turns it
+// off also when it was never turned on. The input checks leave it untouched.
+class BusyCursor {
+ public:
+  explicit BusyCursor(Notifier& notifier)
+      : notifier_(notifier), exceptionsBefore_(std::uncaught_exceptions()) {}
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+  ~BusyCursor() {
+    if (on_ || std::uncaught_exceptions() > exceptionsBefore_) notifier_.setBusy(false);
+  }
+  void turnOn() {
+    on_ = true;
+    notifier_.setBusy(true);
+  }
+
+ private:
+  Notifier& notifier_;
+  int exceptionsBefore_;
+  bool on_ = false;
+};
 
 std::u16string describe(const std::exception& error) {
   if (const auto* failure = dynamic_cast<const RenumberFailure*>(&error)) {
@@ -49,35 +72,51 @@ RunSummary summarize(const RewriteResult& result, bool lfOnlyLines) {
   return summary;
 }
 
+// What a run that went through shows once the cursor is off.
+struct Done {
+  RunSummary summary;
+  std::vector<IdAssignment> plan;                // for a dry run
+  std::optional<std::filesystem::path> written;  // the new file, unless a dry run
+};
+
 RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
-  const std::int32_t startNumber = parseStartNumber(request.startNumberText);
-  if (auto rejection = rejectInput(startNumber, request.scenarioPath)) {
-    notifier.showMessage(std::u16string(*rejection), MessageIcon::Warning);
-    return RunOutcome::Rejected;
+  Done done;
+  {
+    BusyCursor busy(notifier);
+    const std::int32_t startNumber = parseStartNumber(request.startNumberText);
+    if (auto rejection = rejectInput(startNumber, request.scenarioPath)) {
+      notifier.showMessage(*rejection, MessageIcon::Warning);
+      return RunOutcome::Rejected;
+    }
+    busy.turnOn();
+    std::string scenario = platform::readWholeFile(request.scenarioPath);
+    // Without a CR, any LF was a line end that the read does not take.
+    const bool lfOnlyLines =
+        scenario.find('\r') == std::string::npos && scenario.find('\n') != std::string::npos;
+    RewriteResult result = bytes::rewriteScenarioBytes(
+        std::move(scenario),
+        {.startNumber = startNumber, .replaceSubroutines = request.replaceSubroutines});
+    if (result.warning) {
+      notifier.showMessage(*result.warning, MessageIcon::Warning);
+      return RunOutcome::Rejected;
+    }
+    const std::filesystem::path outputPath = outputPathFor(request.scenarioPath);
+    done.summary = summarize(result, lfOnlyLines);
+    if (request.dryRun) {
+      done.plan = std::move(result.plan);
+    } else {
+      platform::replaceFileAtomically(outputPath, result.bytes, request.scenarioPath);
+      done.written = outputPath;
+    }
   }
-  notifier.setBusy(true);
-  std::string scenario = platform::readWholeFile(request.scenarioPath);
-  // Without a CR, any LF was a line end that the read does not take.
-  const bool lfOnlyLines =
-      scenario.find('\r') == std::string::npos && scenario.find('\n') != std::string::npos;
-  RewriteResult result = bytes::rewriteScenarioBytes(
-      std::move(scenario),
-      {.startNumber = startNumber, .replaceSubroutines = request.replaceSubroutines});
-  if (result.warning) return stopWithWarning(notifier, *result.warning);
-  const std::filesystem::path outputPath = outputPathFor(request.scenarioPath);
-  const RunSummary summary = summarize(result, lfOnlyLines);
-  if (request.dryRun) {
-    notifier.setBusy(false);
-    notifier.showPlan(result.plan);
-    notifier.showSummary(summary);
-    return RunOutcome::Succeeded;
+  if (done.written) {
+    notifier.showMessage(
+        std::u16string(kSuccessHead) + displayPath(*done.written) + std::u16string(kSuccessTail),
+        MessageIcon::Information);
+  } else {
+    notifier.showPlan(done.plan);
   }
-  platform::replaceFileAtomically(outputPath, result.bytes, request.scenarioPath);
-  notifier.setBusy(false);
-  notifier.showMessage(
-      std::u16string(kSuccessHead) + displayPath(outputPath) + std::u16string(kSuccessTail),
-      MessageIcon::Information);
-  notifier.showSummary(summary);
+  notifier.showSummary(done.summary);
   return RunOutcome::Succeeded;
 }
 
@@ -86,8 +125,10 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
 RunOutcome runRenumber(const RenumberRequest& request, Notifier& notifier) {
   try {
     return renumber(request, notifier);
+  } catch (const RenumberRefusal& refusal) {
+    notifier.showMessage(refusal.description(), MessageIcon::Warning);
+    return RunOutcome::Rejected;
   } catch (const std::exception& error) {
-    notifier.setBusy(false);
     notifier.showMessage(std::u16string(kUnexpectedFailure) + u"\r\n" + describe(error),
                          MessageIcon::None);
     return RunOutcome::Failed;

@@ -12,6 +12,10 @@ namespace rumitaku::platform {
 // Throws RenumberFailure when the test itself cannot be made.
 bool isOrdinaryFile(const std::filesystem::path& path);
 
+// True when what stands at the path (a link's target) is there but is a FIFO,
+// a socket or a device; false for nothing, a folder or a file, hidden or not.
+bool isSpecialFile(const std::filesystem::path& path);
+
 // The whole content of an ordinary file. Throws RenumberFailure when it cannot
 // be opened or read, is no longer an ordinary file, or changed while it was
 // read (its size, time of change or identity differ from those at the open).

@@ -358,13 +358,20 @@ bool isOrdinaryFile(const std::filesystem::path& path) {
   fail(kCannotCheckScenario, path, errno);
 }
 
+bool isSpecialFile(const std::filesystem::path& path) {
+  struct stat status {};
+  if (sys::calls.stat(path.c_str(), &status) != 0) return false;
+  return S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ||
+         S_ISSOCK(status.st_mode);
+}
+
 std::string readWholeFile(const std::filesystem::path& path) {
   // Non-blocking, so that a FIFO swapped in after the check cannot hang the run.
   Descriptor file(sys::calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
   if (file.get() < 0) fail(kCannotOpenScenario, path, errno);
   struct stat before {};
   if (sys::calls.fstat(file.get(), &before) != 0) fail(kCannotReadScenario, path, errno);
-  if (!S_ISREG(before.st_mode)) throw RenumberFailure(scenarioNotOrdinary(path));
+  if (!S_ISREG(before.st_mode)) throw RenumberRefusal(scenarioNotOrdinary(path));
   // Read straight into the result; one byte of room beyond the size the file
   // had shows its end without a further grow, and a file that grew still fits.
   std::string bytes(static_cast<std::size_t>(before.st_size) + 1, '\0');
@@ -382,7 +389,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
   struct stat after {};
   if (sys::calls.fstat(file.get(), &after) != 0) fail(kCannotReadScenario, path, errno);
   if (size != static_cast<std::size_t>(before.st_size) || !sameFile(before, after)) {
-    throw RenumberFailure(scenarioChangedWhileRead(path));
+    throw RenumberRefusal(scenarioChangedWhileRead(path));
   }
   bytes.resize(size);
   return bytes;

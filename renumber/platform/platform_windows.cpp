@@ -264,6 +264,18 @@ bool isOrdinaryFile(const std::filesystem::path& path) {
   return isOrdinaryOpenFile(file.get());
 }
 
+bool isSpecialFile(const std::filesystem::path& path) {
+  const DWORD attributes = attributesOf(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  constexpr DWORD kCountsAsAbsent =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  if (attributes & kCountsAsAbsent) return false;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return true;
+  Handle file(::CreateFileW(forFileCalls(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return file.valid() && ::GetFileType(file.get()) != FILE_TYPE_DISK;
+}
+
 // As on POSIX, the bytes go straight into the result and the file's state
 // before and after the read is compared. On purpose unlike POSIX: no
 // non-blocking open (a path on a disk names no pipe here; GetFileType tells
@@ -274,7 +286,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.valid()) fail(kCannotOpenScenario, path, ::GetLastError());
   BY_HANDLE_FILE_INFORMATION before{};
-  if (!isOrdinaryOpenFile(file.get(), before)) throw RenumberFailure(scenarioNotOrdinary(path));
+  if (!isOrdinaryOpenFile(file.get(), before)) throw RenumberRefusal(scenarioNotOrdinary(path));
   constexpr std::size_t kMostPerRead = std::size_t{1} << 30;
   // One byte of room beyond the size shows the end without a further grow.
   std::string bytes(static_cast<std::size_t>(sizeOf(before)) + 1, '\0');
@@ -294,7 +306,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
     fail(kCannotReadScenario, path, ::GetLastError());
   }
   if (size != sizeOf(before) || !sameFile(before, after)) {
-    throw RenumberFailure(scenarioChangedWhileRead(path));
+    throw RenumberRefusal(scenarioChangedWhileRead(path));
   }
   bytes.resize(size);
   return bytes;

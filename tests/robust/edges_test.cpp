@@ -135,9 +135,9 @@ class ChangedWhileRead : public Edges, public ::testing::WithParamInterface<Chan
 TEST_P(ChangedWhileRead, IsRefusedAndNothingIsWritten) {
   writeBytes(output, kOldOutput);
   GetParam().arrange(scenario);
-  EXPECT_EQ(run(scenario), RunOutcome::Failed);
-  EXPECT_EQ(notifier.events, (std::vector<std::string>{"busy on", "busy off", "failure"}));
-  EXPECT_NE(onlyMessage().find(u"読み込みの途中で変更されました"), std::u16string::npos);
+  EXPECT_EQ(run(scenario), RunOutcome::Rejected);
+  EXPECT_EQ(notifier.events, (std::vector<std::string>{"busy on", "busy off", "warning"}));
+  EXPECT_EQ(onlyMessage(), scenarioChangedWhileRead(scenario));
   EXPECT_EQ(readIfPresent(output), kOldOutput);
   EXPECT_EQ(folder.listing(), "a.snr a_rnm.snr");
 }

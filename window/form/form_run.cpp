@@ -7,25 +7,8 @@
 #include "renumber/run.h"
 
 namespace rumitaku::form {
-namespace {
-
-// The one owner of the busy state outside the core: whatever way a run is
-// left, the window ends with the normal cursor.
-class BusyOffOnExit {
- public:
-  explicit BusyOffOnExit(Notifier& notifier) : notifier_(notifier) {}
-  ~BusyOffOnExit() { notifier_.setBusy(false); }
-  BusyOffOnExit(const BusyOffOnExit&) = delete;
-  BusyOffOnExit& operator=(const BusyOffOnExit&) = delete;
-
- private:
-  Notifier& notifier_;
-};
-
-}  // namespace
 
 RunOutcome startRun(const FormInputs& inputs, Notifier& window) {
-  BusyOffOnExit busyOff(window);
   try {
     RenumberRequest request;
     request.startNumberText = inputs.startNumberText;
@@ -33,8 +16,8 @@ RunOutcome startRun(const FormInputs& inputs, Notifier& window) {
     request.replaceSubroutines = inputs.replaceSubroutines;
     return runRenumber(request, window);
   } catch (const std::exception&) {
-    // The run reports its own failures; this covers building the request.
-    window.setBusy(false);
+    // The run reports its own failures, its cursor off; this covers building
+    // the request, before the cursor was ever on.
     window.showMessage(std::u16string(kUnexpectedFailure), MessageIcon::None);
     return RunOutcome::Failed;
   }
