@@ -60,6 +60,12 @@ int hookedRename(const char* from, const char* to) {
   if (hooks.beforeRename) hooks.beforeRename();
   return sys::kRealCalls.rename(from, to);
 }
+// A file system without leases, as NFS: the checks of size, time and identity
+// alone. (Under a real lease, the resizes below would wait for the run.)
+int noLeases(int, int, int) {
+  errno = EINVAL;
+  return -1;
+}
 
 sys::Calls hookedCalls() {
   sys::Calls calls = sys::kRealCalls;
@@ -68,6 +74,7 @@ sys::Calls hookedCalls() {
   calls.fstat = &hookedFstat;
   calls.write = &hookedWrite;
   calls.rename = &hookedRename;
+  calls.fcntl = &noLeases;
   return calls;
 }
 
@@ -97,7 +104,8 @@ class Edges : public ::testing::Test {
   RecordingNotifier notifier;
 };
 
-// A file that changes between the open and the read, or during the read.
+// A file that changes between the open and the read, or during the read, where
+// no lease can be had.
 struct ChangeRow {
   const char* name;
   std::function<void(const fs::path& scenario)> arrange;

@@ -89,12 +89,24 @@ int failingLinkat(int fromFolder, const char* from, int toFolder, const char* to
 int failingFchmod(int fd, mode_t mode) {
   return injection.fails() ? -1 : sys::kRealCalls.fchmod(fd, mode);
 }
+int failingFcntl(int fd, int command, int argument) {
+  return injection.fails() ? -1 : sys::kRealCalls.fcntl(fd, command, argument);
+}
 // The clean-up after a failure is left real: if it failed too, a temporary file
 // would stay behind whatever the code did.
-constexpr sys::Calls kFailingCalls{&failingOpen,   &failingStat,   &failingFstat,
-                                   &failingRead,   &failingWrite,  &failingFsync,
-                                   &failingClose,  &failingRename, sys::kRealCalls.unlink,
-                                   &failingLinkat, &failingFchmod};
+constexpr sys::Calls kFailingCalls{&failingOpen,
+                                   &failingStat,
+                                   &failingFstat,
+                                   &failingRead,
+                                   &failingWrite,
+                                   &failingFsync,
+                                   &failingClose,
+                                   &failingRename,
+                                   sys::kRealCalls.unlink,
+                                   &failingLinkat,
+                                   &failingFchmod,
+                                   &failingFcntl,
+                                   sys::kRealCalls.nanosleep};
 
 struct Sweep {
   const char* name;
