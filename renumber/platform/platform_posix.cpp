@@ -350,11 +350,6 @@ bool placeNameless(int fd, const std::filesystem::path& target) {
   return true;
 }
 
-// A writer that has the scenario open is waited for this many times this far
-// apart, about two seconds in all: a save in progress ends within them.
-constexpr int kReadAttempts = 40;
-constexpr long kReadPauseNanoseconds = 50'000'000;
-
 // The lease-break signal, SIGIO, ends the process by default. Once a lease was
 // taken it may still arrive after the read, on any thread, so the handler that
 // ignores it stays; the lease itself tells of the break. A disposition someone
@@ -484,7 +479,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
   for (int attempt = 1;; ++attempt) {
     if (std::optional<std::string> bytes = readUnlessBeingWritten(path)) return *std::move(bytes);
     if (attempt == kReadAttempts) throw RenumberRefusal(scenarioBeingWritten(path));
-    const timespec pause{0, kReadPauseNanoseconds};
+    const timespec pause{0, static_cast<long>(std::chrono::nanoseconds(kReadPause).count())};
     sys::calls.nanosleep(&pause, nullptr);
   }
 }
