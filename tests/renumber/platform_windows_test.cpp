@@ -57,6 +57,7 @@ struct PresenceCase {
   // Makes what stands at the tested path and returns that path.
   std::function<fs::path(const fs::path& folder)> make;
   bool ordinary;
+  bool special = false;  // there, but a device: "not an ordinary file", not "missing"
 };
 
 fs::path fileWith(const fs::path& folder, DWORD attributes) {
@@ -80,7 +81,7 @@ const PresenceCase kPresenceCases[] = {
     {"Missing", [](const fs::path& f) { return f / L"無い.snr"; }, false},
     {"MissingFolder", [](const fs::path& f) { return f / L"無いフォルダ" / L"台本.snr"; }, false},
     {"BeneathAFile", [](const fs::path& f) { return fileWith(f, 0) / L"台本.snr"; }, false},
-    {"DeviceName", [](const fs::path&) { return fs::path(L"NUL"); }, false},
+    {"DeviceName", [](const fs::path&) { return fs::path(L"NUL"); }, false, true},
 };
 
 void PrintTo(const PresenceCase& row, std::ostream* out) { *out << row.name; }
@@ -91,6 +92,7 @@ class IsOrdinaryFileTest : public JapaneseFolderTest,
 TEST_P(IsOrdinaryFileTest, AnswersForWhatStandsAtThePath) {
   const fs::path path = GetParam().make(folder());
   EXPECT_EQ(isOrdinaryFile(path), GetParam().ordinary);
+  EXPECT_EQ(isSpecialFile(path), GetParam().special);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, IsOrdinaryFileTest, ::testing::ValuesIn(kPresenceCases),
@@ -143,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(, HeldByAnotherProgram,
                          ::testing::Values(HolderCase{"Writer", GENERIC_READ | GENERIC_WRITE,
                                                       FILE_SHARE_READ | FILE_SHARE_WRITE},
                                            HolderCase{"ExclusiveReader", GENERIC_READ, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A save that ends within the wait: the whole new file is read.
 TEST_F(ReadWholeFileTest, AWriterThatFinishesWithinTheWaitGivesTheWholeNewFile) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <utility>
+
 #include "tests/support/row_name.h"
 
 #include "renumber/messages.h"
@@ -118,6 +121,26 @@ TEST_F(RunTest, LimitWarnsThenRestoresTheCursorAndKeepsTheOldOutput) {
   EXPECT_EQ(onlyMessage(), kLimitExceeded);
   EXPECT_EQ(readBytes(output()), "old");
   EXPECT_EQ(folder.listing(), "a.snr a_rnm.snr");
+}
+
+// A window whose message box fails while the cursor is busy: the run still
+// ends with the cursor off, and says so through its failure path.
+class MessageBoxThatFailsOnce : public RecordingNotifier {
+ public:
+  void showMessage(const std::u16string& text, MessageIcon icon) override {
+    RecordingNotifier::showMessage(text, icon);
+    if (std::exchange(failNext, false)) throw std::runtime_error("no message box");
+  }
+  bool failNext = true;
+};
+
+TEST_F(RunTest, AMessageBoxThatFailsUnderTheBusyCursorLeavesItOff) {
+  MessageBoxThatFailsOnce window;
+  RenumberRequest request;
+  request.startNumberText = u"9999";
+  request.scenarioPath = scenario();
+  EXPECT_EQ(runRenumber(request, window), RunOutcome::Failed);
+  EXPECT_EQ(window.events, (Events{"busy on", "warning", "busy off", "failure"}));
 }
 
 // Two events of the usual shape, named first and second.

@@ -120,7 +120,7 @@ TEST_F(BeingWritten, AWriterThatFinishesWithinTheWaitGivesTheWholeNewFile) {
   script.lease = [this](int fd, int command) {
     if (script.pauses < 5) return writerHasTheFile(fd, command);
     if (script.pauses == 5 && command == F_SETLEASE) writeBytes(scenario, second);
-    return command == F_SETLEASE ? 0 : F_RDLCK;
+    return 0;  // granted, then held: F_RDLCK is 0 too
   };
   EXPECT_EQ(run(), RunOutcome::Succeeded);
   EXPECT_EQ(script.pauses, 5);
