@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "renumber/messages.h"
 #include "renumber/platform/posix_calls.h"
@@ -54,12 +55,14 @@ int countedPause(const struct timespec* duration, struct timespec* left) {
 
 // What a run makes of bytes, found with the real calls in a folder of its own.
 std::string renumbered(std::string_view bytes) {
+  const sys::Calls scripted = std::exchange(sys::calls, sys::kRealCalls);
   TempFolder elsewhere;
   writeBytes(elsewhere / "a.snr", bytes);
   RecordingNotifier notifier;
   EXPECT_EQ(runRenumber({.startNumberText = u"1", .scenarioPath = elsewhere / "a.snr"}, notifier),
             RunOutcome::Succeeded);
-  return *readIfPresent(elsewhere / "a_rnm.snr");
+  sys::calls = scripted;
+  return readIfPresent(elsewhere / "a_rnm.snr").value_or("");
 }
 
 class BeingWritten : public ::testing::Test {
