@@ -99,17 +99,17 @@ std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes
   return joined(
       {u"シナリオファイルの", decimal(static_cast<long long>(line)),
        u"行目に、シフトJIS（コードページ932）の文字として読めないバイト列（", shownBytes,
-       u"）があります。",
+       u"）があります。\r\n",
        looksLikeUtf8
            ? u"このファイルはUTF-"
              u"8で保存されているようです。シフトJIS（コードページ932）で保存し直してください。"
-           : u""});
+           : u"読めないバイトを別の文字に置き換えることはしないため、処理できません。"});
 }
 
 std::u16string lineMarkByte(std::size_t line) {
   return joined(
       {u"シナリオファイルの", decimal(static_cast<long long>(line)),
-       u"行目に制御文字 0x01 があります。この文字を含むファイルは正しく処理できません。"});
+       u"行目に制御文字 0x01 があります。\r\nこの文字を含むファイルは正しく処理できません。"});
 }
 
 std::u16string unencodableCharacter(std::size_t line) {
@@ -137,14 +137,23 @@ std::u16string windowsErrorReason(unsigned long code) {
 }
 
 std::u16string scenarioNotOrdinary(const std::filesystem::path& scenario) {
-  return joined(
-      {u"シナリオファイル", pathInBrackets(scenario), u"は通常のファイルではありません。"});
+  return joined({u"シナリオファイル", pathInBrackets(scenario),
+                 u"は通常のファイルではありません。\r\n名前付きパイプやデバイスは読み込めません。"
+                 u"通常のファイルを指定してください。"});
 }
 
 std::u16string scenarioChangedWhileRead(const std::filesystem::path& scenario) {
   return joined({u"シナリオファイル", pathInBrackets(scenario),
-                 u"が読み込みの途中で変更されました。ファイルの保存が終わってから、もう一度実行して"
-                 u"ください。"});
+                 u"が読み込みの途中で変更されました。\r\n他のプログラムが保存している途中だった"
+                 u"ようです。保存が終わってから、もう一度実行してください。"});
+}
+
+std::u16string scenarioBeingWritten(const std::filesystem::path& scenario) {
+  return joined({u"シナリオファイル", pathInBrackets(scenario),
+                 u"は、他のプログラムが書き込みのために開いているため、読み込めません。\r\n"
+                 u"保存がまだ終わっていないか、開いたファイルを他から使えなくするエディタで開かれて"
+                 u"います。保存が終わるのを待つか、そのプログラムでファイルを閉じてから、もう一度"
+                 u"実行してください。"});
 }
 
 std::u16string outputReadOnly(const std::filesystem::path& output) {

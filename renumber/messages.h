@@ -39,8 +39,8 @@ std::u16string leftoverMarker(std::u16string_view shownMarker);
 inline constexpr std::u16string_view kCounterOverflow =
     u"条件イベント番号の計算であふれが発生しました（32767を超えました）。";
 
-// The scenario's bytes and characters.
-// looksLikeUtf8 adds the hint to save the file as Shift_JIS again.
+// The scenario's bytes and characters: refusals, a first line and the reason.
+// looksLikeUtf8 gives the hint to save the file as Shift_JIS again as the reason.
 std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes,
                                 bool looksLikeUtf8);
 std::u16string lineMarkByte(std::size_t line);
@@ -90,9 +90,10 @@ inline constexpr std::u16string_view kStdoutClosed = u"標準出力が閉じて�
 std::u16string systemErrorReason(long long code);
 std::u16string windowsErrorReason(unsigned long code);
 
-// The files themselves.
+// The files themselves. The scenario's are refusals: a first line and the reason.
 std::u16string scenarioNotOrdinary(const std::filesystem::path& scenario);
 std::u16string scenarioChangedWhileRead(const std::filesystem::path& scenario);
+std::u16string scenarioBeingWritten(const std::filesystem::path& scenario);
 std::u16string outputReadOnly(const std::filesystem::path& output);
 std::u16string outputInUse(const std::filesystem::path& output);
 std::u16string folderInOutputsPlace(const std::filesystem::path& output);

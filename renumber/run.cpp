@@ -1,6 +1,8 @@
 #include "renumber/run.h"
 
+#include <exception>
 #include <new>
+#include <optional>
 
 #include "renumber/bytes/rewrite_bytes.h"
 #include "renumber/failure.h"
@@ -13,22 +15,43 @@
 namespace rumitaku {
 namespace {
 
-std::optional<std::u16string_view> rejectInput(std::int32_t startNumber,
-                                               const RenumberRequest& request) {
-  if (startNumber < 0 || startNumber > kMaxId) return kStartNumberOutOfRange;
+std::optional<std::u16string> rejectInput(std::int32_t startNumber,
+                                          const RenumberRequest& request) {
+  if (startNumber < 0 || startNumber > kMaxId) return std::u16string(kStartNumberOutOfRange);
   if (request.scenarioBytes) return std::nullopt;
   const std::filesystem::path& path = request.scenarioPath;
-  if (path.empty()) return kNoScenarioPath;
-  if (!platform::isOrdinaryFile(path)) return kScenarioMissing;
+  if (path.empty()) return std::u16string(kNoScenarioPath);
+  if (!platform::isOrdinaryFile(path)) {
+    if (platform::isSpecialFile(path)) return scenarioNotOrdinary(path);
+    return std::u16string(kScenarioMissing);
+  }
   return std::nullopt;
 }
 
-// A warning found once the cursor is busy: the message first, then the cursor.
-RunOutcome stopWithWarning(Notifier& notifier, std::u16string_view text) {
-  notifier.showMessage(std::u16string(text), MessageIcon::Warning);
-  notifier.setBusy(false);
-  return RunOutcome::Rejected;
-}
+// The one owner of the busy cursor in a run. It goes off when the run's work
+// ends, whichever way: after a warning of the work itself (which shows under
+// it), before the message of a run that went through, and, on the way to the
+// failure path or a refusal, before their message; the failure path turns it
+// off also when it was never turned on. The input checks leave it untouched.
+class BusyCursor {
+ public:
+  explicit BusyCursor(Notifier& notifier)
+      : notifier_(notifier), exceptionsBefore_(std::uncaught_exceptions()) {}
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+  ~BusyCursor() {
+    if (on_ || std::uncaught_exceptions() > exceptionsBefore_) notifier_.setBusy(false);
+  }
+  void turnOn() {
+    on_ = true;
+    notifier_.setBusy(true);
+  }
+
+ private:
+  Notifier& notifier_;
+  int exceptionsBefore_;
+  bool on_ = false;
+};
 
 std::u16string describe(const std::exception& error) {
   if (const auto* failure = dynamic_cast<const RenumberFailure*>(&error)) {
@@ -51,47 +74,64 @@ RunSummary summarize(const RewriteResult& result, bool lfOnlyLines) {
   return summary;
 }
 
+// What a run that went through shows once the cursor is off.
+struct Done {
+  RunSummary summary;
+  std::vector<IdAssignment> plan;                // for a dry run
+  std::optional<std::filesystem::path> written;  // the new file, when one was written
+};
+
 RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
-  const std::int32_t startNumber =
-      request.startNumber ? *request.startNumber : parseStartNumber(request.startNumberText);
-  if (auto rejection = rejectInput(startNumber, request)) {
-    notifier.showMessage(std::u16string(*rejection), MessageIcon::Warning);
-    return RunOutcome::Rejected;
-  }
-  notifier.setBusy(true);
-  std::string scenario = request.scenarioBytes ? *request.scenarioBytes
-                                               : platform::readWholeFile(request.scenarioPath);
-  const std::string original = request.checkOnly ? scenario : std::string();
-  // Without a CR, any LF was a line end that the read does not take.
-  const bool lfOnlyLines =
-      scenario.find('\r') == std::string::npos && scenario.find('\n') != std::string::npos;
-  RewriteResult result = bytes::rewriteScenarioBytes(
-      std::move(scenario),
-      {.startNumber = startNumber, .replaceSubroutines = request.replaceSubroutines});
-  if (result.warning) return stopWithWarning(notifier, *result.warning);
-  // Computed even when nothing is written, so that a run that would fail for its name fails.
-  const std::filesystem::path outputPath =
-      request.scenarioBytes ? std::filesystem::path() : outputPathFor(request.scenarioPath);
-  RunSummary summary = summarize(result, lfOnlyLines);
-  if (request.dryRun || request.checkOnly || request.resultSink) {
-    summary.unchanged = request.checkOnly && result.bytes == original;
-    if (request.resultSink && !request.dryRun && !request.checkOnly) {
-      request.resultSink(result.bytes);
+  Done done;
+  {
+    BusyCursor busy(notifier);
+    const std::int32_t startNumber =
+        request.startNumber ? *request.startNumber : parseStartNumber(request.startNumberText);
+    if (auto rejection = rejectInput(startNumber, request)) {
+      notifier.showMessage(*rejection, MessageIcon::Warning);
+      return RunOutcome::Rejected;
     }
-    notifier.setBusy(false);
-    if (request.dryRun) notifier.showPlan(result.plan);
-    notifier.showSummary(summary);
-    return RunOutcome::Succeeded;
+    busy.turnOn();
+    std::string scenario = request.scenarioBytes ? *request.scenarioBytes
+                                                 : platform::readWholeFile(request.scenarioPath);
+    const std::string original = request.checkOnly ? scenario : std::string();
+    // Without a CR, any LF was a line end that the read does not take.
+    const bool lfOnlyLines =
+        scenario.find('\r') == std::string::npos && scenario.find('\n') != std::string::npos;
+    RewriteResult result = bytes::rewriteScenarioBytes(
+        std::move(scenario),
+        {.startNumber = startNumber, .replaceSubroutines = request.replaceSubroutines});
+    if (result.warning) {
+      notifier.showMessage(*result.warning, MessageIcon::Warning);
+      return RunOutcome::Rejected;
+    }
+    // Computed even when nothing is written, so that a run that would fail for its name fails.
+    const std::filesystem::path outputPath =
+        request.scenarioBytes ? std::filesystem::path() : outputPathFor(request.scenarioPath);
+    done.summary = summarize(result, lfOnlyLines);
+    done.summary.unchanged = request.checkOnly && result.bytes == original;
+    if (request.dryRun) {
+      done.plan = std::move(result.plan);
+    } else if (request.checkOnly) {
+      // Nothing written: the summary says whether anything would change.
+    } else if (request.resultSink) {
+      request.resultSink(result.bytes);
+    } else {
+      if (platform::isSameFile(request.scenarioPath, outputPath)) {
+        throw RenumberRefusal(outputIsTheScenario(request.scenarioPath, outputPath));
+      }
+      platform::replaceFileAtomically(outputPath, result.bytes, request.scenarioPath);
+      done.written = outputPath;
+    }
   }
-  if (platform::isSameFile(request.scenarioPath, outputPath)) {
-    return stopWithWarning(notifier, outputIsTheScenario(request.scenarioPath, outputPath));
+  if (done.written) {
+    notifier.showMessage(
+        std::u16string(kSuccessHead) + displayPath(*done.written) + std::u16string(kSuccessTail),
+        MessageIcon::Information);
+  } else if (request.dryRun) {
+    notifier.showPlan(done.plan);
   }
-  platform::replaceFileAtomically(outputPath, result.bytes, request.scenarioPath);
-  notifier.setBusy(false);
-  notifier.showMessage(
-      std::u16string(kSuccessHead) + displayPath(outputPath) + std::u16string(kSuccessTail),
-      MessageIcon::Information);
-  notifier.showSummary(summary);
+  notifier.showSummary(done.summary);
   return RunOutcome::Succeeded;
 }
 
@@ -100,8 +140,10 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
 RunOutcome runRenumber(const RenumberRequest& request, Notifier& notifier) {
   try {
     return renumber(request, notifier);
+  } catch (const RenumberRefusal& refusal) {
+    notifier.showMessage(refusal.description(), MessageIcon::Warning);
+    return RunOutcome::Rejected;
   } catch (const std::exception& error) {
-    notifier.setBusy(false);
     notifier.showMessage(std::u16string(kUnexpectedFailure) + u"\r\n" + describe(error),
                          MessageIcon::None);
     return RunOutcome::Failed;

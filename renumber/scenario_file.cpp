@@ -42,11 +42,11 @@ std::u16string hexByte(unsigned char byte) {
     shown += u' ';
     shown += hexByte(static_cast<unsigned char>(bytes[offset + 1]));
   }
-  throw RenumberFailure(undecodableBytes(lineOfByte(bytes, offset), shown, looksLikeUtf8(bytes)));
+  throw RenumberRefusal(undecodableBytes(lineOfByte(bytes, offset), shown, looksLikeUtf8(bytes)));
 }
 
 [[noreturn]] void failLineMarkByte(std::string_view bytes, std::size_t offset) {
-  throw RenumberFailure(lineMarkByte(lineOfByte(bytes, offset)));
+  throw RenumberRefusal(lineMarkByte(lineOfByte(bytes, offset)));
 }
 
 constexpr std::string_view kOutputSuffix = "_rnm.snr";

@@ -51,7 +51,7 @@ std::u16string hexByte(unsigned char byte) {
   const char* const rest = data + read;
   if (const void* mark = std::memchr(rest, kLineMarkByte, size - read)) {
     const char* const at = static_cast<const char*>(mark);
-    throw RenumberFailure(lineMarkByte(1 + marks + crsIn(rest, at)));
+    throw RenumberRefusal(lineMarkByte(1 + marks + crsIn(rest, at)));
   }
   std::u16string shown = hexByte(static_cast<unsigned char>(data[read]));
   if (read + 1 < size) {
@@ -62,7 +62,7 @@ std::u16string hexByte(unsigned char byte) {
   // end and its 0x01 are both ASCII, and ASCII stands inside no UTF-8 sequence.
   std::memmove(data + write, rest, size - read);
   const bool utf8 = looksLikeUtf8(std::string_view(data, write + size - read));
-  throw RenumberFailure(undecodableBytes(1 + marks, shown, utf8));
+  throw RenumberRefusal(undecodableBytes(1 + marks, shown, utf8));
 }
 
 // Copies the next eight bytes when none of them needs a look of its own.
@@ -95,7 +95,7 @@ void joinCharacter(const Cp932Bytes& classes, char* data, std::size_t n, std::si
     data[write++] = kLineMarkByte;
     ++joined.marks;
   } else if (byte == static_cast<unsigned char>(kLineMarkByte)) {
-    throw RenumberFailure(lineMarkByte(1 + joined.marks));
+    throw RenumberRefusal(lineMarkByte(1 + joined.marks));
   } else {
     data[write++] = data[read++];
   }

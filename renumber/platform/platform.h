@@ -1,6 +1,7 @@
 // The few file-system calls of a run, one implementation per platform.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,10 +13,22 @@ namespace rumitaku::platform {
 // Throws RenumberFailure when the test itself cannot be made.
 bool isOrdinaryFile(const std::filesystem::path& path);
 
-// The whole content of an ordinary file. Throws RenumberFailure when it cannot
-// be opened or read, is no longer an ordinary file, or changed while it was
-// read (its size, time of change or identity differ from those at the open).
+// True when what stands at the path (a link's target) is there but is a FIFO,
+// a socket or a device; false for nothing, a folder or a file, hidden or not.
+bool isSpecialFile(const std::filesystem::path& path);
+
+// The whole content of an ordinary file, never a part of a file being saved.
+// While another program has it open for writing (or locked), the read waits
+// kReadAttempts times kReadPause for it, then throws a RenumberRefusal; it
+// throws one too when the file is no longer an ordinary file or changed while
+// it was read (its size, time of change or identity differ from those at the
+// open, or the path names another file now). Throws RenumberFailure when it
+// cannot be opened or read.
 std::string readWholeFile(const std::filesystem::path& path);
+
+// About two seconds in all: a save in progress ends within them.
+inline constexpr int kReadAttempts = 40;
+inline constexpr std::chrono::milliseconds kReadPause{50};
 
 // Writes bytes to a temporary file beside target, flushes it to the disk and
 // puts it in target's place, so target holds its old content or all of bytes.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -84,6 +85,115 @@ bool sameFile(const struct stat& before, const struct stat& after) {
   return before.st_dev == after.st_dev && before.st_ino == after.st_ino &&
          before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
          before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
+}
+
+// The lease-break signal, SIGIO, ends the process by default. Once a lease was
+// taken it may still arrive after the read, on any thread, so the handler that
+// ignores it stays; the lease itself tells of the break. A disposition someone
+// else chose is left alone.
+extern "C" void leaseBreakSeen(int /*signal*/) {}
+
+void catchLeaseBreaks() {
+  static const bool done = [] {
+    struct sigaction current {};
+    if (::sigaction(SIGIO, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+        (current.sa_flags & SA_SIGINFO) != 0) {
+      return false;
+    }
+    struct sigaction action {};
+    action.sa_handler = &leaseBreakSeen;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(SIGIO, &action, nullptr) == 0;
+  }();
+  (void)done;
+}
+
+enum class Lease { Held, WriterHasTheFile, NotHere };
+
+// A read lease: refused while anyone has the file open for writing, and while
+// it is held, a writer's open waits until it is given back (the descriptor
+// closed) and the lease shows the break. Where the system gives none (another
+// owner, a file system without leases), the checks of size and time remain.
+Lease takeReadLease(int fd) {
+#ifdef F_SETLEASE
+  catchLeaseBreaks();
+  if (sys::calls.fcntl(fd, F_SETLEASE, F_RDLCK) == 0) return Lease::Held;
+  if (errno == EAGAIN) return Lease::WriterHasTheFile;
+#else
+  (void)fd;
+#endif
+  return Lease::NotHere;
+}
+
+// True when a writer has asked for the file since the lease was taken.
+bool leaseBroken(int fd, const std::filesystem::path& path) {
+#ifdef F_SETLEASE
+  const int lease = sys::calls.fcntl(fd, F_GETLEASE, 0);
+  if (lease < 0) fail(kCannotReadScenario, path, errno);
+  return lease != F_RDLCK;
+#else
+  (void)fd;
+  (void)path;
+  return false;
+#endif
+}
+
+// Appends everything from fd to bytes through a small buffer, so that bytes is
+// never filled with zeros first (a fresh buffer of the file's size would be).
+void appendToEnd(int fd, std::string& bytes, const std::filesystem::path& path) {
+  constexpr std::size_t kChunk = std::size_t{1} << 16;
+  const std::unique_ptr<char[]> chunk(new char[kChunk]);
+  while (true) {
+    const ssize_t got = sys::calls.read(fd, chunk.get(), kChunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fail(kCannotReadScenario, path, errno);
+    }
+    if (got == 0) return;
+    bytes.append(chunk.get(), static_cast<std::size_t>(got));
+  }
+}
+
+// After the read, the path must still name the file that was read: a save that
+// renames a new file over it during the read leaves another file there.
+bool pathStillNames(const std::filesystem::path& path, const struct stat& read) {
+  struct stat named {};
+  if (sys::calls.stat(path.c_str(), &named) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    fail(kCannotReadScenario, path, errno);
+  }
+  return named.st_dev == read.st_dev && named.st_ino == read.st_ino;
+}
+
+// The whole file, or nothing while another program has it open for writing or
+// asked to open it during the read: the caller tries again. The lease goes with
+// the descriptor, given back on every way out.
+std::optional<std::string> readUnlessBeingWritten(const std::filesystem::path& path) {
+  // Non-blocking, so that a FIFO swapped in after the check cannot hang the run,
+  // and a write lease of another program is an answer, not a wait.
+  Descriptor file(sys::calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
+  if (file.get() < 0) {
+    if (errno == EWOULDBLOCK) return std::nullopt;
+    fail(kCannotOpenScenario, path, errno);
+  }
+  const Lease lease = takeReadLease(file.get());
+  if (lease == Lease::WriterHasTheFile) return std::nullopt;
+  struct stat before {};
+  if (sys::calls.fstat(file.get(), &before) != 0) fail(kCannotReadScenario, path, errno);
+  if (!S_ISREG(before.st_mode)) throw RenumberRefusal(scenarioNotOrdinary(path));
+  // One byte of room beyond the size the file had shows its end without a grow.
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(before.st_size) + 1);
+  appendToEnd(file.get(), bytes, path);
+  if (lease == Lease::Held && leaseBroken(file.get(), path)) return std::nullopt;
+  struct stat after {};
+  if (sys::calls.fstat(file.get(), &after) != 0) fail(kCannotReadScenario, path, errno);
+  if (bytes.size() != static_cast<std::size_t>(before.st_size) || !sameFile(before, after) ||
+      !pathStillNames(path, after)) {
+    throw RenumberRefusal(scenarioChangedWhileRead(path));
+  }
+  return bytes;
 }
 
 // The signals that end a process at a user's or the system's request. While a
@@ -375,34 +485,20 @@ bool isOrdinaryFile(const std::filesystem::path& path) {
   fail(kCannotCheckScenario, path, errno);
 }
 
+bool isSpecialFile(const std::filesystem::path& path) {
+  struct stat status {};
+  if (sys::calls.stat(path.c_str(), &status) != 0) return false;
+  return S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ||
+         S_ISSOCK(status.st_mode);
+}
+
 std::string readWholeFile(const std::filesystem::path& path) {
-  // Non-blocking, so that a FIFO swapped in after the check cannot hang the run.
-  Descriptor file(sys::calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
-  if (file.get() < 0) fail(kCannotOpenScenario, path, errno);
-  struct stat before {};
-  if (sys::calls.fstat(file.get(), &before) != 0) fail(kCannotReadScenario, path, errno);
-  if (!S_ISREG(before.st_mode)) throw RenumberFailure(scenarioNotOrdinary(path));
-  // Read straight into the result; one byte of room beyond the size the file
-  // had shows its end without a further grow, and a file that grew still fits.
-  std::string bytes(static_cast<std::size_t>(before.st_size) + 1, '\0');
-  std::size_t size = 0;
-  while (true) {
-    if (size == bytes.size()) bytes.resize(2 * bytes.size());
-    const ssize_t got = sys::calls.read(file.get(), bytes.data() + size, bytes.size() - size);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      fail(kCannotReadScenario, path, errno);
-    }
-    if (got == 0) break;
-    size += static_cast<std::size_t>(got);
+  for (int attempt = 1;; ++attempt) {
+    if (std::optional<std::string> bytes = readUnlessBeingWritten(path)) return *std::move(bytes);
+    if (attempt == kReadAttempts) throw RenumberRefusal(scenarioBeingWritten(path));
+    const timespec pause{0, static_cast<long>(std::chrono::nanoseconds(kReadPause).count())};
+    sys::calls.nanosleep(&pause, nullptr);
   }
-  struct stat after {};
-  if (sys::calls.fstat(file.get(), &after) != 0) fail(kCannotReadScenario, path, errno);
-  if (size != static_cast<std::size_t>(before.st_size) || !sameFile(before, after)) {
-    throw RenumberFailure(scenarioChangedWhileRead(path));
-  }
-  bytes.resize(size);
-  return bytes;
 }
 
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -304,6 +306,72 @@ void removeLeftoversFor(const std::filesystem::path& target) {
   ::FindClose(search);
 }
 
+// Appends everything from file to bytes through a small buffer, so that bytes
+// is never filled with zeros first. False when another program holds a lock on
+// a part of the file, as editors that lock their files do.
+bool appendToEnd(HANDLE file, std::string& bytes, const std::filesystem::path& path) {
+  constexpr DWORD kChunk = DWORD{1} << 16;
+  const std::unique_ptr<char[]> chunk(new char[kChunk]);
+  while (true) {
+    DWORD got = 0;
+    if (!::ReadFile(file, chunk.get(), kChunk, &got, nullptr)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_LOCK_VIOLATION) return false;
+      fail(kCannotReadScenario, path, error);
+    }
+    if (got == 0) return true;
+    bytes.append(chunk.get(), got);
+  }
+}
+
+// After the read, the path must still name the file that was read.
+bool pathStillNames(const std::filesystem::path& path, const BY_HANDLE_FILE_INFORMATION& read) {
+  Handle named(::CreateFileW(forFileCalls(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!named.valid()) {
+    const DWORD error = ::GetLastError();
+    if (meansAbsent(error)) return false;
+    fail(kCannotReadScenario, path, error);
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!::GetFileInformationByHandle(named.get(), &information)) {
+    fail(kCannotReadScenario, path, ::GetLastError());
+  }
+  return information.dwVolumeSerialNumber == read.dwVolumeSerialNumber &&
+         information.nFileIndexHigh == read.nFileIndexHigh &&
+         information.nFileIndexLow == read.nFileIndexLow;
+}
+
+// The whole file, or nothing while another program has it open for writing or
+// locked: the caller tries again. Sharing reading only, so that the open fails
+// while a program has the file open for writing, and no program opens it for
+// writing, or renames over it, until the handle is closed. On purpose unlike
+// POSIX: no non-blocking open (a path on a disk names no pipe here;
+// GetFileType tells devices apart).
+std::optional<std::string> readUnlessBeingWritten(const std::filesystem::path& path) {
+  Handle file(::CreateFileW(forFileCalls(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return std::nullopt;
+    fail(kCannotOpenScenario, path, error);
+  }
+  BY_HANDLE_FILE_INFORMATION before{};
+  if (!isOrdinaryOpenFile(file.get(), before)) throw RenumberRefusal(scenarioNotOrdinary(path));
+  // One byte of room beyond the size shows the end without a further grow.
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(sizeOf(before)) + 1);
+  if (!appendToEnd(file.get(), bytes, path)) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION after{};
+  if (!::GetFileInformationByHandle(file.get(), &after)) {
+    fail(kCannotReadScenario, path, ::GetLastError());
+  }
+  if (bytes.size() != sizeOf(before) || !sameFile(before, after) || !pathStillNames(path, after)) {
+    throw RenumberRefusal(scenarioChangedWhileRead(path));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::wstring forFileCalls(const std::filesystem::path& path) {
@@ -343,40 +411,24 @@ bool isOrdinaryFile(const std::filesystem::path& path) {
   return isOrdinaryOpenFile(file.get());
 }
 
-// As on POSIX, the bytes go straight into the result and the file's state
-// before and after the read is compared. On purpose unlike POSIX: no
-// non-blocking open (a path on a disk names no pipe here; GetFileType tells
-// devices apart), and reads of at most 1 GiB each, since ReadFile counts in DWORD.
+bool isSpecialFile(const std::filesystem::path& path) {
+  const DWORD attributes = attributesOf(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  constexpr DWORD kCountsAsAbsent =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  if (attributes & kCountsAsAbsent) return false;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return true;
+  Handle file(::CreateFileW(forFileCalls(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return file.valid() && ::GetFileType(file.get()) != FILE_TYPE_DISK;
+}
+
 std::string readWholeFile(const std::filesystem::path& path) {
-  // Sharing everything, so that an editor holding the scenario open does not stop the run.
-  Handle file(::CreateFileW(forFileCalls(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.valid()) fail(kCannotOpenScenario, path, ::GetLastError());
-  BY_HANDLE_FILE_INFORMATION before{};
-  if (!isOrdinaryOpenFile(file.get(), before)) throw RenumberFailure(scenarioNotOrdinary(path));
-  constexpr std::size_t kMostPerRead = std::size_t{1} << 30;
-  // One byte of room beyond the size shows the end without a further grow.
-  std::string bytes(static_cast<std::size_t>(sizeOf(before)) + 1, '\0');
-  std::size_t size = 0;
-  while (true) {
-    if (size == bytes.size()) bytes.resize(2 * bytes.size());
-    const auto wanted = static_cast<DWORD>(std::min(bytes.size() - size, kMostPerRead));
-    DWORD got = 0;
-    if (!::ReadFile(file.get(), bytes.data() + size, wanted, &got, nullptr)) {
-      fail(kCannotReadScenario, path, ::GetLastError());
-    }
-    if (got == 0) break;
-    size += got;
+  for (int attempt = 1;; ++attempt) {
+    if (std::optional<std::string> bytes = readUnlessBeingWritten(path)) return *std::move(bytes);
+    if (attempt == kReadAttempts) throw RenumberRefusal(scenarioBeingWritten(path));
+    ::Sleep(static_cast<DWORD>(kReadPause.count()));
   }
-  BY_HANDLE_FILE_INFORMATION after{};
-  if (!::GetFileInformationByHandle(file.get(), &after)) {
-    fail(kCannotReadScenario, path, ::GetLastError());
-  }
-  if (size != sizeOf(before) || !sameFile(before, after)) {
-    throw RenumberFailure(scenarioChangedWhileRead(path));
-  }
-  bytes.resize(size);
-  return bytes;
 }
 
 // Permissions: the replaced file's ACL comes from the folder, as the rename

@@ -82,24 +82,30 @@ INSTANTIATE_TEST_SUITE_P(Rows, CliExitTest, ::testing::ValuesIn(kExitRows),
                          rumitaku::test::RowName());
 
 TEST_F(CliTest, FailureHasStatusTwo) {
-  rumitaku::test::writeBytes(folder / "bad.snr", "\x81\r\n");  // a lead byte without its trail
+  // An event whose name line is its brace: the scan cannot go on.
+  rumitaku::test::writeBytes(folder / "bad.snr",
+                             "ConditionalEvent {\r\n{\r\nCondition {\r\nLogic\r\n");
   const Result result = run("bad.snr");
   EXPECT_EQ(result.status, 2);
   EXPECT_TRUE(result.err.starts_with("想定外エラー。残念。\n")) << result.err;
   EXPECT_EQ(folder.listing(), "a.snr bad.snr");
 }
 
-TEST_F(CliTest, Utf8FileIsToldToBeSavedAsShiftJis) {
+// A refusal is a warning: what is wrong on its first line, the reason on the
+// next, and the status of a warning.
+TEST_F(CliTest, Utf8FileIsRefusedWithTheHintToSaveItAsShiftJis) {
   rumitaku::test::writeBytes(
       folder / "utf8.snr",
       "Scenario {\r\n\tTitle\t: \xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\r\n}\r\n");
   const Result result = run("utf8.snr");
-  EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.err.find(
-                "このファイルはUTF-"
-                "8で保存されているようです。シフトJIS（コードページ932）で保存し直してください。"),
-            std::string::npos)
-      << result.err;
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(
+      result.err,
+      "シナリオファイルの2行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
+      "0x86 0xE3）があります。\n"
+      "このファイルはUTF-8で保存されているようです。シフトJIS（コードページ932）で保存し直して"
+      "ください。\n");
   EXPECT_EQ(folder.listing(), "a.snr utf8.snr");
 }
 

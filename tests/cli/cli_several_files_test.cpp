@@ -22,7 +22,8 @@ const std::string kDuplicateNames = [] {
   return text;
 }();
 
-constexpr std::string_view kUndecodable = "\x81\r\n";  // a lead byte without its trail
+// An event whose name line is its brace: a failure of the scan, not a refusal.
+constexpr std::string_view kUnreadable = "ConditionalEvent {\r\n{\r\nCondition {\r\nLogic\r\n";
 
 // Lines of text must match one by one; an expected line ending in "*" stands
 // for every line that begins with what comes before it.
@@ -87,7 +88,7 @@ const SeveralRow kSeveralRows[] = {
      "a.snr bad.snr b.snr",
      2,
      join({successLines("a_rnm.snr"), successLines("b_rnm.snr")}),
-     {"bad.snr: 想定外エラー。残念。", "シナリオファイルの1行目に*"},
+     {"bad.snr: 想定外エラー。残念。", "条件イベントの名前を読み取れません*"},
      "a.snr a_rnm.snr b.snr b_rnm.snr bad.snr dup.snr"},
     {"FailureOutranksAnEarlierWarning",
      "gone.snr bad.snr",
@@ -125,7 +126,7 @@ class SeveralFilesTest : public CliTest, public ::testing::WithParamInterface<Se
     CliTest::SetUp();
     writeBytes(folder / "b.snr", kScenario);
     writeBytes(folder / "dup.snr", kDuplicateNames);
-    writeBytes(folder / "bad.snr", kUndecodable);
+    writeBytes(folder / "bad.snr", kUnreadable);
   }
 };
 

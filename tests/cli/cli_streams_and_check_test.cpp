@@ -39,8 +39,9 @@ const PipeRow kPipeRows[] = {
        return text.replace(text.find("Close {"), 5, "Open ");
      }(),
      ">out.txt 2>err.txt", 1, "条件イベント名「Open」が複数あるため"},
-    {"Failure", "\x81\r\n", ">out.txt 2>err.txt", 2,
-     "想定外エラー。残念。\nシナリオファイルの1行目に"},
+    {"Refusal", "\x81\r\n", ">out.txt 2>err.txt", 1, "シナリオファイルの1行目に"},
+    {"Failure", "ConditionalEvent {\r\n{ Condition { Logic\r\n", ">out.txt 2>err.txt", 2,
+     "想定外エラー。残念。\n"},
     {"FullStdout", std::string(kScenario), ">/dev/full 2>err.txt", 2,
      std::string(kSummary) +
          "rumitaku-cli: "

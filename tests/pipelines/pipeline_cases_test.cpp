@@ -199,29 +199,31 @@ std::vector<CaseRow> caseRows() {
       stopped(
           "UndecodableBytes", Kind::Failure, "ok\r\n\x85\x40\r\n",
           u"シナリオファイルの2行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
-          u"0x85 0x40）があります。"),
+          u"0x85 0x40）があります。\r\n読めないバイトを別の文字に置き換えることはしないため、処理で"
+          u"きません。"),
       stopped(
           "Utf8FileGetsAHint", Kind::Failure, "\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\r\n",
           u"シナリオファイルの1行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
-          u"0x86 0x0D）があります。このファイルはUTF-8で保存されているようです。シフトJIS（コー"
+          u"0x86 0x0D）があります。\r\nこのファイルはUTF-8で保存されているようです。シフトJIS（コー"
           u"ドページ932）で保存し直してください。"),
-      stopped(
-          "ByteOneBeforeAnUndecodableByte", Kind::Failure, "\x85\x40\r\nb\r\nc\x01",
-          u"シナリオファイルの3行目に制御文字 0x01 があります。この文字を含むファイルは正しく処理"
-          u"できません。"),
+      stopped("ByteOneBeforeAnUndecodableByte", Kind::Failure, "\x85\x40\r\nb\r\nc\x01",
+              u"シナリオファイルの3行目に制御文字 0x01 "
+              u"があります。\r\nこの文字を含むファイルは正しく処理"
+              u"できません。"),
       stopped(
           "UndecodableBytesAfterJoinedLines", Kind::Failure, "a\rb\r\n\x95\x5c\r\n\xa0\x82\xff",
           u"シナリオファイルの4行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
-          u"0x82 0xFF）があります。"),
+          u"0x82 0xFF）があります。\r\n読めないバイトを別の文字に置き換えることはしないため、処理で"
+          u"きません。"),
       stopped(
           "Utf8HintOverJoinedLines", Kind::Failure, "ok\r\n\xe3\x81\x82\r\n\xe3\x81\x84\r\n",
           u"シナリオファイルの2行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
-          u"0x82 0x0D）があります。このファイルはUTF-8で保存されているようです。シフトJIS（コー"
+          u"0x82 0x0D）があります。\r\nこのファイルはUTF-8で保存されているようです。シフトJIS（コー"
           u"ドページ932）で保存し直してください。"),
-      stopped(
-          "ByteOneAfterJoinedLines", Kind::Failure, "a\r\nb\rc\x01\x85\x40",
-          u"シナリオファイルの3行目に制御文字 0x01 があります。この文字を含むファイルは正しく処理"
-          u"できません。"),
+      stopped("ByteOneAfterJoinedLines", Kind::Failure, "a\r\nb\rc\x01\x85\x40",
+              u"シナリオファイルの3行目に制御文字 0x01 "
+              u"があります。\r\nこの文字を含むファイルは正しく処理"
+              u"できません。"),
       stopped("EventNameMissing", Kind::Failure,
               "ConditionalEvent {\r\n{\r\n\t\tCondition {\r\n\t\tLogic\r\n",
               u"条件イベントの名前を読み取れません。名前の入るはずの行が「{」で始まっています。"),

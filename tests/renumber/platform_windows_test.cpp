@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <initializer_list>
+#include <thread>
 
 #include "renumber/failure.h"
+#include "renumber/messages.h"
 #include "renumber/platform/platform.h"
 #include "renumber/platform/windows_path.h"
 #include "renumber/run.h"
@@ -56,6 +59,7 @@ struct PresenceCase {
   // Makes what stands at the tested path and returns that path.
   std::function<fs::path(const fs::path& folder)> make;
   bool ordinary;
+  bool special = false;  // there, but a device: "not an ordinary file", not "missing"
 };
 
 fs::path fileWith(const fs::path& folder, DWORD attributes) {
@@ -79,7 +83,7 @@ const PresenceCase kPresenceCases[] = {
     {"Missing", [](const fs::path& f) { return f / L"無い.snr"; }, false},
     {"MissingFolder", [](const fs::path& f) { return f / L"無いフォルダ" / L"台本.snr"; }, false},
     {"BeneathAFile", [](const fs::path& f) { return fileWith(f, 0) / L"台本.snr"; }, false},
-    {"DeviceName", [](const fs::path&) { return fs::path(L"NUL"); }, false},
+    {"DeviceName", [](const fs::path&) { return fs::path(L"NUL"); }, false, true},
 };
 
 void PrintTo(const PresenceCase& row, std::ostream* out) { *out << row.name; }
@@ -90,6 +94,7 @@ class IsOrdinaryFileTest : public JapaneseFolderTest,
 TEST_P(IsOrdinaryFileTest, AnswersForWhatStandsAtThePath) {
   const fs::path path = GetParam().make(folder());
   EXPECT_EQ(isOrdinaryFile(path), GetParam().ordinary);
+  EXPECT_EQ(isSpecialFile(path), GetParam().special);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, IsOrdinaryFileTest, ::testing::ValuesIn(kPresenceCases),
@@ -110,22 +115,58 @@ TEST_F(ReadWholeFileTest, ReturnsEveryByteUntranslated) {
   EXPECT_EQ(readWholeFile(path), bytes);
 }
 
-TEST_F(ReadWholeFileTest, ReadsAFileThatAnotherProgramHasOpenForWriting) {
+// A program that has the file open for writing (a save going on), or holds it
+// without sharing it (an editor that locks its files): the read waits about two
+// seconds for it and then refuses, naming it. Nothing is read from a part.
+struct HolderCase {
+  const char* name;
+  DWORD access;
+  DWORD share;
+};
+
+class HeldByAnotherProgram : public JapaneseFolderTest,
+                             public ::testing::WithParamInterface<HolderCase> {};
+
+TEST_P(HeldByAnotherProgram, IsWaitedForThenRefused) {
   const fs::path path = folder() / L"台本.snr";
   writeBytes(path, "abc");
-  const HeldOpen editor(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
-  ASSERT_TRUE(editor.isOpen());
-  EXPECT_EQ(readWholeFile(path), "abc");
+  const HeldOpen holder(path, GetParam().access, GetParam().share);
+  ASSERT_TRUE(holder.isOpen());
+  EXPECT_TRUE(isOrdinaryFile(path));
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    readWholeFile(path);
+    ADD_FAILURE() << "read a file held by another program";
+  } catch (const RenumberRefusal& refusal) {
+    EXPECT_EQ(refusal.description(), scenarioBeingWritten(path));
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 }
 
-TEST_F(ReadWholeFileTest, ExclusivelyHeldFileIsPresentButCannotBeRead) {
+INSTANTIATE_TEST_SUITE_P(, HeldByAnotherProgram,
+                         ::testing::Values(HolderCase{"Writer", GENERIC_READ | GENERIC_WRITE,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE},
+                                           HolderCase{"ExclusiveReader", GENERIC_READ, 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A save that ends within the wait: the whole new file is read.
+TEST_F(ReadWholeFileTest, AWriterThatFinishesWithinTheWaitGivesTheWholeNewFile) {
   const fs::path path = folder() / L"台本.snr";
-  writeBytes(path, "abc");
-  const HeldOpen locker(path, GENERIC_READ, 0);
-  ASSERT_TRUE(locker.isOpen());
-  EXPECT_TRUE(isOrdinaryFile(path));
-  EXPECT_TRUE(failsMentioning([&] { readWholeFile(path); },
-                              {u"開けません", path.u16string(), u"他のプログラム"}));
+  writeBytes(path, "old");
+  HANDLE writer = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                TRUNCATE_EXISTING, 0, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  std::thread save([writer] {
+    for (const char* part : {"new ", "content"}) {
+      ::Sleep(150);
+      DWORD written = 0;
+      ::WriteFile(writer, part, static_cast<DWORD>(std::strlen(part)), &written, nullptr);
+    }
+    ::CloseHandle(writer);
+  });
+  const std::string read = readWholeFile(path);
+  save.join();
+  EXPECT_EQ(read, "new content");
 }
 
 TEST_F(ReadWholeFileTest, MissingFileFailsNamingIt) {

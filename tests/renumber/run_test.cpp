@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <utility>
+
 #include "tests/support/row_name.h"
 
 #include "renumber/messages.h"
@@ -120,6 +123,26 @@ TEST_F(RunTest, LimitWarnsThenRestoresTheCursorAndKeepsTheOldOutput) {
   EXPECT_EQ(folder.listing(), "a.snr a_rnm.snr");
 }
 
+// A window whose message box fails while the cursor is busy: the run still
+// ends with the cursor off, and says so through its failure path.
+class MessageBoxThatFailsOnce : public RecordingNotifier {
+ public:
+  void showMessage(const std::u16string& text, MessageIcon icon) override {
+    RecordingNotifier::showMessage(text, icon);
+    if (std::exchange(failNext, false)) throw std::runtime_error("no message box");
+  }
+  bool failNext = true;
+};
+
+TEST_F(RunTest, AMessageBoxThatFailsUnderTheBusyCursorLeavesItOff) {
+  MessageBoxThatFailsOnce window;
+  RenumberRequest request;
+  request.startNumberText = u"9999";
+  request.scenarioPath = scenario();
+  EXPECT_EQ(runRenumber(request, window), RunOutcome::Failed);
+  EXPECT_EQ(window.events, (Events{"busy on", "warning", "busy off", "failure"}));
+}
+
 // Two events of the usual shape, named first and second.
 std::string twoEvents(std::string_view first, std::string_view second) {
   const auto event = [](std::string_view name) {
@@ -172,8 +195,6 @@ struct FailureRow {
 
 const FailureRow kFailureRows[] = {
     {"StartOutsideInt32", u"9e99", kScenario, {"busy off", "failure"}, u"9e99"},
-    {"UndecodableBytes", u"0", "ok\r\n\x85\x40\r\n", {"busy on", "busy off", "failure"}, u"2行目"},
-    {"ByteOne", u"0", "a\r\nb\x01\r\n", {"busy on", "busy off", "failure"}, u"0x01"},
     {"EventStartingWithItsBrace",
      u"0",
      "ConditionalEvent {\r\n{\r\nCondition {\r\nLogic\r\n",
@@ -196,6 +217,44 @@ TEST_P(FailureTest, ReportsTheFailureOnceAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FailureTest, ::testing::ValuesIn(kFailureRows), test::RowName());
+
+// What the run declines on purpose: a warning once the cursor is off, a first
+// line saying what is wrong and the reason after it, nothing written.
+struct RefusalRow {
+  const char* name;
+  std::string_view scenarioBytes;
+  std::u16string_view firstLine;
+  std::u16string_view reason;
+};
+
+const RefusalRow kRefusalRows[] = {
+    {"UndecodableBytes", "ok\r\n\x85\x40\r\n",
+     u"シナリオファイルの2行目に、シフトJIS（コードページ932）の文字として読めないバイト列（0x85 "
+     u"0x40）があります。",
+     u"読めないバイトを別の文字に置き換えることはしないため、処理できません。"},
+    {"Utf8Text", "\xe3\x81\x82\r\n",
+     u"シナリオファイルの1行目に、シフトJIS（コードページ932）の文字として読めないバイト列（0x82 "
+     u"0x0D）があります。",
+     u"このファイルはUTF-8で保存されているようです。シフトJIS（コードページ932）で保存し直してくだ"
+     u"さい。"},
+    {"ByteOne", "a\r\nb\x01\r\n", u"シナリオファイルの2行目に制御文字 0x01 があります。",
+     u"この文字を含むファイルは正しく処理できません。"},
+};
+
+class RefusalTest : public RunTest, public ::testing::WithParamInterface<RefusalRow> {};
+
+TEST_P(RefusalTest, WarnsWithWhatIsWrongThenWhyAndWritesNothing) {
+  const RefusalRow& row = GetParam();
+  writeBytes(folder / "b.snr", row.scenarioBytes);
+  writeBytes(folder / "b_rnm.snr", "old");
+  EXPECT_EQ(run(u"0", folder / "b.snr"), RunOutcome::Rejected);
+  EXPECT_EQ(notifier.events, (Events{"busy on", "busy off", "warning"}));
+  EXPECT_EQ(onlyMessage(), std::u16string(row.firstLine) + u"\r\n" + std::u16string(row.reason));
+  EXPECT_EQ(readBytes(folder / "b_rnm.snr"), "old");
+  EXPECT_EQ(folder.listing(), "a.snr b.snr b_rnm.snr");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusalTest, ::testing::ValuesIn(kRefusalRows), test::RowName());
 
 TEST_F(RunTest, OutputNameHeldByAFolderFailsAndLeavesNoStrayFile) {
   std::filesystem::create_directory(output());

@@ -60,6 +60,12 @@ int hookedRename(const char* from, const char* to) {
   if (hooks.beforeRename) hooks.beforeRename();
   return sys::kRealCalls.rename(from, to);
 }
+// A file system without leases, as NFS: the checks of size, time and identity
+// alone. (Under a real lease, the resizes below would wait for the run.)
+int noLeases(int, int, int) {
+  errno = EINVAL;
+  return -1;
+}
 
 sys::Calls hookedCalls() {
   sys::Calls calls = sys::kRealCalls;
@@ -68,6 +74,7 @@ sys::Calls hookedCalls() {
   calls.fstat = &hookedFstat;
   calls.write = &hookedWrite;
   calls.rename = &hookedRename;
+  calls.fcntl = &noLeases;
   return calls;
 }
 
@@ -97,7 +104,8 @@ class Edges : public ::testing::Test {
   RecordingNotifier notifier;
 };
 
-// A file that changes between the open and the read, or during the read.
+// A file that changes between the open and the read, or during the read, where
+// no lease can be had.
 struct ChangeRow {
   const char* name;
   std::function<void(const fs::path& scenario)> arrange;
@@ -135,9 +143,9 @@ class ChangedWhileRead : public Edges, public ::testing::WithParamInterface<Chan
 TEST_P(ChangedWhileRead, IsRefusedAndNothingIsWritten) {
   writeBytes(output, kOldOutput);
   GetParam().arrange(scenario);
-  EXPECT_EQ(run(scenario), RunOutcome::Failed);
-  EXPECT_EQ(notifier.events, (std::vector<std::string>{"busy on", "busy off", "failure"}));
-  EXPECT_NE(onlyMessage().find(u"読み込みの途中で変更されました"), std::u16string::npos);
+  EXPECT_EQ(run(scenario), RunOutcome::Rejected);
+  EXPECT_EQ(notifier.events, (std::vector<std::string>{"busy on", "busy off", "warning"}));
+  EXPECT_EQ(onlyMessage(), scenarioChangedWhileRead(scenario));
   EXPECT_EQ(readIfPresent(output), kOldOutput);
   EXPECT_EQ(folder.listing(), "a.snr a_rnm.snr");
 }

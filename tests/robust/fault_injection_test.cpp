@@ -98,13 +98,28 @@ DIR* failingOpendir(const char* path) {
 struct dirent* failingReaddir(DIR* folder) {
   return injection.fails() ? nullptr : sys::kRealCalls.readdir(folder);
 }
+int failingFcntl(int fd, int command, int argument) {
+  return injection.fails() ? -1 : sys::kRealCalls.fcntl(fd, command, argument);
+}
 // The clean-up after a failure is left real: if it failed too, a temporary file
 // would stay behind whatever the code did.
-constexpr sys::Calls kFailingCalls{&failingOpen,    &failingStat,    &failingFstat,
-                                   &failingRead,    &failingWrite,   &failingFsync,
-                                   &failingClose,   &failingRename,  sys::kRealCalls.unlink,
-                                   &failingLinkat,  &failingFchmod,  &failingLstat,
-                                   &failingOpendir, &failingReaddir, sys::kRealCalls.closedir};
+constexpr sys::Calls kFailingCalls{&failingOpen,
+                                   &failingStat,
+                                   &failingFstat,
+                                   &failingRead,
+                                   &failingWrite,
+                                   &failingFsync,
+                                   &failingClose,
+                                   &failingRename,
+                                   sys::kRealCalls.unlink,
+                                   &failingLinkat,
+                                   &failingFchmod,
+                                   &failingLstat,
+                                   &failingOpendir,
+                                   &failingReaddir,
+                                   sys::kRealCalls.closedir,
+                                   &failingFcntl,
+                                   sys::kRealCalls.nanosleep};
 
 struct Sweep {
   const char* name;

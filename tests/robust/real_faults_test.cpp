@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 
+#include "renumber/messages.h"
 #include "renumber/platform/posix_calls.h"
 #include "renumber/run.h"
 #include "tests/robust/robust_support.h"
@@ -44,6 +45,19 @@ void expectFailure(const Result& result, std::u16string_view reason) {
   EXPECT_TRUE(message.text.starts_with(kFailurePrefix));
   EXPECT_NE(message.text.find(reason), std::u16string::npos)
       << std::string(reinterpret_cast<const char*>(message.text.data()), message.text.size() * 2);
+  EXPECT_TRUE(leftCursorOff(result.notifier));
+}
+
+// One warning, shown with the cursor off: what is wrong (its first line ends
+// in firstLineEnd), then after CR LF why.
+void expectRefusal(const Result& result, std::u16string_view firstLineEnd) {
+  EXPECT_EQ(result.outcome, RunOutcome::Rejected);
+  ASSERT_EQ(result.notifier.messages.size(), 1u);
+  const Shown& message = result.notifier.messages[0];
+  EXPECT_EQ(message.icon, MessageIcon::Warning);
+  const std::size_t end = message.text.find(u"\r\n");
+  ASSERT_NE(end, std::u16string::npos);
+  EXPECT_TRUE(std::u16string_view(message.text).substr(0, end).ends_with(firstLineEnd));
   EXPECT_TRUE(leftCursorOff(result.notifier));
 }
 
@@ -271,18 +285,21 @@ TEST_F(FullDisk, KeepsTheOldOutputAndLeavesNoTemporaryFile) {
 struct NotOrdinary {
   const char* name;
   std::function<fs::path(const fs::path& folder)> make;
+  bool somethingIsThere;  // a FIFO or device, told apart from nothing at all
 };
 void PrintTo(const NotOrdinary& row, std::ostream* out) { *out << row.name; }
 
 class NotAnOrdinaryFile : public ::testing::TestWithParam<NotOrdinary> {};
 
-TEST_P(NotAnOrdinaryFile, IsReportedMissingWithoutTouchingTheCursor) {
+TEST_P(NotAnOrdinaryFile, IsAWarningThatSaysWhatIsThereWithoutTouchingTheCursor) {
   TempFolder folder;
   const fs::path path = GetParam().make(folder.path());
   const Result result = run(path);
   EXPECT_EQ(result.outcome, RunOutcome::Rejected);
   ASSERT_EQ(result.notifier.messages.size(), 1u);
-  EXPECT_EQ(result.notifier.messages[0].text, u"シナリオファイルが存在しません");
+  EXPECT_EQ(result.notifier.messages[0].text, GetParam().somethingIsThere
+                                                  ? scenarioNotOrdinary(path)
+                                                  : std::u16string(kScenarioMissing));
   EXPECT_EQ(result.notifier.messages[0].icon, MessageIcon::Warning);
   EXPECT_FALSE(touchedCursor(result.notifier));
 }
@@ -295,19 +312,28 @@ INSTANTIATE_TEST_SUITE_P(
                       const fs::path path = folder / "fifo.snr";
                       ::mkfifo(path.c_str(), 0644);
                       return path;
-                    }},
-        NotOrdinary{"NullDevice", [](const fs::path&) { return fs::path("/dev/null"); }},
-        NotOrdinary{"ZeroDevice", [](const fs::path&) { return fs::path("/dev/zero"); }},
+                    },
+                    true},
+        NotOrdinary{"NullDevice", [](const fs::path&) { return fs::path("/dev/null"); }, true},
+        NotOrdinary{"ZeroDevice", [](const fs::path&) { return fs::path("/dev/zero"); }, true},
+        NotOrdinary{"LinkToADevice",
+                    [](const fs::path& folder) {
+                      fs::create_symlink("/dev/null", folder / "null.snr");
+                      return folder / "null.snr";
+                    },
+                    true},
         NotOrdinary{"Folder",
                     [](const fs::path& folder) {
                       fs::create_directory(folder / "f.snr");
                       return folder / "f.snr";
-                    }},
+                    },
+                    false},
         NotOrdinary{"DanglingLink",
                     [](const fs::path& folder) {
                       fs::create_symlink(folder / "gone.snr", folder / "l.snr");
                       return folder / "l.snr";
-                    }}),
+                    },
+                    false}),
     RowName());
 
 // --- A scenario that changes between the check and the read ----------------
@@ -316,6 +342,7 @@ struct Swap {
   const char* name;
   std::function<void(const fs::path& scenario)> apply;
   std::u16string_view reason;  // empty: the run reads what it finds and succeeds
+  bool refused = false;        // a warning, not the failure path
 };
 void PrintTo(const Swap& row, std::ostream* out) { *out << row.name; }
 
@@ -345,6 +372,9 @@ TEST_P(SwappedAfterTheCheck, FailsCleanlyOrReadsTheNewFile) {
   EXPECT_EQ(pendingSwap, nullptr);
   if (GetParam().reason.empty()) {
     expectSuccess(result, folder.path() / "a_rnm.snr");
+  } else if (GetParam().refused) {
+    expectRefusal(result, GetParam().reason);
+    EXPECT_FALSE(fs::exists(folder.path() / "a_rnm.snr"));
   } else {
     expectFailure(result, GetParam().reason);
     EXPECT_FALSE(fs::exists(folder.path() / "a_rnm.snr"));
@@ -360,13 +390,13 @@ INSTANTIATE_TEST_SUITE_P(, SwappedAfterTheCheck,
                                                   fs::remove(p);
                                                   ::mkfifo(p.c_str(), 0644);
                                                 },
-                                                u"通常のファイルではありません"},
+                                                u"は通常のファイルではありません。", true},
                                            Swap{"ReplacedByFolder",
                                                 [](const fs::path& p) {
                                                   fs::remove(p);
                                                   fs::create_directory(p);
                                                 },
-                                                u"通常のファイルではありません"},
+                                                u"は通常のファイルではありません。", true},
                                            Swap{"ReplacedByAnotherFile",
                                                 [](const fs::path& p) {
                                                   fs::remove(p);

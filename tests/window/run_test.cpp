@@ -192,17 +192,22 @@ TEST_F(Run, WarningWhenTheChosenFileHasGoneSinceBrowsing) {
   EXPECT_FALSE(QFile::exists(output));
 }
 
-// A scenario saved as UTF-8 is refused with the hint to save it as Shift_JIS.
-TEST_F(Run, Utf8ScenarioIsToldToBeSavedAsShiftJis) {
+// A scenario saved as UTF-8 is refused as a warning, the cursor back already:
+// what is wrong on the first line, then the hint to save it as Shift_JIS.
+TEST_F(Run, Utf8ScenarioIsRefusedWithTheHintToSaveItAsShiftJis) {
   writeBytes(input, QStringLiteral("Scenario {\r\n\tTitle\t: 表示テスト\r\n}\r\n").toUtf8());
   chooseInput();
   const SeenMessage message = start();
-  EXPECT_EQ(message.icon, QMessageBox::NoIcon);
-  EXPECT_TRUE(message.text.startsWith(QStringLiteral("想定外エラー。残念。\n")));
-  EXPECT_TRUE(message.text.contains(QStringLiteral(
-      "このファイルはUTF-"
-      "8で保存されているようです。シフトJIS（コードページ932）で保存し直してください。")))
+  EXPECT_EQ(message.icon, QMessageBox::Warning);
+  const QStringList lines = message.text.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2) << message.text.toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("シナリオファイルの2行目に、")))
       << message.text.toStdString();
+  EXPECT_EQ(lines[1],
+            QStringLiteral(
+                "このファイルはUTF-"
+                "8で保存されているようです。シフトJIS（コードページ932）で保存し直してください。"));
+  EXPECT_EQ(message.cursor, std::nullopt);
   EXPECT_FALSE(QFile::exists(output));
 }
 

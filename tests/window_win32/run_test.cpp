@@ -38,7 +38,11 @@ TEST_F(Runs, EachOutcomeShowsItsMessageIconAndCursor) {
       {"range", L"10000", sampleBytes(), true, kStartNumberOutOfRange, MessageIcon::Warning, false},
       {"no file", L"0000", "", false, kNoScenarioPath, MessageIcon::Warning, false},
       {"limit", L"9995", tenEvents(), true, kLimitExceeded, MessageIcon::Warning, true},
-      {"not cp932", L"0000", "\x82\x20\r\n", true, kUnexpectedFailure, MessageIcon::None, false},
+      {"not cp932", L"0000", "\x82\x20\r\n", true,
+       u"シナリオファイルの1行目に、シフトJIS（コードページ932）の文字として読めないバイト列",
+       MessageIcon::Warning, false},
+      {"failure", L"0000", "ConditionalEvent {\r\n{\r\nCondition {\r\nLogic\r\n", true,
+       kUnexpectedFailure, MessageIcon::None, false},
       {"success", L"0000", sampleBytes(), true, kSuccessHead, MessageIcon::Information, false},
   };
   for (const Case& c : cases) {

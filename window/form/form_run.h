@@ -14,8 +14,8 @@ struct FormInputs {
   bool replaceSubroutines = false;  // chkSub
 };
 
-// Runs the renumbering with the window as its Notifier. The busy state is
-// turned off on every way out, and nothing escapes into the toolkit.
+// Runs the renumbering with the window as its Notifier; the run owns the busy
+// state and turns it off on every way out. No failure escapes into the toolkit.
 RunOutcome startRun(const FormInputs& inputs, Notifier& window);
 
 }  // namespace rumitaku::form
