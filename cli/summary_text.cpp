@@ -5,9 +5,6 @@
 namespace rumitaku::cli {
 namespace {
 
-constexpr std::u16string_view kLfOnly =
-    u"このファイルの行末は LF だけです。ルミタクは CR LF または CR で終わる行を読みます。";
-
 std::u16string count(std::size_t value) { return decimal(static_cast<long long>(value)); }
 
 std::u16string keptSubroutines(std::size_t kept) {
@@ -33,7 +30,6 @@ std::u16string summaryLine(const RunSummary& summary, bool dryRun) {
     line = dryRun ? u"条件イベントが見つからないため、IDは1つも変わりません。"
                   : u"条件イベントが見つからなかったため、IDは1つも変わっていません。";
   }
-  if (summary.lfOnlyLines) line += kLfOnly;
   return line;
 }
 

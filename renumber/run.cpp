@@ -37,7 +37,7 @@ std::u16string describe(const std::exception& error) {
   return std::u16string(kInternalError) + std::u16string(what.begin(), what.end());
 }
 
-RunSummary summarize(const RewriteResult& result, bool lfOnlyLines) {
+RunSummary summarize(const RewriteResult& result) {
   RunSummary summary;
   summary.renumbered = result.plan.size();
   if (!result.plan.empty()) {
@@ -45,7 +45,6 @@ RunSummary summarize(const RewriteResult& result, bool lfOnlyLines) {
     summary.lastId = result.plan.back().newId;
   }
   summary.keptSubroutines = result.keptSubroutines;
-  summary.lfOnlyLines = lfOnlyLines;
   return summary;
 }
 
@@ -57,15 +56,12 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
   }
   notifier.setBusy(true);
   std::string scenario = platform::readWholeFile(request.scenarioPath);
-  // Without a CR, any LF was a line end that the read does not take.
-  const bool lfOnlyLines =
-      scenario.find('\r') == std::string::npos && scenario.find('\n') != std::string::npos;
   RewriteResult result = bytes::rewriteScenarioBytes(
       std::move(scenario),
       {.startNumber = startNumber, .replaceSubroutines = request.replaceSubroutines});
   if (result.warning) return stopWithWarning(notifier, *result.warning);
   const std::filesystem::path outputPath = outputPathFor(request.scenarioPath);
-  const RunSummary summary = summarize(result, lfOnlyLines);
+  const RunSummary summary = summarize(result);
   if (request.dryRun) {
     notifier.setBusy(false);
     notifier.showPlan(result.plan);

@@ -31,18 +31,21 @@ struct Growth {
   std::size_t outputSize = 0;
 };
 
-Growth growthOf(std::string_view text, std::size_t marks,
+Growth growthOf(std::string_view text, std::size_t marks, std::string_view lineEnd,
                 const std::vector<Replacement>& replacements) {
-  // Shrinking replacements only: the output is at most one byte ahead per
-  // line mark read and two at the very end.
+  // Each line mark becomes the line end, perMark bytes more.
+  const auto perMark = static_cast<std::ptrdiff_t>(lineEnd.size()) - 1;
+  const auto last = static_cast<std::ptrdiff_t>(lineEnd.size());
+  // Shrinking replacements only: the output is at most perMark bytes ahead
+  // per line mark read and a line end more at the very end.
   const bool anyLonger = std::any_of(replacements.begin(), replacements.end(),
                                      [](const Replacement& r) { return r.with.size() > r.length; });
-  std::ptrdiff_t ahead = static_cast<std::ptrdiff_t>(marks) + 2;
-  std::ptrdiff_t total = static_cast<std::ptrdiff_t>(marks) + 2;
+  std::ptrdiff_t ahead = static_cast<std::ptrdiff_t>(marks) * perMark + last;
+  std::ptrdiff_t total = ahead;
   for (const Replacement& r : replacements) {
     // A name may run over several lines: its line marks are replaced too.
     const char* const name = text.data() + r.start;
-    total -= static_cast<std::ptrdiff_t>(marksIn(name, name + r.length));
+    total -= static_cast<std::ptrdiff_t>(marksIn(name, name + r.length)) * perMark;
     total += static_cast<std::ptrdiff_t>(r.with.size()) - static_cast<std::ptrdiff_t>(r.length);
   }
   if (anyLonger) {
@@ -50,7 +53,8 @@ Growth growthOf(std::string_view text, std::size_t marks,
     ahead = 0;
     std::size_t done = 0;
     for (const Replacement& r : replacements) {
-      now += static_cast<std::ptrdiff_t>(marksIn(text.data() + done, text.data() + r.start));
+      now +=
+          static_cast<std::ptrdiff_t>(marksIn(text.data() + done, text.data() + r.start)) * perMark;
       ahead = std::max(ahead, now);
       now += static_cast<std::ptrdiff_t>(r.with.size()) - static_cast<std::ptrdiff_t>(r.length);
       ahead = std::max(ahead, now);
@@ -65,10 +69,10 @@ Growth growthOf(std::string_view text, std::size_t marks,
 // Copies from the joined text to out, front to back; out never overtakes
 // what is still to be read when the two share memory.
 char* assemble(const char* text, std::size_t size, const std::vector<Replacement>& replacements,
-               char* out) {
+               std::string_view lineEnd, char* out) {
   // Eight bytes at a time where they hold no line mark; each word is read
   // before it is written, and out is never ahead of from.
-  auto copyLines = [&out](const char* from, const char* to) {
+  auto copyLines = [&out, lineEnd](const char* from, const char* to) {
     while (from < to) {
       if (to - from >= 8) {
         std::uint64_t word = 0;
@@ -82,8 +86,8 @@ char* assemble(const char* text, std::size_t size, const std::vector<Replacement
       }
       const char byte = *from++;
       if (byte == kLineMarkByte) {
-        *out++ = '\r';
-        *out++ = '\n';
+        std::memcpy(out, lineEnd.data(), lineEnd.size());
+        out += lineEnd.size();
       } else {
         *out++ = byte;
       }
@@ -97,9 +101,8 @@ char* assemble(const char* text, std::size_t size, const std::vector<Replacement
     done = r.start + r.length;
   }
   copyLines(text + done, text + size);
-  *out++ = '\r';
-  *out++ = '\n';
-  return out;
+  std::memcpy(out, lineEnd.data(), lineEnd.size());
+  return out + lineEnd.size();
 }
 
 }  // namespace
@@ -107,8 +110,9 @@ char* assemble(const char* text, std::size_t size, const std::vector<Replacement
 std::string assembleOutput(std::string buffer, const JoinedLines& joined,
                            const std::vector<Replacement>& replacements) {
   if (joined.size == 0) return {};
+  const std::string_view lineEnd = joined.ends == LineEnds::Lf ? "\n" : "\r\n";
   const Growth growth =
-      growthOf(std::string_view(buffer.data(), joined.size), joined.marks, replacements);
+      growthOf(std::string_view(buffer.data(), joined.size), joined.marks, lineEnd, replacements);
   buffer.resize(buffer.capacity());
   const std::size_t room = buffer.size() - joined.size;
   if (growth.ahead <= room) {
@@ -116,12 +120,12 @@ std::string assembleOutput(std::string buffer, const JoinedLines& joined,
     // from the front towards what is still unread.
     char* const data = buffer.data();
     std::memmove(data + room, data, joined.size);
-    const char* end = assemble(data + room, joined.size, replacements, data);
+    const char* end = assemble(data + room, joined.size, replacements, lineEnd, data);
     buffer.resize(static_cast<std::size_t>(end - data));
     return buffer;
   }
   std::string output(growth.outputSize, '\0');
-  const char* end = assemble(buffer.data(), joined.size, replacements, output.data());
+  const char* end = assemble(buffer.data(), joined.size, replacements, lineEnd, output.data());
   output.resize(static_cast<std::size_t>(end - output.data()));
   return output;
 }

@@ -48,7 +48,7 @@ RewriteResult rewriteDecoded(std::string buffer, const JoinedLines& joined, cons
   if (countOccurrences(assigned.text, kMarker) > markersBefore) {
     return {.warning = leftoverMarker(kMarker), .bytes = {}, .plan = {}};
   }
-  std::string bytes(encodeScenarioInPlace(assigned.text));
+  std::string bytes(encodeScenarioInPlace(assigned.text, joined.ends));
   return {.warning = std::nullopt,
           .bytes = std::move(bytes),
           .plan = std::move(assigned.plan),

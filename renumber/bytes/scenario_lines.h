@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "renumber/scenario_file.h"
+
 namespace rumitaku::bytes {
 
 inline constexpr char kLineMarkByte = '\x01';
@@ -12,13 +14,14 @@ inline constexpr char kLineMarkByte = '\x01';
 struct JoinedLines {
   std::size_t size = 0;   // the joined text is bytes[0, size)
   std::size_t marks = 0;  // line marks in it
+  LineEnds ends = LineEnds::CrLf;
 };
 
 // The same checks and the same failures as decoding the scenario: a byte 0x01
 // anywhere first, then the first byte that starts no code page 932 character,
-// each with the number of its line. Then CR LF and a lone CR become one 0x01
-// and a final line end goes; a lone LF stays. The string keeps its size, so
-// the room behind the joined text stays for the output.
+// each with the number of its line. Then each line end (lineEndsOf) becomes
+// one 0x01 and a final line end goes. The string keeps its size, so the room
+// behind the joined text stays for the output.
 JoinedLines joinScenarioLines(std::string& bytes);
 
 }  // namespace rumitaku::bytes
