@@ -8,6 +8,7 @@
 #include <map>
 
 #include "renumber/bytes/assign_bytes.h"
+#include "renumber/bytes/byte_survey.h"
 #include "renumber/bytes/name_check_bytes.h"
 #include "renumber/bytes/output_bytes.h"
 #include "renumber/bytes/rewrite_bytes.h"
@@ -141,6 +142,20 @@ void BM_CheckJoin(benchmark::State& state) {
   perFileByte(state, f);
 }
 
+// The code page check and the line ends in one pass, by each kernel of this
+// processor (0 the plain loop, 1 SSE2, 2 AVX2).
+void BM_Survey(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  const auto& kernels = bytes::availableSurveyKernels();
+  const auto index = static_cast<std::size_t>(state.range(0));
+  if (index >= kernels.size()) {
+    state.SkipWithError("this processor lacks the kernel");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(bytes::surveyBytes(f.bytes, kernels[index]));
+  perFileByte(state, f);
+}
+
 void BM_ScanBytes(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
   for (auto _ : state) benchmark::DoNotOptimize(bytes::scanEvents(f.joinedText(), false));
@@ -205,6 +220,7 @@ void BM_FallBackKind(benchmark::State& state) {
 
 BENCHMARK(BM_Read)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckJoin)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Survey)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChecksBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpansBytes)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -9,8 +9,10 @@
 
 namespace rumitaku::bytes {
 
-// The warning findNameConflict gives for the decoded text and lists, or nullopt.
-std::optional<std::u16string> findNameConflict(std::string_view joined, const ByteEventLists& lists,
-                                               bool replaceSubroutines);
+// The warning findNameConflict gives for the decoded text and lists, or
+// nullopt; the text and the names end their lines in lineEnd.
+std::optional<std::u16string> findNameConflict(std::string_view text, const ByteEventLists& lists,
+                                               bool replaceSubroutines,
+                                               std::string_view lineEnd = kJoinedLineEnd);
 
 }  // namespace rumitaku::bytes

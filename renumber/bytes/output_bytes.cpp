@@ -69,10 +69,17 @@ Growth growthOf(std::string_view text, std::size_t marks, std::string_view lineE
 // Copies from the joined text to out, front to back; out never overtakes
 // what is still to be read when the two share memory.
 char* assemble(const char* text, std::size_t size, const std::vector<Replacement>& replacements,
-               std::string_view lineEnd, char* out) {
+               const JoinedLines& joined, std::string_view lineEnd, char* out) {
   // Eight bytes at a time where they hold no line mark; each word is read
   // before it is written, and out is never ahead of from.
-  auto copyLines = [&out, lineEnd](const char* from, const char* to) {
+  auto copyLines = [&out, lineEnd, &joined](const char* from, const char* to) {
+    if (joined.marks == 0) {
+      // Lines kept as they were read: the bytes as they are.
+      const auto length = static_cast<std::size_t>(to - from);
+      if (out != from) std::memmove(out, from, length);
+      out += length;
+      return;
+    }
     while (from < to) {
       if (to - from >= 8) {
         std::uint64_t word = 0;
@@ -115,17 +122,29 @@ std::string assembleOutput(std::string buffer, const JoinedLines& joined,
       growthOf(std::string_view(buffer.data(), joined.size), joined.marks, lineEnd, replacements);
   buffer.resize(buffer.capacity());
   const std::size_t room = buffer.size() - joined.size;
+  const bool neverAhead =
+      joined.marks == 0 &&
+      std::none_of(replacements.begin(), replacements.end(),
+                   [](const Replacement& r) { return r.with.size() > r.length; });
+  if (neverAhead && growth.outputSize <= buffer.size()) {
+    // The output never runs ahead of the text: written over it where it lies.
+    char* const data = buffer.data();
+    const char* end = assemble(data, joined.size, replacements, joined, lineEnd, data);
+    buffer.resize(static_cast<std::size_t>(end - data));
+    return buffer;
+  }
   if (growth.ahead <= room) {
     // The joined text moves to the end of the buffer, and the output grows
     // from the front towards what is still unread.
     char* const data = buffer.data();
     std::memmove(data + room, data, joined.size);
-    const char* end = assemble(data + room, joined.size, replacements, lineEnd, data);
+    const char* end = assemble(data + room, joined.size, replacements, joined, lineEnd, data);
     buffer.resize(static_cast<std::size_t>(end - data));
     return buffer;
   }
   std::string output(growth.outputSize, '\0');
-  const char* end = assemble(buffer.data(), joined.size, replacements, lineEnd, output.data());
+  const char* end =
+      assemble(buffer.data(), joined.size, replacements, joined, lineEnd, output.data());
   output.resize(static_cast<std::size_t>(end - output.data()));
   return output;
 }

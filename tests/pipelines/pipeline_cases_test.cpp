@@ -112,6 +112,11 @@ std::vector<CaseRow> caseRows() {
                             "CE_0000 \x82\xe0\x83"
                             "EV"}}},
                          "\r\n", "CE_0000")),
+      // The line end before the brace is the character the name leaves out.
+      written("BraceOnALineOfItsOwn",
+              "ConditionalEvent {\r\n\tE1\r\n{\r\n\t\tCondition {\r\n\t\tLogic\r\n\tE1\r\n",
+              "ConditionalEvent {\r\n\tCE_0000\r\n{\r\n\t\tCondition "
+              "{\r\n\t\tLogic\r\n\tCE_0000\r\n"),
       written("NameIsTheLastByte",
               "ConditionalEvent {\r\n\tA {\r\n\t\tCondition {\r\n\t\tLogic\r\n\tA",
               "ConditionalEvent {\r\n\tCE_0000 {\r\n\t\tCondition {\r\n\t\tLogic\r\n\tCE_0000\r\n"),
