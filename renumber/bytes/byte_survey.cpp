@@ -161,29 +161,35 @@ __attribute__((always_inline)) inline ByteSurvey surveyChunks(std::string_view b
   std::uint64_t leadsNext = 0;
   std::uint64_t crBefore = 0;
   bool paired = true;
-  std::array<unsigned char, 64> tail{};
+  // The last chunk is read from a copy with zeros after the end, which are
+  // neither a lead, 0x01, CR nor LF, nor the second byte of any pair.
+  std::array<unsigned char, 65> tail{};
   for (std::size_t base = 0; base < n; base += 64) {
     const unsigned char* chunk = data + base;
-    if (n - base < 64) {
-      // Zeros after the end: neither a lead, nor 0x01, CR or LF.
+    if (n - base <= 64) {
       std::memcpy(tail.data(), chunk, n - base);
       chunk = tail.data();
     }
     const ChunkMasks masks = masksOf(chunk, ranges);
-    std::size_t stop = ByteSurvey::kNone;
-    if (masks.one != 0) stop = base + static_cast<std::size_t>(__builtin_ctzll(masks.one));
     if ((masks.lead | leadsNext) != 0) {
-      for (std::uint64_t starts = pairStarts(masks.lead, leadsNext); starts != 0;
-           starts &= starts - 1) {
-        const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(starts));
-        if (at >= stop) break;
-        if (at + 1 == n || !classes.isPair(data[at], data[at + 1])) {
-          stop = at;
-          break;
+      std::uint64_t starts = pairStarts(masks.lead, leadsNext);
+      // Every pair looked up without a branch; where one fails, the first.
+      bool sound = true;
+      for (std::uint64_t rest = starts; rest != 0; rest &= rest - 1) {
+        const auto at = static_cast<std::size_t>(__builtin_ctzll(rest));
+        sound &= classes.isPair(chunk[at], chunk[at + 1]);
+      }
+      if (!sound) {
+        for (; classes.isPair(chunk[__builtin_ctzll(starts)], chunk[__builtin_ctzll(starts) + 1]);
+             starts &= starts - 1) {
         }
+        const auto bad = static_cast<std::size_t>(__builtin_ctzll(starts));
+        const std::uint64_t before = masks.one & ((std::uint64_t{1} << bad) - 1);
+        return {base + (before != 0 ? static_cast<std::size_t>(__builtin_ctzll(before)) : bad),
+                false};
       }
     }
-    if (stop != ByteSurvey::kNone) return {stop, false};
+    if (masks.one != 0) return {base + static_cast<std::size_t>(__builtin_ctzll(masks.one)), false};
     // CR then LF, across the chunks too.
     if (masks.lf != ((masks.cr << 1) | crBefore)) paired = false;
     crBefore = masks.cr >> 63;
