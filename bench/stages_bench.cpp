@@ -39,6 +39,7 @@ struct Fixture {
   std::string joinedBuffer;  // its lines joined, the room behind them kept
   bytes::JoinedLines joined;
   bytes::ByteEventLists byteLists;
+  bool namesApart = false;
   std::string newBytes;
 
   std::string_view joinedText() const { return {joinedBuffer.data(), joined.size}; }
@@ -69,6 +70,7 @@ const Fixture& fixture(int events) {
   f.joinedBuffer = f.bytes;
   f.joined = bytes::joinScenarioLines(f.joinedBuffer);
   f.byteLists = bytes::scanEvents(f.joinedText(), false);
+  f.namesApart = bytes::checkNames(f.joinedText(), f.byteLists, false).namesApart;
   f.newBytes = bytes::rewriteScenarioBytes(f.bytes, {}).bytes;
   return f;
 }
@@ -173,7 +175,8 @@ void BM_ChecksBytes(benchmark::State& state) {
 void BM_SpansBytes(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bytes::wrappedSpans(f.joinedText(), f.byteLists.targets));
+    benchmark::DoNotOptimize(
+        bytes::wrappedSpans(f.joinedText(), f.byteLists.targets, f.namesApart));
   }
   perFileByte(state, f);
 }

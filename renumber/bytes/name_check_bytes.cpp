@@ -82,14 +82,15 @@ std::vector<std::uint32_t> firstContainingName(std::string_view text,
 }
 
 std::optional<std::u16string> findNameInsideName(std::string_view text, const ByteEventLists& lists,
-                                                 std::string_view lineEnd) {
+                                                 std::string_view lineEnd, bool& namesApart) {
   std::vector<std::u16string> codes;
   codes.reserve(lists.targets.size() + lists.subroutines.size());
   for (const std::string& name : lists.targets) codes.push_back(codesOf(name));
   for (const std::string& name : lists.subroutines) codes.push_back(codesOf(name));
   const NameAutomaton automaton(std::vector<std::u16string_view>(codes.begin(), codes.end()));
   // The usual case, decided by the names alone, without reading the text.
-  if (!automaton.hasNameInsideName()) return std::nullopt;
+  namesApart = !automaton.hasNameInsideName();
+  if (namesApart) return std::nullopt;
   std::vector<std::string_view> names(lists.targets.begin(), lists.targets.end());
   names.insert(names.end(), lists.subroutines.begin(), lists.subroutines.end());
   const std::vector<std::uint32_t> container =
@@ -109,10 +110,17 @@ std::optional<std::u16string> findNameInsideName(std::string_view text, const By
 
 }  // namespace
 
+NameCheck checkNames(std::string_view text, const ByteEventLists& lists, bool replaceSubroutines,
+                     std::string_view lineEnd) {
+  NameCheck check;
+  check.warning = findDuplicateName(lists, replaceSubroutines, lineEnd);
+  if (!check.warning) check.warning = findNameInsideName(text, lists, lineEnd, check.namesApart);
+  return check;
+}
+
 std::optional<std::u16string> findNameConflict(std::string_view text, const ByteEventLists& lists,
                                                bool replaceSubroutines, std::string_view lineEnd) {
-  if (auto duplicate = findDuplicateName(lists, replaceSubroutines, lineEnd)) return duplicate;
-  return findNameInsideName(text, lists, lineEnd);
+  return checkNames(text, lists, replaceSubroutines, lineEnd).warning;
 }
 
 }  // namespace rumitaku::bytes

@@ -92,13 +92,12 @@ RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& opti
   const JoinedLines& joined = read.lines;
   const std::string_view text(bytes.data(), joined.size);
   const ByteEventLists lists = scanEvents(text, options.replaceSubroutines, read.lineEnd);
-  if (auto conflict = findNameConflict(text, lists, options.replaceSubroutines, read.lineEnd)) {
-    return {.warning = std::move(conflict), .bytes = {}, .plan = {}};
-  }
+  NameCheck check = checkNames(text, lists, options.replaceSubroutines, read.lineEnd);
+  if (check.warning) return {.warning = std::move(check.warning), .bytes = {}, .plan = {}};
   const EventLists decoded = decodedLists(lists, read.lineEnd);
   auto plan = planIds(decoded, options.startNumber, options.replaceSubroutines);
   if (!plan) return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
-  const auto spans = wrappedSpans(text, lists.targets);
+  const auto spans = wrappedSpans(text, lists.targets, check.namesApart);
   if (!spans) {
     // The UTF-16 assignment reads joined lines; the bytes are as read still.
     const JoinedLines lines = read.lineEnd == kJoinedLineEnd ? joined : joinScenarioLines(bytes);
