@@ -158,6 +158,20 @@ void BM_Survey(benchmark::State& state) {
   perFileByte(state, f);
 }
 
+// The survey of a file of range(0) MiB (the benchmark's scenario repeated)
+// in range(1) parts side by side.
+void BM_SurveyParts(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  std::string bytes;
+  const auto size = static_cast<std::size_t>(state.range(0)) << 20;
+  while (bytes.size() < size) bytes += f.bytes;
+  bytes.resize(size);
+  const auto parts = static_cast<std::size_t>(state.range(1));
+  const bytes::SurveyKernel kernel = bytes::availableSurveyKernels().back();
+  for (auto _ : state) benchmark::DoNotOptimize(bytes::surveyBytes(bytes, kernel, parts));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
 void BM_ScanBytes(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
   for (auto _ : state) benchmark::DoNotOptimize(bytes::scanEvents(f.joinedText(), false));
@@ -224,6 +238,10 @@ void BM_FallBackKind(benchmark::State& state) {
 BENCHMARK(BM_Read)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckJoin)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Survey)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurveyParts)
+    ->ArgsProduct({{1, 2, 8, 32, 192}, {1, 2, 4, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChecksBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpansBytes)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -28,7 +28,13 @@ const std::vector<SurveyKernel>& availableSurveyKernels();
 
 ByteSurvey surveyBytes(std::string_view bytes, SurveyKernel kernel);
 
-// With the fastest kernel of this processor.
+// The same, the bytes cut after an LF into about that many parts surveyed
+// side by side: after an LF a character starts unless the survey stops
+// before it, so the first part that stops has the stop.
+ByteSurvey surveyBytes(std::string_view bytes, SurveyKernel kernel, std::size_t parts);
+
+// With the fastest kernel of this processor, in parts where the bytes are
+// many enough to pay for the threads.
 ByteSurvey surveyBytes(std::string_view bytes);
 
 }  // namespace rumitaku::bytes

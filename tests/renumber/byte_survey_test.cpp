@@ -30,11 +30,18 @@ std::string describe(const ByteSurvey& survey) {
          (survey.crLfOnly ? ", CR LF only" : "");
 }
 
-void expectEveryKernel(std::string_view bytes, const ByteSurvey& expected,
-                       const std::string& what) {
+// Each kernel whole and, with inParts, the fastest in parts side by side.
+void expectEveryKernel(std::string_view bytes, const ByteSurvey& expected, const std::string& what,
+                       bool inParts = true) {
   for (SurveyKernel kernel : availableSurveyKernels()) {
     EXPECT_EQ(describe(surveyBytes(bytes, kernel)), describe(expected))
         << what << ", kernel " << static_cast<int>(kernel);
+  }
+  if (!inParts) return;
+  for (std::size_t parts : {std::size_t{2}, std::size_t{5}}) {
+    EXPECT_EQ(describe(surveyBytes(bytes, availableSurveyKernels().back(), parts)),
+              describe(expected))
+        << what << ", " << parts << " parts";
   }
 }
 
@@ -84,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, SurveyRowTest, ::testing::ValuesIn(kSurveyRows),
                          rumitaku::test::RowName());
 
 // Bytes drawn mostly from those that lead pairs, end lines or are second
-// bytes, at every alignment: the kernels against the loop, the loop's stop
-// against the code page's check.
+// bytes, at every alignment: the kernels, whole and in parts, against the
+// loop, the loop's stop against the code page's check.
 TEST(SurveyDifferential, KernelsAgreeWithTheLoopOnRandomBytes) {
   static constexpr unsigned char kAlphabet[] = {
       'a',  ' ',  '\r', '\n', 0x81, 0x82, 0x83, 0x85, 0x87, 0x9f, 0xe0, 0xea, 0xfc,
@@ -115,7 +122,8 @@ TEST(SurveyDifferential, KernelsAgreeWithTheLoopOnRandomBytes) {
     }
     const ByteSurvey loop = surveyBytes(bytes, SurveyKernel::Scalar);
     ASSERT_EQ(loop.stop, expectedStop(bytes)) << round;
-    expectEveryKernel(bytes, loop, "round " + std::to_string(round));
+    // A thread for each part: in parts every tenth round, to stay quick.
+    expectEveryKernel(bytes, loop, "round " + std::to_string(round), round % 10 == 0);
     if (HasFailure()) return;
   }
 }
