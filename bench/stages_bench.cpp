@@ -112,15 +112,15 @@ void BM_EncodeWrite(benchmark::State& state) {
 
 // The assignment takes its text by value, moved in by the run; the copy made
 // here for each round is not timed.
-template <bool kFast>
+template <bool kOnePass>
 void BM_Assign(benchmark::State& state) {
   const Fixture& f = fixture(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     ScenarioText text = f.text;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(kFast ? assignIdsOnePass(std::move(text), f.lists, 0, false)
-                                   : assignIds(std::move(text), f.lists, 0, false));
+    benchmark::DoNotOptimize(kOnePass ? assignIdsOnePass(std::move(text), f.lists, 0, false)
+                                      : assignIds(std::move(text), f.lists, 0, false));
   }
   perFileByte(state, f);
   state.counters["single_pass"] = takesSinglePass(f.text, f.lists.targets) ? 1 : 0;

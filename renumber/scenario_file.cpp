@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "renumber/bytes/scenario_lines.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/codec/utf8.h"
 #include "renumber/failure.h"
@@ -155,7 +156,7 @@ ScenarioText decodeScenario(std::string_view bytes, LineEnds ends) {
 
 std::string_view encodeScenarioInPlace(ScenarioText& text, LineEnds ends) {
   if (text.empty()) return {};
-  const std::string_view lineEnd = ends == LineEnds::Lf ? "\n" : "\r\n";
+  const std::string_view lineEnd = bytes::lineEndOf(ends);
   const std::size_t count = text.size();
   // Two bytes for each character are enough, a line mark's CR LF included;
   // one more character holds the last CR LF.
@@ -175,20 +176,12 @@ std::string_view encodeScenarioInPlace(ScenarioText& text, LineEnds ends) {
       const std::size_t line = marksBefore + lineOfCharacter(chunk, *bad);
       throw RenumberFailure(unencodableCharacter(line));
     }
+    // Counted before the bytes go over the chunk's own memory.
+    marksBefore += static_cast<std::size_t>(std::count(chunk.begin(), chunk.end(), kLineMark));
     // The line mark encodes as the byte 0x01, which is never a trail byte.
-    const char* from = block.data();
-    const char* const end = block.data() + block.size();
-    for (const char* mark; (mark = static_cast<const char*>(std::memchr(
-                                from, 0x01, static_cast<std::size_t>(end - from)))) != nullptr;
-         from = mark + 1) {
-      std::memcpy(out + written, from, static_cast<std::size_t>(mark - from));
-      written += static_cast<std::size_t>(mark - from);
-      std::memcpy(out + written, lineEnd.data(), lineEnd.size());
-      written += lineEnd.size();
-      ++marksBefore;
-    }
-    std::memcpy(out + written, from, static_cast<std::size_t>(end - from));
-    written += static_cast<std::size_t>(end - from);
+    char* const end =
+        bytes::expandLineMarks(block.data(), block.data() + block.size(), lineEnd, out + written);
+    written = static_cast<std::size_t>(end - out);
   }
   std::memcpy(out + written, lineEnd.data(), lineEnd.size());
   written += lineEnd.size();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "renumber/bytes/code_walk.h"
+#include "renumber/bytes/name_search.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/numbering.h"
 #include "renumber/text/assign.h"

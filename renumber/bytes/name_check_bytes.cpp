@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "renumber/bytes/code_walk.h"
+#include "renumber/bytes/name_search.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/messages.h"
 

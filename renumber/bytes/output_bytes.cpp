@@ -17,14 +17,6 @@ std::size_t marksIn(const char* from, const char* to) {
   return count;
 }
 
-// Whether a word may hold the line mark: never a mark missed, sometimes one
-// seen where there is none.
-bool mayHoldMark(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  const std::uint64_t x = word ^ (std::uint64_t{static_cast<unsigned char>(kLineMarkByte)} * kOnes);
-  return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
-}
-
 // How far the output runs ahead of the joined text at most, and its length.
 struct Growth {
   std::size_t ahead = 0;
@@ -70,34 +62,14 @@ Growth growthOf(std::string_view text, std::size_t marks, std::string_view lineE
 // what is still to be read when the two share memory.
 char* assemble(const char* text, std::size_t size, const std::vector<Replacement>& replacements,
                const JoinedLines& joined, std::string_view lineEnd, char* out) {
-  // Eight bytes at a time where they hold no line mark; each word is read
-  // before it is written, and out is never ahead of from.
+  // Lines kept as they were read hold no line mark: their bytes go as they are.
   auto copyLines = [&out, lineEnd, &joined](const char* from, const char* to) {
     if (joined.marks == 0) {
-      // Lines kept as they were read: the bytes as they are.
       const auto length = static_cast<std::size_t>(to - from);
       if (out != from) std::memmove(out, from, length);
       out += length;
-      return;
-    }
-    while (from < to) {
-      if (to - from >= 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, from, 8);
-        if (!mayHoldMark(word)) {
-          std::memcpy(out, &word, 8);
-          out += 8;
-          from += 8;
-          continue;
-        }
-      }
-      const char byte = *from++;
-      if (byte == kLineMarkByte) {
-        std::memcpy(out, lineEnd.data(), lineEnd.size());
-        out += lineEnd.size();
-      } else {
-        *out++ = byte;
-      }
+    } else {
+      out = expandLineMarks(from, to, lineEnd, out);
     }
   };
   std::size_t done = 0;
@@ -117,7 +89,7 @@ char* assemble(const char* text, std::size_t size, const std::vector<Replacement
 std::string assembleOutput(std::string buffer, const JoinedLines& joined,
                            const std::vector<Replacement>& replacements) {
   if (joined.size == 0) return {};
-  const std::string_view lineEnd = joined.ends == LineEnds::Lf ? "\n" : "\r\n";
+  const std::string_view lineEnd = lineEndOf(joined.ends);
   const Growth growth =
       growthOf(std::string_view(buffer.data(), joined.size), joined.marks, lineEnd, replacements);
   buffer.resize(buffer.capacity());

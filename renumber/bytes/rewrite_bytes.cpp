@@ -47,7 +47,7 @@ ScenarioLines readLines(std::string& bytes) {
   if (ends == LineEnds::CrLf && !survey.crLfOnly) {
     return {joinScenarioLines(bytes), kJoinedLineEnd};
   }
-  const std::string_view lineEnd = ends == LineEnds::Lf ? "\n" : "\r\n";
+  const std::string_view lineEnd = lineEndOf(ends);
   // No empty line after a final line end.
   const std::size_t size =
       bytes.size() - (std::string_view(bytes).ends_with(lineEnd) ? lineEnd.size() : 0);

@@ -131,4 +131,20 @@ JoinedLines joinScenarioLines(std::string& bytes) {
   return joined;
 }
 
+char* expandLineMarks(const char* from, const char* to, std::string_view lineEnd, char* out) {
+  for (const char* mark;
+       (mark = static_cast<const char*>(
+            std::memchr(from, kLineMarkByte, static_cast<std::size_t>(to - from)))) != nullptr;
+       from = mark + 1) {
+    const auto length = static_cast<std::size_t>(mark - from);
+    if (out != from) std::memmove(out, from, length);
+    out += length;
+    std::memcpy(out, lineEnd.data(), lineEnd.size());
+    out += lineEnd.size();
+  }
+  const auto length = static_cast<std::size_t>(to - from);
+  if (out != from) std::memmove(out, from, length);
+  return out + length;
+}
+
 }  // namespace rumitaku::bytes

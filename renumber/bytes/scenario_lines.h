@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "renumber/scenario_file.h"
 
@@ -23,5 +24,13 @@ struct JoinedLines {
 // one 0x01 and a final line end goes. The string keeps its size, so the room
 // behind the joined text stays for the output.
 JoinedLines joinScenarioLines(std::string& bytes);
+
+// The line end that ends each line of the new file.
+inline std::string_view lineEndOf(LineEnds ends) { return ends == LineEnds::Lf ? "\n" : "\r\n"; }
+
+// Copies [from, to) to out with each line mark written as lineEnd, and
+// returns the end of what it wrote. out may lie in the same memory before
+// from, as long as the line ends written never pass what is still to read.
+char* expandLineMarks(const char* from, const char* to, std::string_view lineEnd, char* out);
 
 }  // namespace rumitaku::bytes
