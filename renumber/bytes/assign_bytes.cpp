@@ -263,22 +263,22 @@ std::optional<std::vector<Span>> wrappedSpans(std::string_view text,
   codes.reserve(targets.size() + 1);
   for (const std::string& target : targets) codes.push_back(codesOf(target));
   if (!targetsFitOnePass(codes)) return std::nullopt;
+  // Where a name may begin, the marker's beginning among them.
+  std::vector<std::string_view> names(targets.begin(), targets.end());
+  names.push_back(markerBytes());
+  const NameBeginnings beginnings(names);
   std::optional<Occurrences> occurrences;
   if (namesApart) {
     const TargetTable table(targets);
     if (table.hasDuplicates()) return std::nullopt;
-    std::vector<std::string_view> names(targets.begin(), targets.end());
-    names.push_back(markerBytes());
-    occurrences = findOccurrencesApart(text, table, NameBeginnings(names), targets);
+    occurrences = findOccurrencesApart(text, table, beginnings, targets);
   } else {
     codes.push_back(markerCodes());
     const NameAutomaton automaton(std::vector<std::u16string_view>(codes.begin(), codes.end()));
     if (automaton.hasNameInsideName() || anyTargetTwice(automaton, targets.size())) {
       return std::nullopt;
     }
-    std::vector<std::string_view> names(targets.begin(), targets.end());
-    names.push_back(markerBytes());
-    occurrences = findOccurrences(text, automaton, NameBeginnings(names), targets.size());
+    occurrences = findOccurrences(text, automaton, beginnings, targets.size());
   }
   if (!occurrences) return std::nullopt;
   std::vector<Span> spans = claimSpans(text.size(), targets, *occurrences);

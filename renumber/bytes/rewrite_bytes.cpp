@@ -41,7 +41,7 @@ ScenarioLines readLines(std::string& bytes) {
   const ByteSurvey survey = surveyBytes(bytes);
   if (survey.stop != ByteSurvey::kNone) {
     joinScenarioLines(bytes);  // throws the failure of the whole file
-    throw RenumberFailure(std::u16string(kInternalError) + u"バイト列の確認が一致しません。");
+    throw RenumberFailure(std::u16string(kInternalError) + std::u16string(kChecksDisagree));
   }
   const LineEnds ends = lineEndsOf(bytes);
   if (ends == LineEnds::CrLf && !survey.crLfOnly) {
