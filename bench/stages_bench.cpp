@@ -43,6 +43,9 @@ struct Fixture {
   std::string newBytes;
 
   std::string_view joinedText() const { return {joinedBuffer.data(), joined.size}; }
+  // The text as the run reads the generated file, whose lines all end in CR
+  // LF: the bytes as they are, less the final line end.
+  std::string_view lineText() const { return std::string_view(bytes).substr(0, bytes.size() - 2); }
 };
 
 std::filesystem::path benchFolder() {
@@ -69,8 +72,8 @@ const Fixture& fixture(int events) {
   f.bytes = platform::readWholeFile(f.file);
   f.joinedBuffer = f.bytes;
   f.joined = bytes::joinScenarioLines(f.joinedBuffer);
-  f.byteLists = bytes::scanEvents(f.joinedText(), false);
-  f.namesApart = bytes::checkNames(f.joinedText(), f.byteLists, false).namesApart;
+  f.byteLists = bytes::scanEvents(f.lineText(), false, "\r\n");
+  f.namesApart = bytes::checkNames(f.lineText(), f.byteLists, false, "\r\n").namesApart;
   f.newBytes = bytes::rewriteScenarioBytes(f.bytes, {}).bytes;
   return f;
 }
@@ -174,14 +177,16 @@ void BM_SurveyParts(benchmark::State& state) {
 
 void BM_ScanBytes(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
-  for (auto _ : state) benchmark::DoNotOptimize(bytes::scanEvents(f.joinedText(), false));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bytes::scanEvents(f.lineText(), false, "\r\n"));
+  }
   perFileByte(state, f);
 }
 
 void BM_ChecksBytes(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bytes::findNameConflict(f.joinedText(), f.byteLists, false));
+    benchmark::DoNotOptimize(bytes::findNameConflict(f.lineText(), f.byteLists, false, "\r\n"));
   }
   perFileByte(state, f);
 }
@@ -189,8 +194,7 @@ void BM_ChecksBytes(benchmark::State& state) {
 void BM_SpansBytes(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        bytes::wrappedSpans(f.joinedText(), f.byteLists.targets, f.namesApart));
+    benchmark::DoNotOptimize(bytes::wrappedSpans(f.lineText(), f.byteLists.targets, f.namesApart));
   }
   perFileByte(state, f);
 }

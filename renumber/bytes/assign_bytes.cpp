@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "renumber/bytes/name_search.h"
+#include "renumber/bytes/text_parts.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/numbering.h"
 #include "renumber/text/assign.h"
@@ -55,8 +56,9 @@ bool anyTargetTwice(const NameAutomaton& automaton, std::size_t targetCount) {
   return false;
 }
 
-// The occurrences in text order (the last byte and the target of each), and
-// byTarget[first[t] .. first[t + 1]) the indices of target t's, in text order.
+// The occurrences in text order (the last byte and the target of each), and,
+// once grouped, byTarget[first[t] .. first[t + 1]) the indices of target t's,
+// in text order.
 struct Occurrences {
   std::vector<std::uint32_t> ends;
   std::vector<std::uint32_t> targets;
@@ -94,7 +96,6 @@ std::optional<Occurrences> findOccurrences(std::string_view text, const NameAuto
     result.targets.push_back(name);
   });
   if (holdsMarker) return std::nullopt;
-  groupByTarget(result, targetCount);
   return result;
 }
 
@@ -188,30 +189,52 @@ class TargetTable {
   bool duplicates_ = false;
 };
 
-// The occurrences where no name stands inside another: each target looked
-// up where one may begin and a character starts. Starts and ends then come
-// in the same order. The beginnings know the marker too: nullopt when the
-// text holds it.
-std::optional<Occurrences> findOccurrencesApart(std::string_view text, const TargetTable& table,
-                                                const NameBeginnings& beginnings,
-                                                const std::vector<std::string>& targets) {
+// The occurrences starting in [from, to), from a character start, where no
+// name stands inside another: each target looked up where one may begin and
+// a character starts. Starts and ends then come in the same order. The
+// beginnings know the marker too: false when the part holds it.
+bool findOccurrencesIn(std::string_view text, std::size_t from, std::size_t to,
+                       const TargetTable& table, const NameBeginnings& beginnings,
+                       const std::vector<std::string>& targets, Occurrences& result) {
   const std::string& marker = markerBytes();
-  Occurrences result;
-  const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  BeginningFinder finder(beginnings, text);
-  CharStarts starts(text, 0);
-  for (std::size_t at = 0; at < size; ++at) {
+  // One byte beyond the part, for the pair a name begins with at its end.
+  const std::string_view view = text.substr(0, std::min(text.size(), to + 1));
+  const auto* const data = reinterpret_cast<const unsigned char*>(view.data());
+  BeginningFinder finder(beginnings, view);
+  CharStarts starts(view, from);
+  for (std::size_t at = from; at < to; ++at) {
     at = finder.next(at);
-    if (at + 1 == size && !beginnings.atLast(data[at])) break;
+    if (at >= to || (at + 1 == view.size() && !beginnings.atLast(data[at]))) break;
     if (!starts.at(at)) continue;
-    if (text.substr(at, marker.size()) == marker) return std::nullopt;
-    const std::uint32_t target = table.at(text.data(), at, size);
+    if (text.substr(at, marker.size()) == marker) return false;
+    const std::uint32_t target = table.at(text.data(), at, text.size());
     if (target == TargetTable::kNone) continue;
     result.ends.push_back(static_cast<std::uint32_t>(at + targets[target].size() - 1));
     result.targets.push_back(target);
   }
-  groupByTarget(result, targets.size());
+  return true;
+}
+
+// The same over the whole text, in parts side by side; nullopt when the text
+// holds the marker.
+std::optional<Occurrences> findOccurrencesApart(std::string_view text, const TargetTable& table,
+                                                const NameBeginnings& beginnings,
+                                                const std::vector<std::string>& targets,
+                                                std::size_t parts) {
+  const std::vector<std::size_t> cuts = cutAfterLf(text, parts);
+  std::vector<Occurrences> found(cuts.size() - 1);
+  std::vector<std::uint8_t> sound(found.size(), 0);
+  forEachPart(found.size(), [&](std::size_t part) {
+    sound[part] = findOccurrencesIn(text, cuts[part], cuts[part + 1], table, beginnings, targets,
+                                    found[part]);
+  });
+  if (std::find(sound.begin(), sound.end(), 0) != sound.end()) return std::nullopt;
+  Occurrences result = std::move(found[0]);
+  for (std::size_t part = 1; part < found.size(); ++part) {
+    result.ends.insert(result.ends.end(), found[part].ends.begin(), found[part].ends.end());
+    result.targets.insert(result.targets.end(), found[part].targets.begin(),
+                          found[part].targets.end());
+  }
   return result;
 }
 
@@ -246,6 +269,28 @@ std::vector<Span> claimSpans(std::size_t textSize, const std::vector<std::string
   return spans;
 }
 
+// Where no two occurrences overlap, which is the usual case, every one is
+// claimed; otherwise the targets claim theirs in list order.
+std::vector<Span> spansOf(std::size_t textSize, const std::vector<std::string>& targets,
+                          Occurrences& occurrences) {
+  const std::vector<std::uint32_t>& ends = occurrences.ends;
+  auto startOf = [&](std::size_t k) {
+    return ends[k] + 1 - static_cast<std::uint32_t>(targets[occurrences.targets[k]].size());
+  };
+  // In the order of their ends, two overlap only if two neighbours do.
+  bool overlap = false;
+  for (std::size_t k = 1; k < ends.size() && !overlap; ++k) overlap = startOf(k) <= ends[k - 1];
+  if (overlap) {
+    groupByTarget(occurrences, targets.size());
+    return claimSpans(textSize, targets, occurrences);
+  }
+  std::vector<Span> spans;
+  spans.reserve(ends.size());
+  for (std::size_t k = 0; k < ends.size(); ++k)
+    spans.push_back({startOf(k), occurrences.targets[k]});
+  return spans;
+}
+
 bool anySpansTouch(const std::vector<Span>& spans, const std::vector<std::string>& targets) {
   for (std::size_t k = 1; k < spans.size(); ++k) {
     if (spans[k - 1].start + targets[spans[k - 1].target].size() == spans[k].start) return true;
@@ -257,7 +302,7 @@ bool anySpansTouch(const std::vector<Span>& spans, const std::vector<std::string
 
 std::optional<std::vector<Span>> wrappedSpans(std::string_view text,
                                               const std::vector<std::string>& targets,
-                                              bool namesApart) {
+                                              bool namesApart, std::size_t parts) {
   if (text.size() >= UINT32_MAX) return std::nullopt;
   std::vector<std::u16string> codes;
   codes.reserve(targets.size() + 1);
@@ -271,7 +316,8 @@ std::optional<std::vector<Span>> wrappedSpans(std::string_view text,
   if (namesApart) {
     const TargetTable table(targets);
     if (table.hasDuplicates()) return std::nullopt;
-    occurrences = findOccurrencesApart(text, table, beginnings, targets);
+    occurrences = findOccurrencesApart(text, table, beginnings, targets,
+                                       parts == 0 ? partsFor(text.size()) : parts);
   } else {
     codes.push_back(markerCodes());
     const NameAutomaton automaton(std::vector<std::u16string_view>(codes.begin(), codes.end()));
@@ -281,7 +327,7 @@ std::optional<std::vector<Span>> wrappedSpans(std::string_view text,
     occurrences = findOccurrences(text, automaton, beginnings, targets.size());
   }
   if (!occurrences) return std::nullopt;
-  std::vector<Span> spans = claimSpans(text.size(), targets, *occurrences);
+  std::vector<Span> spans = spansOf(text.size(), targets, *occurrences);
   if (anySpansTouch(spans, targets)) return std::nullopt;
   return spans;
 }

@@ -19,9 +19,10 @@ struct Span {
 // pass (read on the characters the bytes spell); nullopt where they fail and
 // the single pass would not match the literal algorithm. namesApart: no
 // target stands inside another, as the name checks found; then each name is
-// verified where it may begin instead of walking the name automaton.
+// verified where it may begin instead of walking the name automaton, in that
+// many parts side by side (0: as many as pay for the text's size).
 std::optional<std::vector<Span>> wrappedSpans(std::string_view text,
                                               const std::vector<std::string>& targets,
-                                              bool namesApart = false);
+                                              bool namesApart = false, std::size_t parts = 0);
 
 }  // namespace rumitaku::bytes

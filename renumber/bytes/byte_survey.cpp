@@ -1,10 +1,9 @@
 #include "renumber/bytes/byte_survey.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
-#include <thread>
 
+#include "renumber/bytes/text_parts.h"
 #include "renumber/codec/cp932.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -237,24 +236,11 @@ ByteSurvey surveyBytes(std::string_view bytes, SurveyKernel kernel) {
 }
 
 ByteSurvey surveyBytes(std::string_view bytes, SurveyKernel kernel, std::size_t parts) {
-  std::vector<std::size_t> cuts{0};
-  for (std::size_t part = 1; part < parts; ++part) {
-    const std::size_t from = std::max(cuts.back(), bytes.size() / parts * part);
-    const std::size_t lf = bytes.find('\n', from);
-    if (lf == std::string_view::npos) break;
-    if (lf + 1 > cuts.back() && lf + 1 < bytes.size()) cuts.push_back(lf + 1);
-  }
-  cuts.push_back(bytes.size());
+  const std::vector<std::size_t> cuts = cutAfterLf(bytes, parts);
   std::vector<ByteSurvey> surveys(cuts.size() - 1);
-  {
-    std::vector<std::jthread> threads;
-    for (std::size_t part = 1; part < surveys.size(); ++part) {
-      threads.emplace_back([&, part] {
-        surveys[part] = surveyBytes(bytes.substr(cuts[part], cuts[part + 1] - cuts[part]), kernel);
-      });
-    }
-    surveys[0] = surveyBytes(bytes.substr(0, cuts[1]), kernel);
-  }
+  forEachPart(surveys.size(), [&](std::size_t part) {
+    surveys[part] = surveyBytes(bytes.substr(cuts[part], cuts[part + 1] - cuts[part]), kernel);
+  });
   ByteSurvey whole{ByteSurvey::kNone, true};
   for (std::size_t part = 0; part < surveys.size(); ++part) {
     if (surveys[part].stop != ByteSurvey::kNone) return {cuts[part] + surveys[part].stop, false};
@@ -265,13 +251,7 @@ ByteSurvey surveyBytes(std::string_view bytes, SurveyKernel kernel, std::size_t 
 
 ByteSurvey surveyBytes(std::string_view bytes) {
   static const SurveyKernel fastest = availableSurveyKernels().back();
-  // Measured (the stages benchmark's BM_SurveyParts): from 2 MiB on, four or
-  // eight parts take half the time or less; below, the threads cost more.
-  constexpr std::size_t kPartsFrom = std::size_t{2} << 20;
-  constexpr std::size_t kMostParts = 8;
-  const std::size_t parts = std::min<std::size_t>(kMostParts, std::thread::hardware_concurrency());
-  return bytes.size() >= kPartsFrom && parts > 1 ? surveyBytes(bytes, fastest, parts)
-                                                 : surveyBytes(bytes, fastest);
+  return surveyBytes(bytes, fastest, partsFor(bytes.size()));
 }
 
 }  // namespace rumitaku::bytes

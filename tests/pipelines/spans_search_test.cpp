@@ -1,5 +1,6 @@
 // The two searches of the spans: where no name stands inside another, each
-// name verified where it may begin, against the name automaton's walk.
+// name verified where it may begin, whole and in parts, against the name
+// automaton's walk.
 #include <gtest/gtest.h>
 
 #include "renumber/bytes/assign_bytes.h"
@@ -37,10 +38,15 @@ TEST(SpansSearch, VerifyingWhereNamesBeginFindsWhatTheAutomatonFinds) {
       if (check.warning || !check.namesApart) continue;
       ++compared;
       const auto walked = wrappedSpans(text, lists.targets, false);
-      const auto verified = wrappedSpans(text, lists.targets, true);
+      const auto verified = wrappedSpans(text, lists.targets, true, 1);
       if (walked && !walked->empty()) ++withSpans;
       ASSERT_EQ(describe(verified), describe(walked))
           << "seed " << seed << ", input " << reference::escapedBytes(bytes);
+      // A thread for each part: in parts every tenth scenario, to stay quick.
+      if (seed % 10 == 0) {
+        ASSERT_EQ(describe(wrappedSpans(text, lists.targets, true, 3)), describe(walked))
+            << "in parts, seed " << seed << ", input " << reference::escapedBytes(bytes);
+      }
     } catch (const RenumberFailure&) {
       // Not a scenario that gets as far as the spans.
     }
