@@ -13,8 +13,8 @@ namespace rumitaku::bytes {
 inline constexpr char kLineMarkByte = '\x01';
 
 struct JoinedLines {
-  std::size_t size = 0;   // the joined text is bytes[0, size)
-  std::size_t marks = 0;  // line marks in it
+  std::size_t size = 0;   // the text is bytes[0, size)
+  std::size_t marks = 0;  // line marks in it; none where the lines keep their own ends
   LineEnds ends = LineEnds::CrLf;
 };
 
