@@ -175,6 +175,21 @@ void BM_SurveyParts(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
+// The search of the spans over range(0) MiB of the scenario's text repeated,
+// in range(1) parts side by side.
+void BM_SpansParts(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  std::string text;
+  const auto size = static_cast<std::size_t>(state.range(0)) << 20;
+  while (text.size() < size) text += f.bytes;
+  text.resize(text.rfind('\n', size) + 1);
+  const auto parts = static_cast<std::size_t>(state.range(1));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bytes::wrappedSpans(text, f.byteLists.targets, f.namesApart, parts));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
 void BM_ScanBytes(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
   for (auto _ : state) {
@@ -244,6 +259,10 @@ BENCHMARK(BM_CheckJoin)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Survey)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurveyParts)
     ->ArgsProduct({{1, 2, 8, 32, 192}, {1, 2, 4, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpansParts)
+    ->ArgsProduct({{8, 32, 192}, {1, 8}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
