@@ -66,9 +66,13 @@ std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
 // The text decoded whole, assigned by the UTF-16 one-pass assignment (which
 // takes the literal algorithm where it must) and encoded again. Only here can
 // markers be left over, so only here are they counted.
-RewriteResult rewriteDecoded(std::string buffer, const JoinedLines& joined, const EventLists& lists,
+RewriteResult rewriteDecoded(std::string buffer, const ScenarioLines& read, const EventLists& lists,
                              const RewriteOptions& options) {
-  ScenarioText text = decodedText(std::string_view(buffer.data(), joined.size));
+  const JoinedLines& joined = read.lines;
+  // Lines that kept their own ends are joined while they are decoded.
+  ScenarioText text = read.lineEnd == kJoinedLineEnd
+                          ? decodedText(std::string_view(buffer.data(), joined.size))
+                          : decodeScenario(buffer, joined.ends);
   std::string().swap(buffer);
   const std::size_t markersBefore = countOccurrences(text, kMarker);
   AssignResult assigned =
@@ -98,11 +102,7 @@ RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& opti
   auto plan = planIds(decoded, options.startNumber, options.replaceSubroutines);
   if (!plan) return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
   const auto spans = wrappedSpans(text, lists.targets, check.namesApart);
-  if (!spans) {
-    // The UTF-16 assignment reads joined lines; the bytes are as read still.
-    const JoinedLines lines = read.lineEnd == kJoinedLineEnd ? joined : joinScenarioLines(bytes);
-    return rewriteDecoded(std::move(bytes), lines, decoded, options);
-  }
+  if (!spans) return rewriteDecoded(std::move(bytes), read, decoded, options);
   // With the single pass, no marker is in the text, in a target or in an
   // identifier, so none can be left over.
   const std::vector<std::string> ids = idBytes(*plan);
