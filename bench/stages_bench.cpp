@@ -8,6 +8,7 @@
 #include <map>
 
 #include "renumber/bytes/assign_bytes.h"
+#include "renumber/bytes/byte_survey.h"
 #include "renumber/bytes/name_check_bytes.h"
 #include "renumber/bytes/output_bytes.h"
 #include "renumber/bytes/rewrite_bytes.h"
@@ -38,9 +39,13 @@ struct Fixture {
   std::string joinedBuffer;  // its lines joined, the room behind them kept
   bytes::JoinedLines joined;
   bytes::ByteEventLists byteLists;
+  bool namesApart = false;
   std::string newBytes;
 
   std::string_view joinedText() const { return {joinedBuffer.data(), joined.size}; }
+  // The text as the run reads the generated file, whose lines all end in CR
+  // LF: the bytes as they are, less the final line end.
+  std::string_view lineText() const { return std::string_view(bytes).substr(0, bytes.size() - 2); }
 };
 
 std::filesystem::path benchFolder() {
@@ -67,7 +72,8 @@ const Fixture& fixture(int events) {
   f.bytes = platform::readWholeFile(f.file);
   f.joinedBuffer = f.bytes;
   f.joined = bytes::joinScenarioLines(f.joinedBuffer);
-  f.byteLists = bytes::scanEvents(f.joinedText(), false);
+  f.byteLists = bytes::scanEvents(f.lineText(), false, "\r\n");
+  f.namesApart = bytes::checkNames(f.lineText(), f.byteLists, false, "\r\n").namesApart;
   f.newBytes = bytes::rewriteScenarioBytes(f.bytes, {}).bytes;
   return f;
 }
@@ -109,15 +115,15 @@ void BM_EncodeWrite(benchmark::State& state) {
 
 // The assignment takes its text by value, moved in by the run; the copy made
 // here for each round is not timed.
-template <bool kFast>
+template <bool kOnePass>
 void BM_Assign(benchmark::State& state) {
   const Fixture& f = fixture(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     ScenarioText text = f.text;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(kFast ? assignIdsOnePass(std::move(text), f.lists, 0, false)
-                                   : assignIds(std::move(text), f.lists, 0, false));
+    benchmark::DoNotOptimize(kOnePass ? assignIdsOnePass(std::move(text), f.lists, 0, false)
+                                      : assignIds(std::move(text), f.lists, 0, false));
   }
   perFileByte(state, f);
   state.counters["single_pass"] = takesSinglePass(f.text, f.lists.targets) ? 1 : 0;
@@ -141,16 +147,61 @@ void BM_CheckJoin(benchmark::State& state) {
   perFileByte(state, f);
 }
 
+// The code page check and the line ends in one pass, by each kernel of this
+// processor (0 the plain loop, 1 SSE2, 2 AVX2).
+void BM_Survey(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  const auto& kernels = bytes::availableSurveyKernels();
+  const auto index = static_cast<std::size_t>(state.range(0));
+  if (index >= kernels.size()) {
+    state.SkipWithError("this processor lacks the kernel");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(bytes::surveyBytes(f.bytes, kernels[index]));
+  perFileByte(state, f);
+}
+
+// The survey of a file of range(0) MiB (the benchmark's scenario repeated)
+// in range(1) parts side by side.
+void BM_SurveyParts(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  std::string bytes;
+  const auto size = static_cast<std::size_t>(state.range(0)) << 20;
+  while (bytes.size() < size) bytes += f.bytes;
+  bytes.resize(size);
+  const auto parts = static_cast<std::size_t>(state.range(1));
+  const bytes::SurveyKernel kernel = bytes::availableSurveyKernels().back();
+  for (auto _ : state) benchmark::DoNotOptimize(bytes::surveyBytes(bytes, kernel, parts));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+// The search of the spans over range(0) MiB of the scenario's text repeated,
+// in range(1) parts side by side.
+void BM_SpansParts(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  std::string text;
+  const auto size = static_cast<std::size_t>(state.range(0)) << 20;
+  while (text.size() < size) text += f.bytes;
+  text.resize(text.rfind('\n', size) + 1);
+  const auto parts = static_cast<std::size_t>(state.range(1));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bytes::wrappedSpans(text, f.byteLists.targets, f.namesApart, parts));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
 void BM_ScanBytes(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
-  for (auto _ : state) benchmark::DoNotOptimize(bytes::scanEvents(f.joinedText(), false));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bytes::scanEvents(f.lineText(), false, "\r\n"));
+  }
   perFileByte(state, f);
 }
 
 void BM_ChecksBytes(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bytes::findNameConflict(f.joinedText(), f.byteLists, false));
+    benchmark::DoNotOptimize(bytes::findNameConflict(f.lineText(), f.byteLists, false, "\r\n"));
   }
   perFileByte(state, f);
 }
@@ -158,7 +209,7 @@ void BM_ChecksBytes(benchmark::State& state) {
 void BM_SpansBytes(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bytes::wrappedSpans(f.joinedText(), f.byteLists.targets));
+    benchmark::DoNotOptimize(bytes::wrappedSpans(f.lineText(), f.byteLists.targets, f.namesApart));
   }
   perFileByte(state, f);
 }
@@ -205,6 +256,15 @@ void BM_FallBackKind(benchmark::State& state) {
 
 BENCHMARK(BM_Read)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckJoin)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Survey)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurveyParts)
+    ->ArgsProduct({{1, 2, 8, 32, 192}, {1, 2, 4, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpansParts)
+    ->ArgsProduct({{8, 32, 192}, {1, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChecksBytes)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpansBytes)->UseRealTime()->Unit(benchmark::kMillisecond);

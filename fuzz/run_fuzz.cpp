@@ -66,11 +66,13 @@ bool holdsTemporaries(const fs::path& path) {
   return false;
 }
 
-// Without targets the new file is the scenario with its line ends made CR LF.
+// Without targets the new file is the scenario with its line ends made CR LF,
+// or LF for a file read at LF.
 void checkUnrenamedOutput(std::string_view scenario, const std::string& output) {
-  const ScenarioText text = decodeScenario(scenario);
+  const LineEnds ends = lineEndsOf(scenario);
+  const ScenarioText text = decodeScenario(scenario, ends);
   if (scanConditionalEvents(text, true).targets.empty()) {
-    FUZZ_CHECK(output == encodeScenario(text));
+    FUZZ_CHECK(output == encodeScenario(text, ends));
   }
 }
 

@@ -24,9 +24,6 @@ std::u16string joined(std::initializer_list<std::u16string_view> pieces) {
 
 std::u16string inBrackets(std::u16string_view text) { return joined({u"「", text, u"」"}); }
 
-constexpr std::u16string_view kLfOnly =
-    u"このファイルの行末は LF だけです。ルミタクは CR LF または CR で終わる行を読みます。";
-
 std::u16string count(std::size_t value) { return decimal(static_cast<long long>(value)); }
 
 std::u16string keptSubroutines(std::size_t kept) {
@@ -211,7 +208,6 @@ std::u16string summaryLine(const RunSummary& summary, bool dryRun) {
     line = dryRun ? u"条件イベントが見つからないため、IDは1つも変わりません。"
                   : u"条件イベントが見つからなかったため、IDは1つも変わっていません。";
   }
-  if (summary.lfOnlyLines) line += kLfOnly;
   return line;
 }
 

@@ -25,6 +25,8 @@ inline constexpr std::u16string_view kSuccessTail = u" です。";
 inline constexpr std::u16string_view kOutOfMemory =
     u"メモリが足りません。シナリオファイルが大きすぎる可能性があります。";
 inline constexpr std::u16string_view kInternalError = u"内部エラーが発生しました：";
+// After kInternalError: the two checks of the bytes disagree.
+inline constexpr std::u16string_view kChecksDisagree = u"バイト列の二つの確認が一致しません。";
 
 // The start number.
 std::u16string startNumberTooLarge(std::u16string_view text);

@@ -62,7 +62,7 @@ std::u16string describe(const std::exception& error) {
   return std::u16string(kInternalError) + std::u16string(what.begin(), what.end());
 }
 
-RunSummary summarize(const RewriteResult& result, bool lfOnlyLines) {
+RunSummary summarize(const RewriteResult& result) {
   RunSummary summary;
   summary.renumbered = result.plan.size();
   if (!result.plan.empty()) {
@@ -70,7 +70,6 @@ RunSummary summarize(const RewriteResult& result, bool lfOnlyLines) {
     summary.lastId = result.plan.back().newId;
   }
   summary.keptSubroutines = result.keptSubroutines;
-  summary.lfOnlyLines = lfOnlyLines;
   return summary;
 }
 
@@ -95,9 +94,6 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
     std::string scenario = request.scenarioBytes ? *request.scenarioBytes
                                                  : platform::readWholeFile(request.scenarioPath);
     const std::string original = request.checkOnly ? scenario : std::string();
-    // Without a CR, any LF was a line end that the read does not take.
-    const bool lfOnlyLines =
-        scenario.find('\r') == std::string::npos && scenario.find('\n') != std::string::npos;
     RewriteResult result = bytes::rewriteScenarioBytes(
         std::move(scenario),
         {.startNumber = startNumber, .replaceSubroutines = request.replaceSubroutines});
@@ -108,7 +104,7 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
     // Computed even when nothing is written, so that a run that would fail for its name fails.
     const std::filesystem::path outputPath =
         request.scenarioBytes ? std::filesystem::path() : outputPathFor(request.scenarioPath);
-    done.summary = summarize(result, lfOnlyLines);
+    done.summary = summarize(result);
     done.summary.unchanged = request.checkOnly && result.bytes == original;
     if (request.dryRun) {
       done.plan = std::move(result.plan);

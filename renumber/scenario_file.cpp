@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "renumber/bytes/scenario_lines.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/codec/cp932_names.h"
 #include "renumber/codec/utf8.h"
@@ -15,14 +16,16 @@
 namespace rumitaku {
 namespace {
 
+// The byte that ends a line, alone or (CR) before an LF.
+char lineEndByte(LineEnds ends) { return ends == LineEnds::Lf ? '\n' : '\r'; }
+
 // 1-based number of the line that holds the byte at offset. CR, LF and 0x01
 // are never trail bytes in code page 932, so counting raw bytes is safe.
-std::size_t lineOfByte(std::string_view bytes, std::size_t offset) {
-  std::size_t line = 1;
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (bytes[i] == '\r') ++line;
-  }
-  return line;
+std::size_t lineOfByte(std::string_view bytes, std::size_t offset, LineEnds ends) {
+  return static_cast<std::size_t>(std::count(bytes.begin(),
+                                             bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                                             lineEndByte(ends))) +
+         1;
 }
 
 std::size_t lineOfCharacter(std::u16string_view text, std::size_t index) {
@@ -36,17 +39,18 @@ std::u16string hexByte(unsigned char byte) {
   return {u'0', u'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
 }
 
-[[noreturn]] void failUndecodable(std::string_view bytes, std::size_t offset) {
+[[noreturn]] void failUndecodable(std::string_view bytes, std::size_t offset, LineEnds ends) {
   std::u16string shown = hexByte(static_cast<unsigned char>(bytes[offset]));
   if (offset + 1 < bytes.size()) {
     shown += u' ';
     shown += hexByte(static_cast<unsigned char>(bytes[offset + 1]));
   }
-  throw RenumberRefusal(undecodableBytes(lineOfByte(bytes, offset), shown, looksLikeUtf8(bytes)));
+  throw RenumberRefusal(
+      undecodableBytes(lineOfByte(bytes, offset, ends), shown, looksLikeUtf8(bytes)));
 }
 
-[[noreturn]] void failLineMarkByte(std::string_view bytes, std::size_t offset) {
-  throw RenumberRefusal(lineMarkByte(lineOfByte(bytes, offset)));
+[[noreturn]] void failLineMarkByte(std::string_view bytes, std::size_t offset, LineEnds ends) {
+  throw RenumberRefusal(lineMarkByte(lineOfByte(bytes, offset, ends)));
 }
 
 constexpr std::string_view kOutputSuffix = "_rnm.snr";
@@ -97,21 +101,25 @@ constexpr std::string_view kOutputSuffix = "_rnm.snr";
 
 constexpr std::size_t kCodecBlock = std::size_t{1} << 16;
 
-// Turns CR LF and lone CR into line marks in place, from the index from on,
+// Turns the line ends into line marks in place, from the index from on,
 // where the joined text so far ends. crBefore: the character before from was
 // a CR, so that an LF right at from is its partner. Returns whether the text
 // ends in a CR whose LF may still follow.
-bool joinLines(std::u16string& text, std::size_t from, bool crBefore) {
+bool joinLines(std::u16string& text, std::size_t from, bool crBefore, LineEnds ends) {
+  // A file read at LF holds no CR: each LF is a line end of its own.
+  const char16_t lineEnd = static_cast<char16_t>(lineEndByte(ends));
   std::size_t out = from;
   std::size_t in = from;
   if (crBefore && in < text.size() && text[in] == u'\n') ++in;
   bool endsInCr = false;
   for (; in < text.size(); ++in) {
-    if (text[in] != u'\r') {
+    if (text[in] != lineEnd) {
       text[out++] = text[in];
       continue;
     }
-    if (in + 1 == text.size()) {
+    if (lineEnd == u'\n') {
+      // Never a partner to wait for.
+    } else if (in + 1 == text.size()) {
       endsInCr = true;
     } else if (text[in + 1] == u'\n') {
       ++in;
@@ -124,10 +132,16 @@ bool joinLines(std::u16string& text, std::size_t from, bool crBefore) {
 
 }  // namespace
 
-ScenarioText decodeScenario(std::string_view bytes) {
+LineEnds lineEndsOf(std::string_view bytes) {
+  return bytes.find('\r') == std::string_view::npos && bytes.find('\n') != std::string_view::npos
+             ? LineEnds::Lf
+             : LineEnds::CrLf;
+}
+
+ScenarioText decodeScenario(std::string_view bytes, LineEnds ends) {
   if (const void* mark = std::memchr(bytes.data(), 0x01, bytes.size())) {
-    failLineMarkByte(bytes,
-                     static_cast<std::size_t>(static_cast<const char*>(mark) - bytes.data()));
+    failLineMarkByte(bytes, static_cast<std::size_t>(static_cast<const char*>(mark) - bytes.data()),
+                     ends);
   }
   ScenarioText text;
   text.reserve(bytes.size());
@@ -141,9 +155,9 @@ ScenarioText decodeScenario(std::string_view bytes) {
     while (end < bytes.size() && bytes[end - 1] != '\r' && bytes[end - 1] != '\n') ++end;
     const std::size_t joined = text.size();
     if (auto bad = decodeCp932(bytes.substr(done, end - done), text)) {
-      failUndecodable(bytes, done + *bad);
+      failUndecodable(bytes, done + *bad, ends);
     }
-    crBefore = joinLines(text, joined, crBefore);
+    crBefore = joinLines(text, joined, crBefore, ends);
     done = end;
   }
   // No empty line after a final terminator.
@@ -151,8 +165,9 @@ ScenarioText decodeScenario(std::string_view bytes) {
   return text;
 }
 
-std::string_view encodeScenarioInPlace(ScenarioText& text) {
+std::string_view encodeScenarioInPlace(ScenarioText& text, LineEnds ends) {
   if (text.empty()) return {};
+  const std::string_view lineEnd = bytes::lineEndOf(ends);
   const std::size_t count = text.size();
   // Two bytes for each character are enough, a line mark's CR LF included;
   // one more character holds the last CR LF.
@@ -172,29 +187,21 @@ std::string_view encodeScenarioInPlace(ScenarioText& text) {
       const std::size_t line = marksBefore + lineOfCharacter(chunk, *bad);
       throw RenumberFailure(unencodableCharacter(line));
     }
+    // Counted before the bytes go over the chunk's own memory.
+    marksBefore += static_cast<std::size_t>(std::count(chunk.begin(), chunk.end(), kLineMark));
     // The line mark encodes as the byte 0x01, which is never a trail byte.
-    const char* from = block.data();
-    const char* const end = block.data() + block.size();
-    for (const char* mark; (mark = static_cast<const char*>(std::memchr(
-                                from, 0x01, static_cast<std::size_t>(end - from)))) != nullptr;
-         from = mark + 1) {
-      std::memcpy(out + written, from, static_cast<std::size_t>(mark - from));
-      written += static_cast<std::size_t>(mark - from);
-      out[written++] = '\r';
-      out[written++] = '\n';
-      ++marksBefore;
-    }
-    std::memcpy(out + written, from, static_cast<std::size_t>(end - from));
-    written += static_cast<std::size_t>(end - from);
+    char* const end =
+        bytes::expandLineMarks(block.data(), block.data() + block.size(), lineEnd, out + written);
+    written = static_cast<std::size_t>(end - out);
   }
-  out[written++] = '\r';
-  out[written++] = '\n';
+  std::memcpy(out + written, lineEnd.data(), lineEnd.size());
+  written += lineEnd.size();
   return {out, written};
 }
 
-std::string encodeScenario(std::u16string_view text) {
+std::string encodeScenario(std::u16string_view text, LineEnds ends) {
   ScenarioText copy(text);
-  return std::string(encodeScenarioInPlace(copy));
+  return std::string(encodeScenarioInPlace(copy, ends));
 }
 
 ScenarioText readScenarioText(const std::filesystem::path& path) {

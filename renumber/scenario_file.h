@@ -9,19 +9,27 @@
 
 namespace rumitaku {
 
-// Decodes code page 932 and joins the lines with kLineMark. A line ends at
-// CR LF or a lone CR; a lone LF stays inside its line; no empty line follows a
-// final terminator. Throws RenumberFailure naming the line of a byte sequence
-// that is not code page 932, or of a byte 0x01 (it would pass for a line mark).
-ScenarioText decodeScenario(std::string_view bytes);
+// How the lines of a file end. CrLf: at CR LF or a lone CR, a lone LF being
+// text; Lf: at every LF, for a file that holds LF and no CR at all. The new
+// file's lines end as the scenario's were read: CR LF, or LF.
+enum class LineEnds { CrLf, Lf };
 
-// Each piece between line marks, encoded and followed by CR LF; the empty
-// text gives no bytes. Throws RenumberFailure for a character without a code.
-std::string encodeScenario(std::u16string_view text);
+LineEnds lineEndsOf(std::string_view bytes);
+
+// Decodes code page 932 and joins the lines with kLineMark; no empty line
+// follows a final line end. Throws RenumberFailure naming the line of a byte
+// sequence that is not code page 932, or of a byte 0x01 (it would pass for a
+// line mark).
+ScenarioText decodeScenario(std::string_view bytes, LineEnds ends = LineEnds::CrLf);
+
+// Each piece between line marks, encoded and followed by the line end; the
+// empty text gives no bytes. Throws RenumberFailure for a character without a
+// code.
+std::string encodeScenario(std::u16string_view text, LineEnds ends = LineEnds::CrLf);
 
 // The same bytes, written over the text's own memory, which they never
 // outgrow: no second buffer of the file's size. The text is spent.
-std::string_view encodeScenarioInPlace(ScenarioText& text);
+std::string_view encodeScenarioInPlace(ScenarioText& text, LineEnds ends = LineEnds::CrLf);
 
 ScenarioText readScenarioText(const std::filesystem::path& path);
 

@@ -54,7 +54,6 @@ struct RunSummary {
   std::u16string firstId;           // the first and last identifier given,
   std::u16string lastId;            // both empty when nothing was renumbered
   std::size_t keptSubroutines = 0;  // subroutines that kept their own names
-  bool lfOnlyLines = false;         // the file holds LF but no CR, so it read as one line
   bool unchanged = false;           // checkOnly: the result is byte for byte the scenario
 };
 

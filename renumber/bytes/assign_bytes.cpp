@@ -1,8 +1,10 @@
 #include "renumber/bytes/assign_bytes.h"
 
 #include <algorithm>
+#include <cstring>
 
-#include "renumber/bytes/code_walk.h"
+#include "renumber/bytes/name_search.h"
+#include "renumber/bytes/text_parts.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/numbering.h"
 #include "renumber/text/assign.h"
@@ -54,14 +56,27 @@ bool anyTargetTwice(const NameAutomaton& automaton, std::size_t targetCount) {
   return false;
 }
 
-// The occurrences in text order (the last byte and the target of each), and
-// byTarget[first[t] .. first[t + 1]) the indices of target t's, in text order.
+// The occurrences in text order (the last byte and the target of each), and,
+// once grouped, byTarget[first[t] .. first[t + 1]) the indices of target t's,
+// in text order.
 struct Occurrences {
   std::vector<std::uint32_t> ends;
   std::vector<std::uint32_t> targets;
   std::vector<std::uint32_t> first;
   std::vector<std::uint32_t> byTarget;
 };
+
+// byTarget and first from the occurrences in text order.
+void groupByTarget(Occurrences& result, std::size_t targetCount) {
+  result.first.assign(targetCount + 1, 0);
+  for (std::uint32_t target : result.targets) ++result.first[target + 1];
+  for (std::size_t t = 1; t <= targetCount; ++t) result.first[t] += result.first[t - 1];
+  std::vector<std::uint32_t> fill(result.first.begin(), result.first.end() - 1);
+  result.byTarget.resize(result.ends.size());
+  for (std::size_t k = 0; k < result.ends.size(); ++k) {
+    result.byTarget[fill[result.targets[k]]++] = static_cast<std::uint32_t>(k);
+  }
+}
 
 // The automaton knows the marker as one more name after the targets; nullopt
 // when the text holds it.
@@ -81,13 +96,144 @@ std::optional<Occurrences> findOccurrences(std::string_view text, const NameAuto
     result.targets.push_back(name);
   });
   if (holdsMarker) return std::nullopt;
-  result.first.assign(targetCount + 1, 0);
-  for (std::uint32_t target : result.targets) ++result.first[target + 1];
-  for (std::size_t t = 1; t <= targetCount; ++t) result.first[t] += result.first[t - 1];
-  std::vector<std::uint32_t> fill(result.first.begin(), result.first.end() - 1);
-  result.byTarget.resize(result.ends.size());
-  for (std::size_t k = 0; k < result.ends.size(); ++k) {
-    result.byTarget[fill[result.targets[k]]++] = static_cast<std::uint32_t>(k);
+  return result;
+}
+
+// The non-empty targets by their bytes. With no name inside another, at most
+// one target stands at any position: one look-up for each length with which
+// a target begins with the pair of bytes there.
+class TargetTable {
+ public:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  explicit TargetTable(const std::vector<std::string>& targets)
+      : targets_(targets), lengthsOfPair_(65536, 0) {
+    std::size_t slots = 16;
+    while (slots < 2 * targets.size()) slots *= 2;
+    slots_.assign(slots, kNone);
+    single_.fill(kNone);
+    lengths_.emplace_back();  // index 0: no target begins with the pair
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+      const std::string& name = targets[t];
+      if (name.empty()) continue;
+      if (!insert(static_cast<std::uint32_t>(t))) duplicates_ = true;
+      if (name.size() == 1) {
+        single_[static_cast<unsigned char>(name[0])] = static_cast<std::uint32_t>(t);
+        continue;
+      }
+      std::uint32_t& list = lengthsOfPair_[pairAt(name.data())];
+      if (list == 0) {
+        list = static_cast<std::uint32_t>(lengths_.size());
+        lengths_.emplace_back();
+      }
+      std::vector<std::uint32_t>& lengths = lengths_[list];
+      if (std::find(lengths.begin(), lengths.end(), name.size()) == lengths.end()) {
+        lengths.push_back(static_cast<std::uint32_t>(name.size()));
+      }
+    }
+  }
+
+  bool hasDuplicates() const { return duplicates_; }
+
+  // The target that stands at data[at..], or kNone.
+  std::uint32_t at(const char* data, std::size_t at, std::size_t size) const {
+    if (at + 1 < size) {
+      for (std::uint32_t length : lengths_[lengthsOfPair_[pairAt(data + at)]]) {
+        if (at + length > size) continue;
+        const std::uint32_t t = find(std::string_view(data + at, length));
+        if (t != kNone) return t;
+      }
+    }
+    return single_[static_cast<unsigned char>(data[at])];
+  }
+
+ private:
+  static unsigned pairAt(const char* bytes) {
+    return unsigned{static_cast<unsigned char>(bytes[0])} << 8 |
+           static_cast<unsigned char>(bytes[1]);
+  }
+
+  static std::uint64_t hashOf(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char byte : bytes) {
+      hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3ull;
+    }
+    return hash;
+  }
+
+  bool insert(std::uint32_t target) {
+    const std::string& name = targets_[target];
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hashOf(name) & mask;; slot = (slot + 1) & mask) {
+      if (slots_[slot] == kNone) {
+        slots_[slot] = target;
+        return true;
+      }
+      if (targets_[slots_[slot]] == name) return false;
+    }
+  }
+
+  std::uint32_t find(std::string_view bytes) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hashOf(bytes) & mask; slots_[slot] != kNone; slot = (slot + 1) & mask) {
+      if (targets_[slots_[slot]] == bytes) return slots_[slot];
+    }
+    return kNone;
+  }
+
+  const std::vector<std::string>& targets_;
+  std::vector<std::uint32_t> slots_;
+  std::vector<std::uint32_t> lengthsOfPair_;  // by pair: an index into lengths_
+  std::vector<std::vector<std::uint32_t>> lengths_;
+  std::array<std::uint32_t, 256> single_{};
+  bool duplicates_ = false;
+};
+
+// The occurrences starting in [from, to), from a character start, where no
+// name stands inside another: each target looked up where one may begin and
+// a character starts. Starts and ends then come in the same order. The
+// beginnings know the marker too: false when the part holds it.
+bool findOccurrencesIn(std::string_view text, std::size_t from, std::size_t to,
+                       const TargetTable& table, const NameBeginnings& beginnings,
+                       const std::vector<std::string>& targets, Occurrences& result) {
+  const std::string& marker = markerBytes();
+  // One byte beyond the part, for the pair a name begins with at its end.
+  const std::string_view view = text.substr(0, std::min(text.size(), to + 1));
+  const auto* const data = reinterpret_cast<const unsigned char*>(view.data());
+  BeginningFinder finder(beginnings, view);
+  CharStarts starts(view, from);
+  for (std::size_t at = from; at < to; ++at) {
+    at = finder.next(at);
+    if (at >= to || (at + 1 == view.size() && !beginnings.atLast(data[at]))) break;
+    if (!starts.at(at)) continue;
+    if (text.substr(at, marker.size()) == marker) return false;
+    const std::uint32_t target = table.at(text.data(), at, text.size());
+    if (target == TargetTable::kNone) continue;
+    result.ends.push_back(static_cast<std::uint32_t>(at + targets[target].size() - 1));
+    result.targets.push_back(target);
+  }
+  return true;
+}
+
+// The same over the whole text, in parts side by side; nullopt when the text
+// holds the marker.
+std::optional<Occurrences> findOccurrencesApart(std::string_view text, const TargetTable& table,
+                                                const NameBeginnings& beginnings,
+                                                const std::vector<std::string>& targets,
+                                                std::size_t parts) {
+  const std::vector<std::size_t> cuts = cutAfterLf(text, parts);
+  std::vector<Occurrences> found(cuts.size() - 1);
+  std::vector<std::uint8_t> sound(found.size(), 0);
+  forEachPart(found.size(), [&](std::size_t part) {
+    sound[part] = findOccurrencesIn(text, cuts[part], cuts[part + 1], table, beginnings, targets,
+                                    found[part]);
+  });
+  if (std::find(sound.begin(), sound.end(), 0) != sound.end()) return std::nullopt;
+  Occurrences result = std::move(found[0]);
+  for (std::size_t part = 1; part < found.size(); ++part) {
+    result.ends.insert(result.ends.end(), found[part].ends.begin(), found[part].ends.end());
+    result.targets.insert(result.targets.end(), found[part].targets.begin(),
+                          found[part].targets.end());
   }
   return result;
 }
@@ -123,6 +269,28 @@ std::vector<Span> claimSpans(std::size_t textSize, const std::vector<std::string
   return spans;
 }
 
+// Where no two occurrences overlap, which is the usual case, every one is
+// claimed; otherwise the targets claim theirs in list order.
+std::vector<Span> spansOf(std::size_t textSize, const std::vector<std::string>& targets,
+                          Occurrences& occurrences) {
+  const std::vector<std::uint32_t>& ends = occurrences.ends;
+  auto startOf = [&](std::size_t k) {
+    return ends[k] + 1 - static_cast<std::uint32_t>(targets[occurrences.targets[k]].size());
+  };
+  // In the order of their ends, two overlap only if two neighbours do.
+  bool overlap = false;
+  for (std::size_t k = 1; k < ends.size() && !overlap; ++k) overlap = startOf(k) <= ends[k - 1];
+  if (overlap) {
+    groupByTarget(occurrences, targets.size());
+    return claimSpans(textSize, targets, occurrences);
+  }
+  std::vector<Span> spans;
+  spans.reserve(ends.size());
+  for (std::size_t k = 0; k < ends.size(); ++k)
+    spans.push_back({startOf(k), occurrences.targets[k]});
+  return spans;
+}
+
 bool anySpansTouch(const std::vector<Span>& spans, const std::vector<std::string>& targets) {
   for (std::size_t k = 1; k < spans.size(); ++k) {
     if (spans[k - 1].start + targets[spans[k - 1].target].size() == spans[k].start) return true;
@@ -132,24 +300,34 @@ bool anySpansTouch(const std::vector<Span>& spans, const std::vector<std::string
 
 }  // namespace
 
-std::optional<std::vector<Span>> wrappedSpans(std::string_view joined,
-                                              const std::vector<std::string>& targets) {
-  if (joined.size() >= UINT32_MAX) return std::nullopt;
+std::optional<std::vector<Span>> wrappedSpans(std::string_view text,
+                                              const std::vector<std::string>& targets,
+                                              bool namesApart, std::size_t parts) {
+  if (text.size() >= UINT32_MAX) return std::nullopt;
   std::vector<std::u16string> codes;
   codes.reserve(targets.size() + 1);
   for (const std::string& target : targets) codes.push_back(codesOf(target));
   if (!targetsFitOnePass(codes)) return std::nullopt;
-  codes.push_back(markerCodes());
-  const NameAutomaton automaton(std::vector<std::u16string_view>(codes.begin(), codes.end()));
-  if (automaton.hasNameInsideName() || anyTargetTwice(automaton, targets.size())) {
-    return std::nullopt;
-  }
+  // Where a name may begin, the marker's beginning among them.
   std::vector<std::string_view> names(targets.begin(), targets.end());
   names.push_back(markerBytes());
-  const auto occurrences =
-      findOccurrences(joined, automaton, NameBeginnings(names), targets.size());
+  const NameBeginnings beginnings(names);
+  std::optional<Occurrences> occurrences;
+  if (namesApart) {
+    const TargetTable table(targets);
+    if (table.hasDuplicates()) return std::nullopt;
+    occurrences = findOccurrencesApart(text, table, beginnings, targets,
+                                       parts == 0 ? partsFor(text.size()) : parts);
+  } else {
+    codes.push_back(markerCodes());
+    const NameAutomaton automaton(std::vector<std::u16string_view>(codes.begin(), codes.end()));
+    if (automaton.hasNameInsideName() || anyTargetTwice(automaton, targets.size())) {
+      return std::nullopt;
+    }
+    occurrences = findOccurrences(text, automaton, beginnings, targets.size());
+  }
   if (!occurrences) return std::nullopt;
-  std::vector<Span> spans = claimSpans(joined.size(), targets, *occurrences);
+  std::vector<Span> spans = spansOf(text.size(), targets, *occurrences);
   if (anySpansTouch(spans, targets)) return std::nullopt;
   return spans;
 }

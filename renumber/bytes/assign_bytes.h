@@ -17,8 +17,12 @@ struct Span {
 
 // The spans in text order, under the conditions of assignIdsOnePass's single
 // pass (read on the characters the bytes spell); nullopt where they fail and
-// the single pass would not match the literal algorithm.
-std::optional<std::vector<Span>> wrappedSpans(std::string_view joined,
-                                              const std::vector<std::string>& targets);
+// the single pass would not match the literal algorithm. namesApart: no
+// target stands inside another, as the name checks found; then each name is
+// verified where it may begin instead of walking the name automaton, in that
+// many parts side by side (0: as many as pay for the text's size).
+std::optional<std::vector<Span>> wrappedSpans(std::string_view text,
+                                              const std::vector<std::string>& targets,
+                                              bool namesApart = false, std::size_t parts = 0);
 
 }  // namespace rumitaku::bytes

@@ -5,22 +5,26 @@
 #include <unordered_set>
 #include <vector>
 
-#include "renumber/bytes/code_walk.h"
+#include "renumber/bytes/name_search.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/messages.h"
 
 namespace rumitaku::bytes {
 namespace {
 
+std::u16string shownName(std::string_view name, std::string_view lineEnd) {
+  return toDisplayText(decodedText(joinedName(name, lineEnd)));
+}
+
 // Equal bytes are equal characters: the code page spells each character of
 // the decoded text one way.
 std::optional<std::u16string> findDuplicateName(const ByteEventLists& lists,
-                                                bool replaceSubroutines) {
+                                                bool replaceSubroutines, std::string_view lineEnd) {
   std::unordered_set<std::string_view> seen;
   auto check = [&](const std::vector<std::string>& names) -> std::optional<std::u16string> {
     for (std::string_view name : names) {
       if (name.empty()) continue;
-      if (!seen.insert(name).second) return duplicateEventName(toDisplayText(decodedText(name)));
+      if (!seen.insert(name).second) return duplicateEventName(shownName(name, lineEnd));
     }
     return std::nullopt;
   };
@@ -77,15 +81,16 @@ std::vector<std::uint32_t> firstContainingName(std::string_view text,
   return result;
 }
 
-std::optional<std::u16string> findNameInsideName(std::string_view text,
-                                                 const ByteEventLists& lists) {
+std::optional<std::u16string> findNameInsideName(std::string_view text, const ByteEventLists& lists,
+                                                 std::string_view lineEnd, bool& namesApart) {
   std::vector<std::u16string> codes;
   codes.reserve(lists.targets.size() + lists.subroutines.size());
   for (const std::string& name : lists.targets) codes.push_back(codesOf(name));
   for (const std::string& name : lists.subroutines) codes.push_back(codesOf(name));
   const NameAutomaton automaton(std::vector<std::u16string_view>(codes.begin(), codes.end()));
   // The usual case, decided by the names alone, without reading the text.
-  if (!automaton.hasNameInsideName()) return std::nullopt;
+  namesApart = !automaton.hasNameInsideName();
+  if (namesApart) return std::nullopt;
   std::vector<std::string_view> names(lists.targets.begin(), lists.targets.end());
   names.insert(names.end(), lists.subroutines.begin(), lists.subroutines.end());
   const std::vector<std::uint32_t> container =
@@ -97,18 +102,25 @@ std::optional<std::u16string> findNameInsideName(std::string_view text,
     const std::string& otherName = other < lists.targets.size()
                                        ? lists.targets[other]
                                        : lists.subroutines[other - lists.targets.size()];
-    return overlappingEventNames(toDisplayText(decodedText(lists.targets[t])),
-                                 toDisplayText(decodedText(otherName)));
+    return overlappingEventNames(shownName(lists.targets[t], lineEnd),
+                                 shownName(otherName, lineEnd));
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::u16string> findNameConflict(std::string_view joined, const ByteEventLists& lists,
-                                               bool replaceSubroutines) {
-  if (auto duplicate = findDuplicateName(lists, replaceSubroutines)) return duplicate;
-  return findNameInsideName(joined, lists);
+NameCheck checkNames(std::string_view text, const ByteEventLists& lists, bool replaceSubroutines,
+                     std::string_view lineEnd) {
+  NameCheck check;
+  check.warning = findDuplicateName(lists, replaceSubroutines, lineEnd);
+  if (!check.warning) check.warning = findNameInsideName(text, lists, lineEnd, check.namesApart);
+  return check;
+}
+
+std::optional<std::u16string> findNameConflict(std::string_view text, const ByteEventLists& lists,
+                                               bool replaceSubroutines, std::string_view lineEnd) {
+  return checkNames(text, lists, replaceSubroutines, lineEnd).warning;
 }
 
 }  // namespace rumitaku::bytes

@@ -9,8 +9,20 @@
 
 namespace rumitaku::bytes {
 
-// The warning findNameConflict gives for the decoded text and lists, or nullopt.
-std::optional<std::u16string> findNameConflict(std::string_view joined, const ByteEventLists& lists,
-                                               bool replaceSubroutines);
+struct NameCheck {
+  std::optional<std::u16string> warning;
+  // No name, target or subroutine, stands inside a different one.
+  bool namesApart = false;
+};
+
+// The warning findNameConflict gives for the decoded text and lists; the
+// text and the names end their lines in lineEnd.
+NameCheck checkNames(std::string_view text, const ByteEventLists& lists, bool replaceSubroutines,
+                     std::string_view lineEnd = kJoinedLineEnd);
+
+// The same warning alone, or nullopt.
+std::optional<std::u16string> findNameConflict(std::string_view text, const ByteEventLists& lists,
+                                               bool replaceSubroutines,
+                                               std::string_view lineEnd = kJoinedLineEnd);
 
 }  // namespace rumitaku::bytes

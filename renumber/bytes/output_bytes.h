@@ -18,7 +18,7 @@ struct Replacement {
 };
 
 // The joined text bytes[0, joined.size) with the replacements made, each line
-// followed by CR LF; the empty text gives no bytes. Assembled over the
+// followed by its line end (joined.ends); the empty text gives no bytes. Assembled over the
 // buffer's own memory whenever the room behind the joined text is enough.
 std::string assembleOutput(std::string buffer, const JoinedLines& joined,
                            const std::vector<Replacement>& replacements);

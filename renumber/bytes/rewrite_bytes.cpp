@@ -1,11 +1,13 @@
 #include "renumber/bytes/rewrite_bytes.h"
 
 #include "renumber/bytes/assign_bytes.h"
+#include "renumber/bytes/byte_survey.h"
 #include "renumber/bytes/char_walk.h"
 #include "renumber/bytes/name_check_bytes.h"
 #include "renumber/bytes/output_bytes.h"
 #include "renumber/bytes/scan_bytes.h"
 #include "renumber/bytes/scenario_lines.h"
+#include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/numbering.h"
 #include "renumber/scenario_file.h"
@@ -15,13 +17,41 @@
 namespace rumitaku::bytes {
 namespace {
 
-EventLists decodedLists(const ByteEventLists& lists) {
+EventLists decodedLists(const ByteEventLists& lists, std::string_view lineEnd) {
   EventLists decoded;
   decoded.targets.reserve(lists.targets.size());
-  for (const std::string& name : lists.targets) decoded.targets.push_back(decodedText(name));
-  for (const std::string& name : lists.subroutines)
-    decoded.subroutines.push_back(decodedText(name));
+  for (const std::string& name : lists.targets) {
+    decoded.targets.push_back(decodedText(joinedName(name, lineEnd)));
+  }
+  for (const std::string& name : lists.subroutines) {
+    decoded.subroutines.push_back(decodedText(joinedName(name, lineEnd)));
+  }
   return decoded;
+}
+
+// The text the run reads, in the buffer it was read into.
+struct ScenarioLines {
+  JoinedLines lines;         // the text is buffer[0, lines.size)
+  std::string_view lineEnd;  // how its lines end: kJoinedLineEnd where they were joined
+};
+
+// Where every line ends alike in CR LF, or in LF, the text keeps them and
+// the output writes them back as they were; otherwise the lines are joined.
+ScenarioLines readLines(std::string& bytes) {
+  const ByteSurvey survey = surveyBytes(bytes);
+  if (survey.stop != ByteSurvey::kNone) {
+    joinScenarioLines(bytes);  // throws the failure of the whole file
+    throw RenumberFailure(std::u16string(kInternalError) + std::u16string(kChecksDisagree));
+  }
+  const LineEnds ends = lineEndsOf(bytes);
+  if (ends == LineEnds::CrLf && !survey.crLfOnly) {
+    return {joinScenarioLines(bytes), kJoinedLineEnd};
+  }
+  const std::string_view lineEnd = lineEndOf(ends);
+  // No empty line after a final line end.
+  const std::size_t size =
+      bytes.size() - (std::string_view(bytes).ends_with(lineEnd) ? lineEnd.size() : 0);
+  return {{.size = size, .marks = 0, .ends = ends}, lineEnd};
 }
 
 std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
@@ -36,9 +66,13 @@ std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
 // The text decoded whole, assigned by the UTF-16 one-pass assignment (which
 // takes the literal algorithm where it must) and encoded again. Only here can
 // markers be left over, so only here are they counted.
-RewriteResult rewriteDecoded(std::string buffer, const JoinedLines& joined, const EventLists& lists,
+RewriteResult rewriteDecoded(std::string buffer, const ScenarioLines& read, const EventLists& lists,
                              const RewriteOptions& options) {
-  ScenarioText text = decodedText(std::string_view(buffer.data(), joined.size));
+  const JoinedLines& joined = read.lines;
+  // Lines that kept their own ends are joined while they are decoded.
+  ScenarioText text = read.lineEnd == kJoinedLineEnd
+                          ? decodedText(std::string_view(buffer.data(), joined.size))
+                          : decodeScenario(buffer, joined.ends);
   std::string().swap(buffer);
   const std::size_t markersBefore = countOccurrences(text, kMarker);
   AssignResult assigned =
@@ -48,7 +82,7 @@ RewriteResult rewriteDecoded(std::string buffer, const JoinedLines& joined, cons
   if (countOccurrences(assigned.text, kMarker) > markersBefore) {
     return {.warning = leftoverMarker(kMarker), .bytes = {}, .plan = {}};
   }
-  std::string bytes(encodeScenarioInPlace(assigned.text));
+  std::string bytes(encodeScenarioInPlace(assigned.text, joined.ends));
   return {.warning = std::nullopt,
           .bytes = std::move(bytes),
           .plan = std::move(assigned.plan),
@@ -58,17 +92,17 @@ RewriteResult rewriteDecoded(std::string buffer, const JoinedLines& joined, cons
 }  // namespace
 
 RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& options) {
-  const JoinedLines joined = joinScenarioLines(bytes);
+  const ScenarioLines read = readLines(bytes);
+  const JoinedLines& joined = read.lines;
   const std::string_view text(bytes.data(), joined.size);
-  const ByteEventLists lists = scanEvents(text, options.replaceSubroutines);
-  if (auto conflict = findNameConflict(text, lists, options.replaceSubroutines)) {
-    return {.warning = std::move(conflict), .bytes = {}, .plan = {}};
-  }
-  const EventLists decoded = decodedLists(lists);
+  const ByteEventLists lists = scanEvents(text, options.replaceSubroutines, read.lineEnd);
+  NameCheck check = checkNames(text, lists, options.replaceSubroutines, read.lineEnd);
+  if (check.warning) return {.warning = std::move(check.warning), .bytes = {}, .plan = {}};
+  const EventLists decoded = decodedLists(lists, read.lineEnd);
   auto plan = planIds(decoded, options.startNumber, options.replaceSubroutines);
   if (!plan) return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
-  const auto spans = wrappedSpans(text, lists.targets);
-  if (!spans) return rewriteDecoded(std::move(bytes), joined, decoded, options);
+  const auto spans = wrappedSpans(text, lists.targets, check.namesApart);
+  if (!spans) return rewriteDecoded(std::move(bytes), read, decoded, options);
   // With the single pass, no marker is in the text, in a target or in an
   // identifier, so none can be left over.
   const std::vector<std::string> ids = idBytes(*plan);

@@ -37,15 +37,18 @@ class Braces {
   std::size_t close_;
 };
 
-// Cut where replacing the headers by kBlockEnd and cutting at every
-// kBlockEnd would cut: neither overlaps itself or the other. kBlockEnd starts
-// with a tab, which is never a trail byte, so only the header, which starts
-// with a letter, needs the test of its first character.
-std::vector<std::string_view> cutAtSeams(std::string_view text) {
+// Cut where replacing the headers by the block end and cutting at every
+// block end would cut: neither overlaps itself or the other. The block end
+// starts with a tab, which is never a trail byte, so only the header, which
+// starts with a letter, needs the test of its first character.
+std::vector<std::string_view> cutAtSeams(std::string_view text, std::string_view lineEnd) {
   std::vector<std::string_view> pieces;
   if (text.empty()) return pieces;
-  constexpr std::size_t kBraceInBlockEnd = 2;
-  constexpr std::size_t kBraceInHeader = kSectionHeader.size() - 2;
+  const std::string header = std::string(kSectionHeader) + std::string(lineEnd);
+  const std::string blockEnd =
+      std::string(kBlockEnd) + std::string(lineEnd) + "\t}" + std::string(lineEnd);
+  constexpr std::size_t kBraceInBlockEnd = kBlockEnd.size() - 1;
+  constexpr std::size_t kBraceInHeader = kSectionHeader.size() - 1;
   static_assert(kBlockEnd[kBraceInBlockEnd] == '}' && kSectionHeader[kBraceInHeader] == '{');
   Braces braces(text);
   CharStarts headerStarts(text, 0);
@@ -54,14 +57,14 @@ std::vector<std::string_view> cutAtSeams(std::string_view text) {
     std::size_t seam = 0;
     std::size_t seamSize = 0;
     if (text[brace] == '}' && brace >= kBraceInBlockEnd &&
-        text.substr(brace - kBraceInBlockEnd, kBlockEnd.size()) == kBlockEnd) {
+        text.substr(brace - kBraceInBlockEnd, blockEnd.size()) == blockEnd) {
       seam = brace - kBraceInBlockEnd;
-      seamSize = kBlockEnd.size();
+      seamSize = blockEnd.size();
     } else if (text[brace] == '{' && brace >= kBraceInHeader &&
-               text.substr(brace - kBraceInHeader, kSectionHeader.size()) == kSectionHeader &&
+               text.substr(brace - kBraceInHeader, header.size()) == header &&
                headerStarts.at(brace - kBraceInHeader)) {
       seam = brace - kBraceInHeader;
-      seamSize = kSectionHeader.size();
+      seamSize = header.size();
     } else {
       continue;
     }
@@ -78,8 +81,13 @@ bool isConditionalEvent(std::string_view piece) {
 }
 
 // The start of the character that ends right before position, a character
-// start after the piece's first one.
-std::size_t previousCharStart(std::string_view piece, std::size_t position) {
+// start after the piece's first one; a line end counts as one character, as
+// the line mark it stands for.
+std::size_t previousCharStart(std::string_view piece, std::size_t position,
+                              std::string_view lineEnd) {
+  if (position >= lineEnd.size() && piece.substr(position - lineEnd.size()).starts_with(lineEnd)) {
+    return position - lineEnd.size();
+  }
   if (position >= 2) {
     CharStarts starts(piece, 0);
     if (starts.at(position - 2) &&
@@ -92,11 +100,11 @@ std::size_t previousCharStart(std::string_view piece, std::size_t position) {
 
 // Everything before the character in front of the first brace, without tabs
 // and trimmed of blanks at both ends; neither byte is ever a trail byte.
-std::string eventName(std::string_view piece) {
+std::string eventName(std::string_view piece, std::string_view lineEnd) {
   const std::size_t brace = findAtCharStart(piece, "{");
   if (brace == 0) throw RenumberFailure(std::u16string(kNameStartsWithBrace));
   std::string name;
-  for (char c : piece.substr(0, previousCharStart(piece, brace))) {
+  for (char c : piece.substr(0, previousCharStart(piece, brace, lineEnd))) {
     if (c != '\t') name.push_back(c);
   }
   const std::size_t first = name.find_first_not_of(' ');
@@ -107,11 +115,12 @@ std::string eventName(std::string_view piece) {
 
 }  // namespace
 
-ByteEventLists scanEvents(std::string_view joined, bool replaceSubroutines) {
+ByteEventLists scanEvents(std::string_view text, bool replaceSubroutines,
+                          std::string_view lineEnd) {
   ByteEventLists lists;
-  for (std::string_view piece : cutAtSeams(joined)) {
+  for (std::string_view piece : cutAtSeams(text, lineEnd)) {
     if (!isConditionalEvent(piece)) continue;
-    std::string name = eventName(piece);
+    std::string name = eventName(piece, lineEnd);
     if (containsAtCharStart(piece, kSubroutineMark)) {
       lists.subroutines.push_back(name);
       if (replaceSubroutines) lists.targets.push_back(std::move(name));
@@ -120,6 +129,21 @@ ByteEventLists scanEvents(std::string_view joined, bool replaceSubroutines) {
     }
   }
   return lists;
+}
+
+std::string joinedName(std::string_view name, std::string_view lineEnd) {
+  std::string joined;
+  joined.reserve(name.size());
+  // CR and LF are never second bytes: a line end is found on the raw bytes.
+  for (std::size_t at = 0; at < name.size();) {
+    if (name.substr(at).starts_with(lineEnd)) {
+      joined += kJoinedLineEnd;
+      at += lineEnd.size();
+    } else {
+      joined += name[at++];
+    }
+  }
+  return joined;
 }
 
 }  // namespace rumitaku::bytes

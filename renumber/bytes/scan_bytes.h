@@ -8,8 +8,13 @@
 
 namespace rumitaku::bytes {
 
-inline constexpr std::string_view kSectionHeader = "ConditionalEvent {\x01";
-inline constexpr std::string_view kBlockEnd = "\t\t}\x01\t}\x01";
+// The line end in the text the scan reads: the line mark 0x01 of joined
+// lines, or the file's own CR LF or LF where every line ends so. A name is
+// given as the text spells it.
+inline constexpr std::string_view kJoinedLineEnd = "\x01";
+
+inline constexpr std::string_view kSectionHeader = "ConditionalEvent {";  // and a line end
+inline constexpr std::string_view kBlockEnd = "\t\t}";  // a line end, "\t}", a line end
 inline constexpr std::string_view kEventTest1 = "Condition {";
 inline constexpr std::string_view kEventTest2 = "Logic";
 inline constexpr std::string_view kSubroutineMark = "SubRoutine\t: YES";
@@ -21,6 +26,10 @@ struct ByteEventLists {
 };
 
 // The lists scanConditionalEvents gives for the decoded text, and its failure.
-ByteEventLists scanEvents(std::string_view joined, bool replaceSubroutines);
+ByteEventLists scanEvents(std::string_view text, bool replaceSubroutines,
+                          std::string_view lineEnd = kJoinedLineEnd);
+
+// The name as the joined text would spell it: each line end one 0x01.
+std::string joinedName(std::string_view name, std::string_view lineEnd);
 
 }  // namespace rumitaku::bytes

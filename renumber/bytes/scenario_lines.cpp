@@ -22,16 +22,17 @@ std::uint64_t equalBytes(std::uint64_t word, unsigned char byte) {
 }
 
 // Whether the word may hold a byte the join must look at: one that may lead
-// a pair, a CR or a 0x01.
-bool needsCare(std::uint64_t word) {
-  return ((word & kHighs) | equalBytes(word, '\r') | equalBytes(word, kLineMarkByte)) != 0;
+// a pair, the byte that ends a line (CR, or LF in a file without CR) or a 0x01.
+bool needsCare(std::uint64_t word, char lineEnd) {
+  return ((word & kHighs) | equalBytes(word, static_cast<unsigned char>(lineEnd)) |
+          equalBytes(word, kLineMarkByte)) != 0;
 }
 
-// CR is never a trail byte, so counting raw bytes gives the line.
-std::size_t crsIn(const char* from, const char* to) {
+// CR and LF are never trail bytes, so counting raw bytes gives the line.
+std::size_t lineEndsIn(const char* from, const char* to, char lineEnd) {
   std::size_t count = 0;
   while ((from = static_cast<const char*>(
-              std::memchr(from, '\r', static_cast<std::size_t>(to - from)))) != nullptr) {
+              std::memchr(from, lineEnd, static_cast<std::size_t>(to - from)))) != nullptr) {
     ++count;
     ++from;
   }
@@ -44,14 +45,15 @@ std::u16string hexByte(unsigned char byte) {
 }
 
 // The failure for the bytes from read on, where the join stopped; the joined
-// bytes before write hold one 0x01 for each of the first marks CRs. A 0x01
-// anywhere comes first; then the byte at read, which starts no character.
+// bytes before write hold one 0x01 for each of the first marks line ends. A
+// 0x01 anywhere comes first; then the byte at read, which starts no character.
 [[noreturn]] void failAt(char* data, std::size_t write, std::size_t read, std::size_t size,
-                         std::size_t marks) {
+                         const JoinedLines& joined) {
   const char* const rest = data + read;
   if (const void* mark = std::memchr(rest, kLineMarkByte, size - read)) {
     const char* const at = static_cast<const char*>(mark);
-    throw RenumberRefusal(lineMarkByte(1 + marks + crsIn(rest, at)));
+    const char lineEnd = joined.ends == LineEnds::Lf ? '\n' : '\r';
+    throw RenumberRefusal(lineMarkByte(1 + joined.marks + lineEndsIn(rest, at, lineEnd)));
   }
   std::u16string shown = hexByte(static_cast<unsigned char>(data[read]));
   if (read + 1 < size) {
@@ -62,36 +64,36 @@ std::u16string hexByte(unsigned char byte) {
   // end and its 0x01 are both ASCII, and ASCII stands inside no UTF-8 sequence.
   std::memmove(data + write, rest, size - read);
   const bool utf8 = looksLikeUtf8(std::string_view(data, write + size - read));
-  throw RenumberRefusal(undecodableBytes(1 + marks, shown, utf8));
+  throw RenumberRefusal(undecodableBytes(1 + joined.marks, shown, utf8));
 }
 
 // Copies the next eight bytes when none of them needs a look of its own.
-bool copyPlainWord(char* data, std::size_t n, std::size_t& read, std::size_t& write) {
+bool copyPlainWord(char* data, std::size_t n, std::size_t& read, std::size_t& write, char lineEnd) {
   if (read + 8 > n) return false;
   std::uint64_t word = 0;
   std::memcpy(&word, data + read, 8);
-  if (needsCare(word)) return false;
+  if (needsCare(word, lineEnd)) return false;
   std::memcpy(data + write, &word, 8);
   read += 8;
   write += 8;
   return true;
 }
 
-// Checks and joins the character at read: a pair, a line end (CR LF or a lone
-// CR, which becomes one 0x01), or a single byte.
+// Checks and joins the character at read: a pair, a line end (CR LF, a lone
+// CR, or LF in a file without CR, which becomes one 0x01), or a single byte.
 void joinCharacter(const Cp932Bytes& classes, char* data, std::size_t n, std::size_t& read,
-                   std::size_t& write, JoinedLines& joined) {
+                   std::size_t& write, JoinedLines& joined, char lineEnd) {
   const auto* const in = reinterpret_cast<const unsigned char*>(data);
   const unsigned char byte = in[read];
   if (classes.isLead(byte)) {
     if (read + 1 == n || !classes.isPair(byte, in[read + 1])) {
-      failAt(data, write, read, n, joined.marks);
+      failAt(data, write, read, n, joined);
     }
     data[write++] = data[read++];
     data[write++] = data[read++];
-  } else if (byte == '\r') {
+  } else if (byte == static_cast<unsigned char>(lineEnd)) {
     ++read;
-    if (read < n && in[read] == '\n') ++read;
+    if (lineEnd == '\r' && read < n && in[read] == '\n') ++read;
     data[write++] = kLineMarkByte;
     ++joined.marks;
   } else if (byte == static_cast<unsigned char>(kLineMarkByte)) {
@@ -110,13 +112,15 @@ JoinedLines joinScenarioLines(std::string& bytes) {
   char* const data = bytes.data();
   const std::size_t n = bytes.size();
   JoinedLines joined;
+  joined.ends = lineEndsOf(bytes);
+  const char lineEnd = joined.ends == LineEnds::Lf ? '\n' : '\r';
   std::size_t read = 0;
   std::size_t write = 0;
   while (read < n) {
-    if (copyPlainWord(data, n, read, write)) continue;
+    if (copyPlainWord(data, n, read, write, lineEnd)) continue;
     // One character at a time to the end of the word, or a little beyond.
     const std::size_t end = read + 8 < n ? read + 8 : n;
-    while (read < end) joinCharacter(classes, data, n, read, write, joined);
+    while (read < end) joinCharacter(classes, data, n, read, write, joined, lineEnd);
   }
   // No empty line after a final line end; the file itself holds no 0x01.
   if (write > 0 && data[write - 1] == kLineMarkByte) {
@@ -125,6 +129,22 @@ JoinedLines joinScenarioLines(std::string& bytes) {
   }
   joined.size = write;
   return joined;
+}
+
+char* expandLineMarks(const char* from, const char* to, std::string_view lineEnd, char* out) {
+  for (const char* mark;
+       (mark = static_cast<const char*>(
+            std::memchr(from, kLineMarkByte, static_cast<std::size_t>(to - from)))) != nullptr;
+       from = mark + 1) {
+    const auto length = static_cast<std::size_t>(mark - from);
+    if (out != from) std::memmove(out, from, length);
+    out += length;
+    std::memcpy(out, lineEnd.data(), lineEnd.size());
+    out += lineEnd.size();
+  }
+  const auto length = static_cast<std::size_t>(to - from);
+  if (out != from) std::memmove(out, from, length);
+  return out + length;
 }
 
 }  // namespace rumitaku::bytes

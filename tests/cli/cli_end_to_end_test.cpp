@@ -28,6 +28,21 @@ TEST_F(CliTest, SuccessWritesTheFileAndReportsOnStdout) {
   EXPECT_EQ(readBytes(folder / "a.snr"), kScenario);
 }
 
+// A file saved with LF alone is renumbered as its CR LF twin and keeps LF.
+TEST_F(CliTest, LfLinesAreRenumberedAndStayLf) {
+  std::string lf(kScenario);
+  std::erase(lf, '\r');
+  rumitaku::test::writeBytes(folder / "lf.snr", lf);
+  ASSERT_EQ(run("--start 7 a.snr").status, 0);
+  const Result result = run("--start 7 lf.snr");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  std::string expected = readBytes(folder / "a_rnm.snr");
+  std::erase(expected, '\r');
+  EXPECT_EQ(readBytes(folder / "lf_rnm.snr"), expected);
+  EXPECT_NE(expected.find("\tCE_0008 {\n"), std::string::npos);
+}
+
 TEST_F(CliTest, StartWithEqualsAndLeadingZeros) {
   const Result result = run("--start=0012 a.snr");
   EXPECT_EQ(result.status, 0);

@@ -33,15 +33,12 @@ constexpr std::string_view kOnlySubroutine =
 
 constexpr std::string_view kNoSection = "Scenario {\r\n\tTitle : x\r\n}\r\n";
 
-// As a Linux tool or a checkout may leave it: the read sees one single line.
+// As a Linux tool or a checkout may leave it: read at LF, with no note.
 std::string lfOnly(std::string_view scenario) {
   std::string text(scenario);
-  for (std::size_t at; (at = text.find('\r')) != std::string::npos;) text.erase(at, 1);
+  std::erase(text, '\r');
   return text;
 }
-
-constexpr std::string_view kLfNote =
-    "このファイルの行末は LF だけです。ルミタクは CR LF または CR で終わる行を読みます。";
 
 struct SummaryRow {
   const char* name;
@@ -71,16 +68,12 @@ const SummaryRow kSummaryRows[] = {
      std::string(kSuccess) + "条件イベントが見つからなかったため、IDは1つも変わっていません。\n",
      ""},
     {"LfOnlyLines", lfOnly(kNoSection), "",
-     std::string(kSuccess) + "条件イベントが見つからなかったため、IDは1つも変わっていません。" +
-         std::string(kLfNote) + "\n",
+     std::string(kSuccess) + "条件イベントが見つからなかったため、IDは1つも変わっていません。\n",
      ""},
-    // Read as one line, the whole section is one piece that passes for an
-    // event named after the text before its first brace: the note is what
-    // tells the user why.
-    {"LfOnlyLinesWithAPieceTakenForAnEvent", lfOnly(kScenario), "",
+    {"LfOnlyLinesWithEvents", lfOnly(kWithSubroutine), "",
      std::string(kSuccess) +
-         "条件イベント 1 個を CE_0000 に振り直しました（名前をそのまま残したサブルーチン 0 個）。" +
-         std::string(kLfNote) + "\n",
+         "条件イベント 2 個を CE_0000〜CE_0002 に振り直しました（名前をそのまま残したサブルーチン "
+         "1 個）。\n",
      ""},
     // stdout keeps the two columns for scripts; the counts go to stderr.
     {"DryRun", std::string(kWithSubroutine), "--dry-run", "Open\tCE_0000\nClose\tCE_0002\n",
@@ -88,8 +81,9 @@ const SummaryRow kSummaryRows[] = {
      "個）。\n"},
     {"DryRunNoneFound", std::string(kNoSection), "--dry-run", "",
      "条件イベントが見つからないため、IDは1つも変わりません。\n"},
-    {"DryRunLfOnly", lfOnly(kNoSection), "--dry-run", "",
-     "条件イベントが見つからないため、IDは1つも変わりません。" + std::string(kLfNote) + "\n"},
+    {"DryRunLfOnly", lfOnly(kWithSubroutine), "--dry-run", "Open\tCE_0000\nClose\tCE_0002\n",
+     "条件イベント 2 個を CE_0000〜CE_0002 に振り直します（名前をそのまま残したサブルーチン 1 "
+     "個）。\n"},
 };
 
 class SummaryTest : public CliTest, public ::testing::WithParamInterface<SummaryRow> {};

@@ -14,7 +14,7 @@ using test::scenarioOf;
 using Kind = PipelineOutcome::Kind;
 
 struct CaseRow {
-  const char* name;
+  std::string name;
   std::string input;
   RewriteOptions options;
   Kind kind;
@@ -58,8 +58,12 @@ std::vector<CaseRow> caseRows() {
               kTwoRenumbered),
       written("MixedLineEnds", mixedLineEnds(kTwo), kTwoRenumbered),
       // One line: no header and no seam, a single piece named by its first brace.
-      written("LoneLfIsText", "ConditionalEvent {\n\tE1 {\n\t\tCondition {\n\t\tLogic\n",
-              "CE_0000 {\n\tE1 {\n\t\tCondition {\n\t\tLogic\n\r\n"),
+      written("LoneLfIsText", "ConditionalEvent {\n\tE1 {\n\t\tCondition {\n\t\tLogic\r",
+              "CE_0000 {\n\tE1 {\n\t\tCondition {\n\t\tLogic\r\n"),
+      // With no CR at all, every LF ends a line, and the output keeps LF;
+      // every row of CR LF lines below has its LF twin too.
+      written("LfLinesAndAnEmptyLine", "\n\n", "\n\n"),
+      written("LfOneEmptyLine", "\n", ""),
       written("NoFinalLineEnd", kTwo.substr(0, kTwo.size() - 2), kTwoRenumbered),
       written("ZeroBytes", "", ""),
       written("OneEmptyLine", "\r\n", ""),
@@ -108,6 +112,11 @@ std::vector<CaseRow> caseRows() {
                             "CE_0000 \x82\xe0\x83"
                             "EV"}}},
                          "\r\n", "CE_0000")),
+      // The line end before the brace is the character the name leaves out.
+      written("BraceOnALineOfItsOwn",
+              "ConditionalEvent {\r\n\tE1\r\n{\r\n\t\tCondition {\r\n\t\tLogic\r\n\tE1\r\n",
+              "ConditionalEvent {\r\n\tCE_0000\r\n{\r\n\t\tCondition "
+              "{\r\n\t\tLogic\r\n\tCE_0000\r\n"),
       written("NameIsTheLastByte",
               "ConditionalEvent {\r\n\tA {\r\n\t\tCondition {\r\n\t\tLogic\r\n\tA",
               "ConditionalEvent {\r\n\tCE_0000 {\r\n\t\tCondition {\r\n\t\tLogic\r\n\tCE_0000\r\n"),
@@ -224,10 +233,57 @@ std::vector<CaseRow> caseRows() {
               u"シナリオファイルの3行目に制御文字 0x01 "
               u"があります。\r\nこの文字を含むファイルは正しく処理"
               u"できません。"),
+      stopped(
+          "UndecodableBytesAtLf", Kind::Failure, "a\nb\n\x82\nc\n",
+          u"シナリオファイルの3行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
+          u"0x82 0x0A）があります。\r\n読めないバイトを別の文字に置き換えることはしないため、処理で"
+          u"きません。"),
+      stopped("ByteOneAfterLfLines", Kind::Failure, "a\nb\nc\x01\x85\x40",
+              u"シナリオファイルの3行目に制御文字 0x01 "
+              u"があります。\r\nこの文字を含むファイルは正しく処理"
+              u"できません。"),
+      stopped(
+          "Utf8HintOverLfLines", Kind::Failure, "ok\n\xe3\x81\x82\n",
+          u"シナリオファイルの2行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
+          u"0x82 0x0A）があります。\r\nこのファイルはUTF-8で保存されているようです。シフトJIS（コー"
+          u"ドページ932）で保存し直してください。"),
       stopped("EventNameMissing", Kind::Failure,
               "ConditionalEvent {\r\n{\r\n\t\tCondition {\r\n\t\tLogic\r\n",
               u"条件イベントの名前を読み取れません。名前の入るはずの行が「{」で始まっています。"),
   };
+}
+
+// Whether every line of the bytes ends in CR LF, and there is one at least.
+bool crLfLinesOnly(std::string_view bytes) {
+  std::size_t crs = 0;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const bool pairs = bytes[at] == '\r'   ? at + 1 < bytes.size() && bytes[at + 1] == '\n'
+                       : bytes[at] == '\n' ? at > 0 && bytes[at - 1] == '\r'
+                                           : true;
+    if (!pairs) return false;
+    if (bytes[at] == '\r') ++crs;
+  }
+  return crs > 0;
+}
+
+std::string withoutCr(std::string bytes) {
+  std::erase(bytes, '\r');
+  return bytes;
+}
+
+// The table, and for each written row of CR LF lines its twin with LF
+// alone: the output of the twin is the row's without CR.
+std::vector<CaseRow> caseRowsAndLfTwins() {
+  std::vector<CaseRow> rows = caseRows();
+  const std::size_t count = rows.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const CaseRow& row = rows[i];
+    if (row.kind != Kind::Written || !crLfLinesOnly(row.input)) continue;
+    CaseRow twin{row.name + "AtLf", withoutCr(row.input), row.options,
+                 Kind::Written,     withoutCr(row.bytes), {}};
+    rows.push_back(std::move(twin));
+  }
+  return rows;
 }
 
 struct PipelineCase {
@@ -242,7 +298,7 @@ void PrintTo(const PipelineCase& c, std::ostream* out) {
 std::vector<PipelineCase> everyPipelineAndCase() {
   std::vector<PipelineCase> cases;
   for (const reference::Pipeline& pipeline : reference::allPipelines()) {
-    for (CaseRow& row : caseRows()) cases.push_back({pipeline, std::move(row)});
+    for (CaseRow& row : caseRowsAndLfTwins()) cases.push_back({pipeline, std::move(row)});
   }
   return cases;
 }
@@ -261,7 +317,7 @@ TEST_P(PipelineCaseTest, GivesTheKnownOutcome) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<PipelineCase>& info) {
-  return std::string(info.param.row.name) + "_" + info.param.pipeline.name;
+  return info.param.row.name + "_" + info.param.pipeline.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PipelineCaseTest, ::testing::ValuesIn(everyPipelineAndCase()),

@@ -13,6 +13,9 @@ namespace rumitaku::test {
 class RandomScenario {
  public:
   explicit RandomScenario(std::uint32_t seed) : random_(seed) {}
+  // Every line ended by one of ends, drawn at random.
+  RandomScenario(std::uint32_t seed, std::vector<std::string> ends)
+      : random_(seed), ends_(std::move(ends)) {}
 
   std::string next() {
     std::string text;
@@ -37,10 +40,7 @@ class RandomScenario {
     return items[static_cast<std::size_t>(below(static_cast<int>(items.size())))];
   }
 
-  std::string lineEnd() {
-    static const std::vector<std::string> kEnds{"\r\n", "\r\n", "\r\n", "\r", "\n"};
-    return pick(kEnds);
-  }
+  std::string lineEnd() { return pick(ends_); }
 
   // Now and then a lead byte right before a fixed text, so that its first
   // letter becomes the second byte of a character.
@@ -115,6 +115,7 @@ class RandomScenario {
   }
 
   std::mt19937 random_;
+  std::vector<std::string> ends_{"\r\n", "\r\n", "\r\n", "\r", "\n"};
   std::vector<std::string> names_;
 };
 

@@ -13,7 +13,8 @@ namespace rumitaku::reference {
 
 RewriteResult rewriteScenarioText(std::string bytes, const RewriteOptions& options,
                                   Assignment assignment) {
-  ScenarioText text = decodeScenario(bytes);
+  const LineEnds ends = lineEndsOf(bytes);
+  ScenarioText text = decodeScenario(bytes, ends);
   std::string().swap(bytes);
   const EventLists lists = scanConditionalEvents(text, options.replaceSubroutines);
   if (auto conflict = findNameConflict(text, lists, options.replaceSubroutines)) {
@@ -32,7 +33,7 @@ RewriteResult rewriteScenarioText(std::string bytes, const RewriteOptions& optio
     return {.warning = std::move(leftover), .bytes = {}, .plan = {}};
   }
   return {.warning = std::nullopt,
-          .bytes = encodeScenario(result.text),
+          .bytes = encodeScenario(result.text, ends),
           .plan = std::move(result.plan)};
 }
 

@@ -1,4 +1,4 @@
-#include "renumber/bytes/code_walk.h"
+#include "renumber/bytes/name_search.h"
 
 namespace rumitaku::bytes {
 

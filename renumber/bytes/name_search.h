@@ -1,4 +1,5 @@
-// The name automaton driven by the characters of code page 932 bytes.
+// Finding names in code page 932 bytes: where one may begin, and the name
+// automaton driven by the characters from there.
 #pragma once
 
 #include <array>
