@@ -2,15 +2,14 @@
 
 #include "renumber/bytes/assign_bytes.h"
 #include "renumber/bytes/char_walk.h"
+#include "renumber/bytes/fall_back_bytes.h"
 #include "renumber/bytes/name_check_bytes.h"
 #include "renumber/bytes/output_bytes.h"
 #include "renumber/bytes/scan_bytes.h"
 #include "renumber/bytes/scenario_lines.h"
 #include "renumber/messages.h"
 #include "renumber/numbering.h"
-#include "renumber/scenario_file.h"
-#include "renumber/text/assign_one_pass.h"
-#include "renumber/text/text_search.h"
+#include "renumber/text/assign.h"
 
 namespace rumitaku::bytes {
 namespace {
@@ -33,25 +32,16 @@ std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
   return ids;
 }
 
-// The text decoded whole, assigned by the UTF-16 one-pass assignment (which
-// takes the literal algorithm where it must) and encoded again. Only here can
-// markers be left over, so only here are they counted.
-RewriteResult rewriteDecoded(std::string buffer, const JoinedLines& joined, const EventLists& lists,
-                             const RewriteOptions& options) {
-  ScenarioText text = decodedText(std::string_view(buffer.data(), joined.size));
-  std::string().swap(buffer);
-  const std::size_t markersBefore = countOccurrences(text, kMarker);
-  AssignResult assigned =
-      assignIdsOnePass(std::move(text), lists, options.startNumber, options.replaceSubroutines);
-  if (assigned.limitExceeded)
-    return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
-  if (countOccurrences(assigned.text, kMarker) > markersBefore) {
-    return {.warning = leftoverMarker(kMarker), .bytes = {}, .plan = {}};
-  }
-  std::string bytes(encodeScenarioInPlace(assigned.text));
+// Where the single pass does not apply: the marker and rewrite passes on the
+// bytes. Only here can markers be left over, so only here are they counted.
+RewriteResult rewriteFallingBack(std::string buffer, const JoinedLines& joined,
+                                 const ByteEventLists& lists, std::vector<IdAssignment> plan,
+                                 const RewriteOptions& options) {
+  auto bytes = rewriteFallBack(std::move(buffer), joined, lists.targets, idBytes(plan));
+  if (!bytes) return {.warning = leftoverMarker(kMarker), .bytes = {}, .plan = {}};
   return {.warning = std::nullopt,
-          .bytes = std::move(bytes),
-          .plan = std::move(assigned.plan),
+          .bytes = std::move(*bytes),
+          .plan = std::move(plan),
           .keptSubroutines = options.replaceSubroutines ? 0 : lists.subroutines.size()};
 }
 
@@ -68,7 +58,7 @@ RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& opti
   auto plan = planIds(decoded, options.startNumber, options.replaceSubroutines);
   if (!plan) return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
   const auto spans = wrappedSpans(text, lists.targets);
-  if (!spans) return rewriteDecoded(std::move(bytes), joined, decoded, options);
+  if (!spans) return rewriteFallingBack(std::move(bytes), joined, lists, std::move(*plan), options);
   // With the single pass, no marker is in the text, in a target or in an
   // identifier, so none can be left over.
   const std::vector<std::string> ids = idBytes(*plan);

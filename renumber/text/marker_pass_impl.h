@@ -225,6 +225,9 @@ std::size_t wrapOverText(BasicMarkedText<Units>& marked,
   InsertionPoints inserted(marked.text.size());
   for (std::size_t at : marked.markersAt) inserted.add(at);
   std::vector<std::size_t>& points = marked.markersAt;
+  // Room for every occurrence found, so that no growth doubles what the row holds.
+  points.reserve(points.size() + 2 * occurrences.ends.size());
+  marked.opens.reserve(marked.opens.size() + occurrences.ends.size());
   std::size_t sortedUpTo = points.size();
   auto claim = [&](std::size_t start, std::size_t end) {
     // Also rejects an overlap with the target's own earlier occurrence,

@@ -37,30 +37,33 @@ inline constexpr Index kLong =
 // A marker occurrence of the marked text: one still to be inserted before
 // text[at] (then gapStart == at), or one the text holds at at.
 struct Token {
-  std::size_t at;
-  std::size_t gapStart;  // where the gap after it starts in the text
+  Index at;
+  Index gapStart;  // where the gap after it starts in the text
 };
 
 // The tokens in the order of the marked text: inserted ones before the
 // character they precede, and the text's own occurrences that no insertion
 // splits (an inserted marker cannot be part of another occurrence).
+inline Token inserted(std::size_t at) { return {static_cast<Index>(at), static_cast<Index>(at)}; }
+
 template <class Units>
 std::vector<Token> findTokens(const BasicMarkedText<Units>& marked) {
-  std::vector<Token> tokens;
-  tokens.reserve(marked.markersAt.size());
   using View = typename Units::View;
   const View text = marked.text;
+  if (text.size() >= kNone) throw std::length_error("text too long");
+  std::vector<Token> tokens;
+  tokens.reserve(marked.markersAt.size() + marked.markersBefore);
   const View marker = Units::marker();
   auto point = marked.markersAt.begin();
   const auto points = marked.markersAt.end();
   const std::size_t none = View::npos;
   for (std::size_t at = marked.markerFree ? none : Units::find(text, marker, 0); at != none;
        at = Units::find(text, marker, at + marker.size())) {
-    for (; point != points && *point <= at; ++point) tokens.push_back({*point, *point});
+    for (; point != points && *point <= at; ++point) tokens.push_back(inserted(*point));
     if (point != points && *point < at + marker.size()) continue;
-    tokens.push_back({at, at + marker.size()});
+    tokens.push_back({static_cast<Index>(at), static_cast<Index>(at + marker.size())});
   }
-  for (; point != points; ++point) tokens.push_back({*point, *point});
+  for (; point != points; ++point) tokens.push_back(inserted(*point));
   if (tokens.size() >= kNone) throw std::length_error("too many markers");
   return tokens;
 }
@@ -154,14 +157,17 @@ class TokenRow {
  public:
   using View = typename Units::View;
 
-  // The old name and the new identifier of each assignment, in order.
-  TokenRow(const BasicMarkedText<Units>& marked, const std::vector<View>& names,
+  // The old name and the new identifier of each assignment, in order. Only
+  // the text of marked is kept (and must outlive the row); its markers and
+  // opens are spent, to keep the memory at the row's own.
+  TokenRow(BasicMarkedText<Units>& marked, const std::vector<View>& names,
            const std::vector<View>& ids)
       : text_(marked.text),
         names_(names),
         ids_(ids),
         tokens_(findTokens(marked)),
         pieces_(piecesOf<Units>(names)) {
+    std::vector<std::size_t>().swap(marked.markersAt);
     const std::size_t count = tokens_.size();
     next_.resize(count);
     prev_.resize(count);
@@ -176,7 +182,9 @@ class TokenRow {
       length_[k] = k + 1 < count ? clamped(tokens_[k + 1].at - tokens_[k].gapStart) : kLong;
     }
     prepareBuckets();
+    pool_.reserve(count);
     indexAll(marked.opens);
+    std::vector<std::pair<std::size_t, std::uint32_t>>().swap(marked.opens);
   }
 
   void replaceAllOf(std::size_t assignment) {
@@ -226,6 +234,23 @@ class TokenRow {
         visit(tokens_[k].at, tokens_[k].at, Units::marker());
       }
     }
+  }
+
+  // Frees what only the replacements need, once they are all made; what
+  // forEachPiece and remainingMarkers read stays.
+  void dropSearch() {
+    auto drop = [](auto& container) { std::decay_t<decltype(container)>().swap(container); };
+    drop(next_);
+    drop(prev_);
+    drop(length_);
+    drop(owned_);
+    drop(version_);
+    drop(ownedText_);
+    drop(head_);
+    drop(pool_);
+    drop(candidates_);
+    drop(taken_);
+    drop(joined_);
   }
 
   // The markers the output holds: tokens that no replacement removed.
