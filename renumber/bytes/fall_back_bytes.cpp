@@ -32,9 +32,11 @@ std::optional<std::string> rewriteFallBack(std::string bytes, const JoinedLines&
       replacements.push_back({copyTo, resumeAt - copyTo, piece});
     });
   }
-  // Markers written out for a replace-all hold no line mark.
-  const JoinedLines marks{.size = marked.text.size(), .marks = joined.marks};
-  return assembleOutput(std::move(marked.text), marks, replacements);
+  // Markers written out for a replace-all hold no line mark: only the size
+  // of the text can have changed.
+  JoinedLines lines = joined;
+  lines.size = marked.text.size();
+  return assembleOutput(std::move(marked.text), lines, replacements);
 }
 
 }  // namespace rumitaku::bytes

@@ -33,16 +33,17 @@ std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
 }
 
 // Where the single pass does not apply: the marker and rewrite passes on the
-// bytes. Only here can markers be left over, so only here are they counted.
+// bytes, the targets as they stand in the joined text. Only here can markers
+// be left over, so only here are they counted.
 RewriteResult rewriteFallingBack(std::string buffer, const JoinedLines& joined,
-                                 const ByteEventLists& lists, std::vector<IdAssignment> plan,
-                                 const RewriteOptions& options) {
-  auto bytes = rewriteFallBack(std::move(buffer), joined, lists.targets, idBytes(plan));
+                                 const std::vector<std::string>& targets,
+                                 std::vector<IdAssignment> plan, std::size_t keptSubroutines) {
+  auto bytes = rewriteFallBack(std::move(buffer), joined, targets, idBytes(plan));
   if (!bytes) return {.warning = leftoverMarker(kMarker), .bytes = {}, .plan = {}};
   return {.warning = std::nullopt,
           .bytes = std::move(*bytes),
           .plan = std::move(plan),
-          .keptSubroutines = options.replaceSubroutines ? 0 : lists.subroutines.size()};
+          .keptSubroutines = keptSubroutines};
 }
 
 }  // namespace
@@ -58,7 +59,9 @@ RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& opti
   auto plan = planIds(decoded, options.startNumber, options.replaceSubroutines);
   if (!plan) return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
   const auto spans = wrappedSpans(text, lists.targets);
-  if (!spans) return rewriteFallingBack(std::move(bytes), joined, lists, std::move(*plan), options);
+  const std::size_t kept = options.replaceSubroutines ? 0 : lists.subroutines.size();
+  if (!spans)
+    return rewriteFallingBack(std::move(bytes), joined, lists.targets, std::move(*plan), kept);
   // With the single pass, no marker is in the text, in a target or in an
   // identifier, so none can be left over.
   const std::vector<std::string> ids = idBytes(*plan);
