@@ -71,6 +71,8 @@ void forEachCharacter(typename Units::View name, Visit visit) {
 
 template <class Units>
 bool holdsMarkerCharacter(typename Units::View name) {
+  // Most names hold no unit of the marker at all.
+  if (name.find_first_of(Units::marker()) == Units::View::npos) return false;
   bool holds = false;
   forEachCharacter<Units>(name, [&](std::size_t at, std::size_t end) {
     holds = holds || isMarkerCharacter<Units>(name.substr(at, end - at));
