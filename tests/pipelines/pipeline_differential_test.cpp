@@ -17,8 +17,10 @@ namespace {
 using reference::PipelineOutcome;
 
 // The literal pipeline makes a pass over the text for each target and
-// identifier: three hundred events keep the four kinds within a second.
-constexpr int kGeneratedEvents = 300;
+// identifier: two hundred events (some 90,000 characters, more than a block
+// of the UTF-16 codec) keep the four kinds within a second, or a few seconds
+// under the sanitizers.
+constexpr int kGeneratedEvents = 200;
 
 // Whether the UTF-16 assignment would take its single pass here.
 bool singlePass(const std::string& bytes, bool replaceSubroutines) {
