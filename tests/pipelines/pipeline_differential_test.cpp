@@ -17,7 +17,7 @@ namespace {
 using reference::PipelineOutcome;
 
 // The literal pipeline makes a pass over the text for each target and
-// identifier: two hundred events (some 90,000 characters, more than a block
+// identifier: two hundred events (some 85,000 characters, more than a block
 // of the UTF-16 codec) keep the four kinds within a second, or a few seconds
 // under the sanitizers.
 constexpr int kGeneratedEvents = 200;
