@@ -23,6 +23,8 @@ inline constexpr std::u16string_view kSuccessTail = u" です。";
 inline constexpr std::u16string_view kOutOfMemory =
     u"メモリが足りません。シナリオファイルが大きすぎる可能性があります。";
 inline constexpr std::u16string_view kInternalError = u"内部エラーが発生しました：";
+inline constexpr std::u16string_view kScenarioTooLarge =
+    u"シナリオファイルが大きすぎるため（4 GiB 以上）、処理できません。";
 
 // The start number.
 std::u16string startNumberTooLarge(std::u16string_view text);

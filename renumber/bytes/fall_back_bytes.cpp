@@ -1,9 +1,12 @@
 #include "renumber/bytes/fall_back_bytes.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "renumber/bytes/cp932_units.h"
 #include "renumber/bytes/output_bytes.h"
+#include "renumber/failure.h"
+#include "renumber/messages.h"
 #include "renumber/text/marker_pass_impl.h"
 #include "renumber/text/rewrite_pass_impl.h"
 
@@ -12,6 +15,8 @@ namespace rumitaku::bytes {
 std::optional<std::string> rewriteFallBack(std::string bytes, const JoinedLines& joined,
                                            const std::vector<std::string>& targets,
                                            const std::vector<std::string>& ids) {
+  // The rewrite pass keeps its positions in 32 bits, as the single pass does.
+  if (joined.size >= UINT32_MAX) throw RenumberFailure(std::u16string(kScenarioTooLarge));
   // The room behind the joined text stays in the string's capacity.
   bytes.resize(joined.size);
   BasicMarkedText<Cp932Units> marked =
