@@ -50,12 +50,13 @@ class InsertionPoints {
   std::vector<std::uint64_t> bits_;
 };
 
-// Every occurrence of every name, grouped by the first of the equal names and
-// in text order within each group: ends[first[n] .. first[n + 1]) are the
-// last units of name n's occurrences.
+// Every occurrence of every name: ends holds their last units in text order,
+// and byName[first[n] .. first[n + 1]) the indices in ends of the
+// occurrences of name n (the first of the equal names), in text order.
 struct Occurrences {
-  std::vector<std::size_t> first;
   std::vector<std::size_t> ends;
+  std::vector<std::size_t> first;
+  std::vector<std::size_t> byName;
 };
 
 // The nearest node on each node's failure chain, itself excluded, that ends a name.
@@ -73,23 +74,22 @@ Occurrences findOccurrences(typename Units::View text, const typename Units::Sea
                             std::size_t nameCount) {
   const NameAutomaton& automaton = search.automaton();
   const std::vector<NameAutomaton::Node> link = outputLinks(automaton);
-  std::vector<std::size_t> endAt;
+  Occurrences result;
   std::vector<std::uint32_t> nameOf;
   search.forEachState(text, [&](std::size_t i, NameAutomaton::Node state) {
     for (NameAutomaton::Node node = state; node != NameAutomaton::kRoot; node = link[node]) {
       const std::uint32_t name = automaton.nameAt(node);
       if (name == NameAutomaton::kNoName) continue;
-      endAt.push_back(i);
+      result.ends.push_back(i);
       nameOf.push_back(name);
     }
   });
-  Occurrences result;
   result.first.assign(nameCount + 1, 0);
   for (std::uint32_t name : nameOf) ++result.first[name + 1];
   for (std::size_t n = 1; n <= nameCount; ++n) result.first[n] += result.first[n - 1];
   std::vector<std::size_t> fill(result.first.begin(), result.first.end() - 1);
-  result.ends.resize(endAt.size());
-  for (std::size_t k = 0; k < endAt.size(); ++k) result.ends[fill[nameOf[k]]++] = endAt[k];
+  result.byName.resize(nameOf.size());
+  for (std::size_t k = 0; k < nameOf.size(); ++k) result.byName[fill[nameOf[k]]++] = k;
   return result;
 }
 
@@ -239,10 +239,36 @@ std::size_t wrapOverText(BasicMarkedText<Units>& marked,
     points.push_back(end);
     return true;
   };
+  // Claims of targets with no marker character are marked by occurrence and
+  // listed in text order (their ends' order) when the positions are next
+  // needed: spans that do not nest then come sorted, and need no sort.
+  constexpr std::uint32_t kUnclaimed = UINT32_MAX;
+  std::vector<std::uint32_t> claimedBy(occurrences.ends.size(), kUnclaimed);
+  bool anyUnlisted = false;
+  std::size_t opensSortedUpTo = marked.opens.size();
+  auto listClaims = [&] {
+    if (anyUnlisted) {
+      anyUnlisted = false;
+      for (std::size_t k = 0; k < claimedBy.size(); ++k) {
+        const std::uint32_t t = claimedBy[k];
+        if (t == kUnclaimed) continue;
+        claimedBy[k] = kUnclaimed;
+        const std::size_t end = occurrences.ends[k] + 1;
+        points.push_back(end - targets[t].size());
+        points.push_back(end);
+        marked.opens.emplace_back(end - targets[t].size(), t);
+      }
+    }
+    const auto middle = marked.opens.begin() + static_cast<std::ptrdiff_t>(opensSortedUpTo);
+    if (!std::is_sorted(middle, marked.opens.end())) std::sort(middle, marked.opens.end());
+    std::inplace_merge(marked.opens.begin(), middle, marked.opens.end());
+    opensSortedUpTo = marked.opens.size();
+  };
   auto sortPoints = [&] {
+    listClaims();
     if (sortedUpTo == points.size()) return;
     const auto middle = points.begin() + static_cast<std::ptrdiff_t>(sortedUpTo);
-    std::sort(middle, points.end());
+    if (!std::is_sorted(middle, points.end())) std::sort(middle, points.end());
     std::inplace_merge(points.begin(), middle, points.end());
     sortedUpTo = points.size();
   };
@@ -263,14 +289,22 @@ std::size_t wrapOverText(BasicMarkedText<Units>& marked,
     if (node == NameAutomaton::kRoot) continue;  // an empty name wraps nothing
     const std::uint32_t group = automaton.nameAt(node);
     for (std::size_t k = occurrences.first[group]; k < occurrences.first[group + 1]; ++k) {
-      const std::size_t start = occurrences.ends[k] + 1 - target.size();
-      if (claim(start, start + target.size())) {
-        marked.opens.emplace_back(start, static_cast<std::uint32_t>(t));
+      const std::size_t occurrence = occurrences.byName[k];
+      const std::size_t start = occurrences.ends[occurrence] + 1 - target.size();
+      if (claimedBy[occurrence] != kUnclaimed) {
+        // An equal name claimed it already: listed here, sorted with the rest.
+        if (claim(start, start + target.size())) {
+          marked.opens.emplace_back(start, static_cast<std::uint32_t>(t));
+        }
+      } else if (!inserted.anyInside(start, start + target.size())) {
+        inserted.add(start);
+        inserted.add(start + target.size());
+        claimedBy[occurrence] = static_cast<std::uint32_t>(t);
+        anyUnlisted = true;
       }
     }
   }
   sortPoints();
-  std::sort(marked.opens.begin(), marked.opens.end());
   return targets.size();
 }
 
