@@ -35,9 +35,9 @@ std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
 // Where the single pass does not apply: the marker and rewrite passes on the
 // bytes, the targets as they stand in the joined text. Only here can markers
 // be left over, so only here are they counted.
-RewriteResult rewriteFallingBack(std::string buffer, const JoinedLines& joined,
-                                 const std::vector<std::string>& targets,
-                                 std::vector<IdAssignment> plan, std::size_t keptSubroutines) {
+RewriteResult offTheSinglePass(std::string buffer, const JoinedLines& joined,
+                               const std::vector<std::string>& targets,
+                               std::vector<IdAssignment> plan, std::size_t keptSubroutines) {
   auto bytes = rewriteFallBack(std::move(buffer), joined, targets, idBytes(plan));
   if (!bytes) return {.warning = leftoverMarker(kMarker), .bytes = {}, .plan = {}};
   return {.warning = std::nullopt,
@@ -61,7 +61,7 @@ RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& opti
   const auto spans = wrappedSpans(text, lists.targets);
   const std::size_t kept = options.replaceSubroutines ? 0 : lists.subroutines.size();
   if (!spans)
-    return rewriteFallingBack(std::move(bytes), joined, lists.targets, std::move(*plan), kept);
+    return offTheSinglePass(std::move(bytes), joined, lists.targets, std::move(*plan), kept);
   // With the single pass, no marker is in the text, in a target or in an
   // identifier, so none can be left over.
   const std::vector<std::string> ids = idBytes(*plan);
