@@ -196,6 +196,99 @@ bool meetsInsertedMarkers(const BasicMarkedText<Units>& marked, typename Units::
   return false;
 }
 
+// Sorts what was appended to items since sortedUpTo and merges it with the
+// sorted part before it; a part appended in order costs no sort.
+template <class Item>
+void settleSorted(std::vector<Item>& items, std::size_t& sortedUpTo) {
+  if (sortedUpTo == items.size()) return;
+  const auto middle = items.begin() + static_cast<std::ptrdiff_t>(sortedUpTo);
+  if (!std::is_sorted(middle, items.end())) std::sort(middle, items.end());
+  std::inplace_merge(items.begin(), middle, items.end());
+  sortedUpTo = items.size();
+}
+
+// The spans wrapped so far: their insertion points, the marked text's
+// markersAt and opens. Claims of names with no marker character are marked
+// by occurrence and listed in text order (their ends' order) when the
+// positions are next needed: spans that do not nest then come sorted.
+template <class Units>
+class Claims {
+ public:
+  Claims(BasicMarkedText<Units>& marked, const Occurrences& occurrences,
+         const std::vector<typename Units::String>& targets)
+      : marked_(marked),
+        occurrences_(occurrences),
+        targets_(targets),
+        inserted_(marked.text.size()),
+        claimedBy_(occurrences.ends.size(), kUnclaimed),
+        pointsSorted_(marked.markersAt.size()),
+        opensSorted_(marked.opens.size()) {
+    for (std::size_t at : marked.markersAt) inserted_.add(at);
+    // Room for every occurrence found, so that no growth doubles what the row holds.
+    marked.markersAt.reserve(marked.markersAt.size() + 2 * occurrences.ends.size());
+    marked.opens.reserve(marked.opens.size() + occurrences.ends.size());
+  }
+
+  // A span found by search; rejected where an insertion point lies inside,
+  // also that of the target's own earlier occurrence, whose end then does.
+  bool claim(std::size_t start, std::size_t end) {
+    if (inserted_.anyInside(start, end)) return false;
+    inserted_.add(start);
+    inserted_.add(end);
+    marked_.markersAt.push_back(start);
+    marked_.markersAt.push_back(end);
+    return true;
+  }
+
+  // The occurrence (its index in occurrences.ends) of target t, a name with
+  // no marker character.
+  void claimOccurrence(std::size_t occurrence, std::uint32_t t) {
+    const std::size_t end = occurrences_.ends[occurrence] + 1;
+    const std::size_t start = end - targets_[t].size();
+    if (claimedBy_[occurrence] != kUnclaimed) {
+      // An equal name claimed it already: listed now, sorted with the rest.
+      if (claim(start, end)) marked_.opens.emplace_back(start, t);
+    } else if (!inserted_.anyInside(start, end)) {
+      inserted_.add(start);
+      inserted_.add(end);
+      claimedBy_[occurrence] = t;
+      anyUnlisted_ = true;
+    }
+  }
+
+  // markersAt and opens complete and sorted.
+  void settle() {
+    if (anyUnlisted_) listClaims();
+    settleSorted(marked_.markersAt, pointsSorted_);
+    settleSorted(marked_.opens, opensSorted_);
+  }
+
+ private:
+  static constexpr std::uint32_t kUnclaimed = UINT32_MAX;
+
+  void listClaims() {
+    anyUnlisted_ = false;
+    for (std::size_t k = 0; k < claimedBy_.size(); ++k) {
+      const std::uint32_t t = claimedBy_[k];
+      if (t == kUnclaimed) continue;
+      claimedBy_[k] = kUnclaimed;
+      const std::size_t end = occurrences_.ends[k] + 1;
+      marked_.markersAt.push_back(end - targets_[t].size());
+      marked_.markersAt.push_back(end);
+      marked_.opens.emplace_back(end - targets_[t].size(), t);
+    }
+  }
+
+  BasicMarkedText<Units>& marked_;
+  const Occurrences& occurrences_;
+  const std::vector<typename Units::String>& targets_;
+  InsertionPoints inserted_;
+  std::vector<std::uint32_t> claimedBy_;  // the target of each occurrence claimed, unlisted
+  bool anyUnlisted_ = false;
+  std::size_t pointsSorted_;
+  std::size_t opensSorted_;
+};
+
 // Wraps the targets from `from` on while the marked text's own text can stay
 // as it is, from one search of it; returns the first target not wrapped: one
 // with a marker character that meets the markers to insert, or the end.
@@ -222,66 +315,17 @@ std::size_t wrapOverText(BasicMarkedText<Units>& marked,
   const std::uint32_t markerName = automaton.nameAt(markerNode);
   marked.markersBefore = occurrences.first[markerName + 1] - occurrences.first[markerName];
   marked.markerFree = marked.markersBefore == 0;
-  InsertionPoints inserted(marked.text.size());
-  for (std::size_t at : marked.markersAt) inserted.add(at);
-  std::vector<std::size_t>& points = marked.markersAt;
-  // Room for every occurrence found, so that no growth doubles what the row holds.
-  points.reserve(points.size() + 2 * occurrences.ends.size());
-  marked.opens.reserve(marked.opens.size() + occurrences.ends.size());
-  std::size_t sortedUpTo = points.size();
-  auto claim = [&](std::size_t start, std::size_t end) {
-    // Also rejects an overlap with the target's own earlier occurrence,
-    // whose end then lies inside this one.
-    if (inserted.anyInside(start, end)) return false;
-    inserted.add(start);
-    inserted.add(end);
-    points.push_back(start);
-    points.push_back(end);
-    return true;
-  };
-  // Claims of targets with no marker character are marked by occurrence and
-  // listed in text order (their ends' order) when the positions are next
-  // needed: spans that do not nest then come sorted, and need no sort.
-  constexpr std::uint32_t kUnclaimed = UINT32_MAX;
-  std::vector<std::uint32_t> claimedBy(occurrences.ends.size(), kUnclaimed);
-  bool anyUnlisted = false;
-  std::size_t opensSortedUpTo = marked.opens.size();
-  auto listClaims = [&] {
-    if (anyUnlisted) {
-      anyUnlisted = false;
-      for (std::size_t k = 0; k < claimedBy.size(); ++k) {
-        const std::uint32_t t = claimedBy[k];
-        if (t == kUnclaimed) continue;
-        claimedBy[k] = kUnclaimed;
-        const std::size_t end = occurrences.ends[k] + 1;
-        points.push_back(end - targets[t].size());
-        points.push_back(end);
-        marked.opens.emplace_back(end - targets[t].size(), t);
-      }
-    }
-    const auto middle = marked.opens.begin() + static_cast<std::ptrdiff_t>(opensSortedUpTo);
-    if (!std::is_sorted(middle, marked.opens.end())) std::sort(middle, marked.opens.end());
-    std::inplace_merge(marked.opens.begin(), middle, marked.opens.end());
-    opensSortedUpTo = marked.opens.size();
-  };
-  auto sortPoints = [&] {
-    listClaims();
-    if (sortedUpTo == points.size()) return;
-    const auto middle = points.begin() + static_cast<std::ptrdiff_t>(sortedUpTo);
-    if (!std::is_sorted(middle, points.end())) std::sort(middle, points.end());
-    std::inplace_merge(points.begin(), middle, points.end());
-    sortedUpTo = points.size();
-  };
+  Claims<Units> claims(marked, occurrences, targets);
   std::size_t n = 0;
   for (std::size_t t = from; t < targets.size(); ++t) {
     const View target = targets[t];
     if (holdsMarkerCharacter<Units>(target)) {
-      sortPoints();
+      claims.settle();
       if (meetsInsertedMarkers(marked, target)) return t;
       const View text = marked.text;
       for (std::size_t at = Units::find(text, target, 0); at != View::npos;
            at = Units::find(text, target, Units::charEnd(text, at))) {
-        claim(at, at + target.size());
+        claims.claim(at, at + target.size());
       }
       continue;
     }
@@ -289,22 +333,10 @@ std::size_t wrapOverText(BasicMarkedText<Units>& marked,
     if (node == NameAutomaton::kRoot) continue;  // an empty name wraps nothing
     const std::uint32_t group = automaton.nameAt(node);
     for (std::size_t k = occurrences.first[group]; k < occurrences.first[group + 1]; ++k) {
-      const std::size_t occurrence = occurrences.byName[k];
-      const std::size_t start = occurrences.ends[occurrence] + 1 - target.size();
-      if (claimedBy[occurrence] != kUnclaimed) {
-        // An equal name claimed it already: listed here, sorted with the rest.
-        if (claim(start, start + target.size())) {
-          marked.opens.emplace_back(start, static_cast<std::uint32_t>(t));
-        }
-      } else if (!inserted.anyInside(start, start + target.size())) {
-        inserted.add(start);
-        inserted.add(start + target.size());
-        claimedBy[occurrence] = static_cast<std::uint32_t>(t);
-        anyUnlisted = true;
-      }
+      claims.claimOccurrence(occurrences.byName[k], static_cast<std::uint32_t>(t));
     }
   }
-  sortPoints();
+  claims.settle();
   return targets.size();
 }
 
