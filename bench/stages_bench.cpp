@@ -232,8 +232,8 @@ void BM_AtomicWrite(benchmark::State& state) {
   perFileByte(state, f);
 }
 
-// The whole byte pipeline on each kind the single pass leaves to the UTF-16
-// assignment; index 0 is the common case.
+// The whole byte pipeline on each kind the single pass leaves to the marker
+// and rewrite passes; index 0 is the common case.
 void BM_FallBackKind(benchmark::State& state) {
   static std::map<int, std::string> files;
   const int kind = static_cast<int>(state.range(0));

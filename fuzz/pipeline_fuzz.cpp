@@ -23,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes = fuzz::asBytes(data + 1, size - 1);
   const RewriteOptions options{.startNumber = fuzz::kStartNumbers[data[0] & 7],
                                .replaceSubroutines = (data[0] & 8) != 0};
-  const auto& pipelines =
-      bytes.size() <= fuzz::kLiteralLimit ? reference::allPipelines() : reference::fastPipelines();
-  const reference::PipelineOutcome product = reference::outcomeOf(pipelines[0], bytes, options);
-  for (std::size_t i = 1; i < pipelines.size(); ++i) {
-    FUZZ_CHECK(reference::outcomeOf(pipelines[i], bytes, options) == product);
+  const reference::PipelineOutcome product =
+      reference::outcomeOf(reference::bytePipeline(), bytes, options);
+  FUZZ_CHECK(reference::outcomeOf(reference::onePassPipeline(), bytes, options) == product);
+  if (bytes.size() <= fuzz::kLiteralLimit) {
+    FUZZ_CHECK(reference::outcomeOf(reference::literalPipeline(), bytes, options) == product);
   }
   return 0;
 }

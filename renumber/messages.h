@@ -27,6 +27,8 @@ inline constexpr std::u16string_view kOutOfMemory =
 inline constexpr std::u16string_view kInternalError = u"内部エラーが発生しました：";
 // After kInternalError: the two checks of the bytes disagree.
 inline constexpr std::u16string_view kChecksDisagree = u"バイト列の二つの確認が一致しません。";
+inline constexpr std::u16string_view kScenarioTooLarge =
+    u"シナリオファイルが大きすぎるため（4 GiB 以上）、処理できません。";
 
 // The start number.
 std::u16string startNumberTooLarge(std::u16string_view text);

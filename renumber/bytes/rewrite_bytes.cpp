@@ -3,6 +3,7 @@
 #include "renumber/bytes/assign_bytes.h"
 #include "renumber/bytes/byte_survey.h"
 #include "renumber/bytes/char_walk.h"
+#include "renumber/bytes/fall_back_bytes.h"
 #include "renumber/bytes/name_check_bytes.h"
 #include "renumber/bytes/output_bytes.h"
 #include "renumber/bytes/scan_bytes.h"
@@ -10,9 +11,7 @@
 #include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/numbering.h"
-#include "renumber/scenario_file.h"
-#include "renumber/text/assign_one_pass.h"
-#include "renumber/text/text_search.h"
+#include "renumber/text/assign.h"
 
 namespace rumitaku::bytes {
 namespace {
@@ -63,30 +62,24 @@ std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
   return ids;
 }
 
-// The text decoded whole, assigned by the UTF-16 one-pass assignment (which
-// takes the literal algorithm where it must) and encoded again. Only here can
+// Where the single pass does not apply: the marker and rewrite passes on the
+// joined bytes, the targets as they stand there. Lines that kept their own
+// ends are joined first, since the passes read line marks. Only here can
 // markers be left over, so only here are they counted.
-RewriteResult rewriteDecoded(std::string buffer, const ScenarioLines& read, const EventLists& lists,
-                             const RewriteOptions& options) {
-  const JoinedLines& joined = read.lines;
-  // Lines that kept their own ends are joined while they are decoded.
-  ScenarioText text = read.lineEnd == kJoinedLineEnd
-                          ? decodedText(std::string_view(buffer.data(), joined.size))
-                          : decodeScenario(buffer, joined.ends);
-  std::string().swap(buffer);
-  const std::size_t markersBefore = countOccurrences(text, kMarker);
-  AssignResult assigned =
-      assignIdsOnePass(std::move(text), lists, options.startNumber, options.replaceSubroutines);
-  if (assigned.limitExceeded)
-    return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
-  if (countOccurrences(assigned.text, kMarker) > markersBefore) {
-    return {.warning = leftoverMarker(kMarker), .bytes = {}, .plan = {}};
-  }
-  std::string bytes(encodeScenarioInPlace(assigned.text, joined.ends));
+RewriteResult offTheSinglePass(std::string buffer, const ScenarioLines& read,
+                               const std::vector<std::string>& targets,
+                               std::vector<IdAssignment> plan, std::size_t keptSubroutines) {
+  const JoinedLines joined =
+      read.lineEnd == kJoinedLineEnd ? read.lines : joinScenarioLines(buffer);
+  std::vector<std::string> joinedTargets;
+  joinedTargets.reserve(targets.size());
+  for (const std::string& name : targets) joinedTargets.push_back(joinedName(name, read.lineEnd));
+  auto bytes = rewriteFallBack(std::move(buffer), joined, joinedTargets, idBytes(plan));
+  if (!bytes) return {.warning = leftoverMarker(kMarker), .bytes = {}, .plan = {}};
   return {.warning = std::nullopt,
-          .bytes = std::move(bytes),
-          .plan = std::move(assigned.plan),
-          .keptSubroutines = options.replaceSubroutines ? 0 : lists.subroutines.size()};
+          .bytes = std::move(*bytes),
+          .plan = std::move(plan),
+          .keptSubroutines = keptSubroutines};
 }
 
 }  // namespace
@@ -102,7 +95,9 @@ RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& opti
   auto plan = planIds(decoded, options.startNumber, options.replaceSubroutines);
   if (!plan) return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
   const auto spans = wrappedSpans(text, lists.targets, check.namesApart);
-  if (!spans) return rewriteDecoded(std::move(bytes), read, decoded, options);
+  const std::size_t kept = options.replaceSubroutines ? 0 : lists.subroutines.size();
+  if (!spans)
+    return offTheSinglePass(std::move(bytes), read, lists.targets, std::move(*plan), kept);
   // With the single pass, no marker is in the text, in a target or in an
   // identifier, so none can be left over.
   const std::vector<std::string> ids = idBytes(*plan);

@@ -8,8 +8,7 @@
 namespace rumitaku::bytes {
 
 // Checks and joins the lines, scans, checks the names, numbers and rewrites,
-// all on the bytes; decodes only names, and the whole text only where the
-// single pass would not match the literal algorithm.
+// all on the bytes; decodes only names.
 RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& options);
 
 }  // namespace rumitaku::bytes

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "renumber/shared_types.h"
+#include "renumber/text/text_units.h"
 
 namespace rumitaku {
 
-// A text with kMarker still to be inserted before the character at each of
+// A text with the marker still to be inserted before the unit at each of
 // markersAt (ascending; a point repeats for each marker, the size appends).
-struct MarkedText {
-  ScenarioText text;
+template <class Units>
+struct BasicMarkedText {
+  typename Units::String text;
   std::vector<std::size_t> markersAt;
   // What the marker pass knows and the rewrite pass need not find out again:
   // wrapped occurrences of targets with no marker character (position in the
@@ -21,7 +23,11 @@ struct MarkedText {
   // all), and that the text itself holds no marker.
   std::vector<std::pair<std::size_t, std::uint32_t>> opens;
   bool markerFree = false;
+  // The markers the text held before the pass, counted by wrapTargets.
+  std::size_t markersBefore = 0;
 };
+
+using MarkedText = BasicMarkedText<Utf16Units>;
 
 // The text after wrapping each target in kMarker, one replace-all per target
 // in list order, exactly as the literal assignment's first pass leaves it.

@@ -2,6 +2,7 @@
 // of the new file, or the warning, or the failure's description.
 #include <gtest/gtest.h>
 
+#include "renumber/bytes/char_walk.h"
 #include "tests/pipelines/scenario_builder.h"
 #include "tests/reference/pipelines.h"
 #include "tests/support/row_name.h"
@@ -13,6 +14,9 @@ using reference::PipelineOutcome;
 using test::scenarioOf;
 using Kind = PipelineOutcome::Kind;
 
+// Each old name's bytes with the identifier it gets, in the order of the targets.
+using Plan = std::vector<std::pair<std::string, std::string>>;
+
 struct CaseRow {
   std::string name;
   std::string input;
@@ -20,16 +24,18 @@ struct CaseRow {
   Kind kind;
   std::string bytes;       // when written
   std::u16string message;  // the warning or the failure's description
+  Plan plan;               // when written
 };
 
-CaseRow written(const char* name, std::string input, std::string bytes, int start = 0,
+CaseRow written(const char* name, std::string input, std::string bytes, Plan plan, int start = 0,
                 bool replace = false) {
-  return {name, std::move(input), {start, replace}, Kind::Written, std::move(bytes), {}};
+  return {name, std::move(input), {start, replace}, Kind::Written, std::move(bytes),
+          {},   std::move(plan)};
 }
 
 CaseRow stopped(const char* name, Kind kind, std::string input, std::u16string message,
                 int start = 0) {
-  return {name, std::move(input), {start, false}, kind, {}, std::move(message)};
+  return {name, std::move(input), {start, false}, kind, {}, std::move(message), {}};
 }
 
 // Every other line end of a CR LF scenario made a lone CR.
@@ -53,52 +59,59 @@ std::vector<CaseRow> caseRows() {
   return {
       // Line ends: CR LF and a lone CR end a line, a lone LF is text; the
       // output ends every line in CR LF.
-      written("CrLfLines", kTwo, kTwoRenumbered),
+      written("CrLfLines", kTwo, kTwoRenumbered, {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
       written("LoneCrLines", scenarioOf({{"E1", {"Next : E2"}}, {"E2", {"Back : E1"}}}, "\r"),
-              kTwoRenumbered),
-      written("MixedLineEnds", mixedLineEnds(kTwo), kTwoRenumbered),
+              kTwoRenumbered, {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
+      written("MixedLineEnds", mixedLineEnds(kTwo), kTwoRenumbered,
+              {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
       // One line: no header and no seam, a single piece named by its first brace.
       written("LoneLfIsText", "ConditionalEvent {\n\tE1 {\n\t\tCondition {\n\t\tLogic\r",
-              "CE_0000 {\n\tE1 {\n\t\tCondition {\n\t\tLogic\r\n"),
+              "CE_0000 {\n\tE1 {\n\t\tCondition {\n\t\tLogic\r\n",
+              {{"ConditionalEvent", "CE_0000"}}),
       // With no CR at all, every LF ends a line, and the output keeps LF;
       // every row of CR LF lines below has its LF twin too.
-      written("LfLinesAndAnEmptyLine", "\n\n", "\n\n"),
-      written("LfOneEmptyLine", "\n", ""),
-      written("NoFinalLineEnd", kTwo.substr(0, kTwo.size() - 2), kTwoRenumbered),
-      written("ZeroBytes", "", ""),
-      written("OneEmptyLine", "\r\n", ""),
-      written("LoneCrThenCrLf", "\r\r\n", "\r\n\r\n"),
-      written("TwoEmptyLines", "\r\n\r\n", "\r\n\r\n"),
+      written("LfLinesAndAnEmptyLine", "\n\n", "\n\n", {}),
+      written("LfOneEmptyLine", "\n", "", {}),
+      written("NoFinalLineEnd", kTwo.substr(0, kTwo.size() - 2), kTwoRenumbered,
+              {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
+      written("ZeroBytes", "", "", {}),
+      written("OneEmptyLine", "\r\n", "", {}),
+      written("LoneCrThenCrLf", "\r\r\n", "\r\n\r\n", {}),
+      written("TwoEmptyLines", "\r\n\r\n", "\r\n\r\n", {}),
       // Names longer than identifiers: the output is written over the bytes
       // read; shorter ones, or lone CRs, need room the buffer may not have.
       written("LongNamesInPlace",
               scenarioOf({{"EVENT_ONE", {"Next : EVENT_TWO"}}, {"EVENT_TWO", {"Back : EVENT_ONE"}}},
                          "\r\n", "EVENT_ONE"),
-              kTwoRenumbered),
+              kTwoRenumbered, {{"EVENT_ONE", "CE_0000"}, {"EVENT_TWO", "CE_0001"}}),
       written("LongNamesWithLoneCr",
               scenarioOf({{"EVENT_ONE", {"Next : EVENT_TWO"}}, {"EVENT_TWO", {"Back : EVENT_ONE"}}},
                          "\r", "EVENT_ONE"),
-              kTwoRenumbered),
+              kTwoRenumbered, {{"EVENT_ONE", "CE_0000"}, {"EVENT_TWO", "CE_0001"}}),
       written("ShortNameThenLongNames",
               scenarioOf(
                   {{"E1", {"Next : EVENT_TWO EVENT_TWO EVENT_TWO"}}, {"EVENT_TWO", {"Back : E1"}}}),
               scenarioOf({{"CE_0000", {"Next : CE_0001 CE_0001 CE_0001"}},
                           {"CE_0001", {"Back : CE_0000"}}},
-                         "\r\n", "CE_0000")),
+                         "\r\n", "CE_0000"),
+              {{"E1", "CE_0000"}, {"EVENT_TWO", "CE_0001"}}),
       // Bytes of ASCII that are the second byte of a two-byte character.
       written("NameWithTrailBackslash",
               scenarioOf({{"EV\x95\x5c", {"Next : EV\x95\x5c", "\x83\x5c\x94\x5c"}}}, "\r\n",
                          "EV\x95\x5c"),
-              scenarioOf({{"CE_0000", {"Next : CE_0000", "\x83\x5c\x94\x5c"}}}, "\r\n", "CE_0000")),
+              scenarioOf({{"CE_0000", {"Next : CE_0000", "\x83\x5c\x94\x5c"}}}, "\r\n", "CE_0000"),
+              {{"EV\x95\x5c", "CE_0000"}}),
       written("TrailBraceIsNoBrace",
               scenarioOf({{"EV\x83\x7b", {"\x83\x7d"}}}, "\r\n", "EV\x83\x7b"),
-              scenarioOf({{"CE_0000", {"\x83\x7d"}}}, "\r\n", "CE_0000")),
+              scenarioOf({{"CE_0000", {"\x83\x7d"}}}, "\r\n", "CE_0000"), {{"EV\x83{", "CE_0000"}}),
       written("CharacterBeforeTheBraceIsTwoBytes",
               "ConditionalEvent {\r\n\tAB\x95\x5c{\r\n\t\tCondition {\r\n\t\tLogic\r\n\tAB\r\n",
               "ConditionalEvent {\r\n\tCE_0000\x95\x5c{\r\n\t\tCondition "
-              "{\r\n\t\tLogic\r\n\tCE_0000\r\n"),
+              "{\r\n\t\tLogic\r\n\tCE_0000\r\n",
+              {{"AB", "CE_0000"}}),
       written("NameIsNoSecondByte", scenarioOf({{"A", {"\x83\x41 A \x83\x41"}}}, "\r\n", "A"),
-              scenarioOf({{"CE_0000", {"\x83\x41 CE_0000 \x83\x41"}}}, "\r\n", "CE_0000")),
+              scenarioOf({{"CE_0000", {"\x83\x41 CE_0000 \x83\x41"}}}, "\r\n", "CE_0000"),
+              {{"A", "CE_0000"}}),
       // Where a name may begin is settled by the run of possible lead bytes
       // before it: even, a character starts there; odd, it is a second byte.
       written("NameAfterARunOfLeadBytes",
@@ -111,15 +124,18 @@ std::vector<CaseRow> caseRows() {
                            {"\x82\xe0\x82\xe0"
                             "CE_0000 \x82\xe0\x83"
                             "EV"}}},
-                         "\r\n", "CE_0000")),
+                         "\r\n", "CE_0000"),
+              {{"EV", "CE_0000"}}),
       // The line end before the brace is the character the name leaves out.
       written("BraceOnALineOfItsOwn",
               "ConditionalEvent {\r\n\tE1\r\n{\r\n\t\tCondition {\r\n\t\tLogic\r\n\tE1\r\n",
               "ConditionalEvent {\r\n\tCE_0000\r\n{\r\n\t\tCondition "
-              "{\r\n\t\tLogic\r\n\tCE_0000\r\n"),
+              "{\r\n\t\tLogic\r\n\tCE_0000\r\n",
+              {{"E1", "CE_0000"}}),
       written("NameIsTheLastByte",
               "ConditionalEvent {\r\n\tA {\r\n\t\tCondition {\r\n\t\tLogic\r\n\tA",
-              "ConditionalEvent {\r\n\tCE_0000 {\r\n\t\tCondition {\r\n\t\tLogic\r\n\tCE_0000\r\n"),
+              "ConditionalEvent {\r\n\tCE_0000 {\r\n\t\tCondition {\r\n\t\tLogic\r\n\tCE_0000\r\n",
+              {{"A", "CE_0000"}}),
       // Names that begin in many different ways, some of them double-byte.
       written("NamesBeginInManyWays",
               scenarioOf({{"A1", {"Next : F1"}},
@@ -146,36 +162,54 @@ std::vector<CaseRow> caseRows() {
                           {"CE_0004", {"Next : CE_0002"}},
                           {"CE_0005", {"Next : CE_0003 CE_0005"}},
                           {"CE_0006", {"Next : CE_0000"}}},
-                         "\r\n", "CE_0000")),
+                         "\r\n", "CE_0000"),
+              {{"A1", "CE_0000"},
+               {"B1", "CE_0001"},
+               {"C1", "CE_0002"},
+               {"D1", "CE_0003"},
+               {"\x95\x5c"
+                "1",
+                "CE_0004"},
+               {"\x83"
+                "A1",
+                "CE_0005"},
+               {"F1", "CE_0006"}}),
       // A letter of a fixed text that is the second byte of a character.
       written("HeaderAfterALeadByteIsNoHeader",
               "\x83\x43onditionalEvent {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\tLogic\r\n",
-              "CE_0000 {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\tLogic\r\n"),
+              "CE_0000 {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\tLogic\r\n",
+              {{"\x83"
+                "ConditionalEvent",
+                "CE_0000"}}),
       written("EventTestAfterALeadByteIsNoTest",
               "ConditionalEvent {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\t\x83Logic\r\n\t\t}\r\n\t}\r\n"
               "\tE2 {\r\n\t\tCondition {\r\n\t\tLogic\r\n",
               "ConditionalEvent {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\t\x83Logic\r\n\t\t}\r\n\t}\r\n"
-              "\tCE_0000 {\r\n\t\tCondition {\r\n\t\tLogic\r\n"),
+              "\tCE_0000 {\r\n\t\tCondition {\r\n\t\tLogic\r\n",
+              {{"E2", "CE_0000"}}),
       written("SubroutineMarkAfterALeadByteIsNoMark",
               scenarioOf({{"E1", {"\x83SubRoutine\t: YES"}}}),
-              scenarioOf({{"CE_0000", {"\x83SubRoutine\t: YES"}}}, "\r\n", "CE_0000")),
+              scenarioOf({{"CE_0000", {"\x83SubRoutine\t: YES"}}}, "\r\n", "CE_0000"),
+              {{"E1", "CE_0000"}}),
       // ≒ spelled in NEC row 13 and in JIS X 0208: two different names.
       written("NecAndJisSpellingsDiffer",
               scenarioOf({{"X\x87\x90", {"X\x81\xe0 X\x87\x90"}}}, "\r\n", "X\x81\xe0"),
-              scenarioOf({{"CE_0000", {"X\x81\xe0 CE_0000"}}}, "\r\n", "X\x81\xe0")),
+              scenarioOf({{"CE_0000", {"X\x81\xe0 CE_0000"}}}, "\r\n", "X\x81\xe0"),
+              {{"X\x87\x90", "CE_0000"}}),
       written("SkipsKeptSubroutineIds",
               scenarioOf({{"E1", {"Call : CE_0001"}}, {"CE_0001", {}, true}, {"E2", {}}}),
               scenarioOf({{"CE_0002", {"Call : CE_0001"}}, {"CE_0001", {}, true}, {"CE_0003", {}}},
                          "\r\n", "CE_0002"),
-              1),
+              {{"E1", "CE_0002"}, {"E2", "CE_0003"}}, 1),
       written(
           "SubroutinesRenumberedWithTheOption",
           scenarioOf({{"E1", {"Call : SB"}}, {"SB", {}, true}}),
           scenarioOf({{"CE_0005", {"Call : CE_0006"}}, {"CE_0006", {}, true}}, "\r\n", "CE_0005"),
-          5, true),
+          {{"E1", "CE_0005"}, {"SB", "CE_0006"}}, 5, true),
       // Where the single pass does not apply, the same as the literal algorithm.
       written("MarkerInTheText", scenarioOf({{"E1", {"\x81\xa1\x81\xa3\x81\x9c E1"}}}),
-              scenarioOf({{"CE_0000", {"\x81\xa1\x81\xa3\x81\x9c CE_0000"}}}, "\r\n", "CE_0000")),
+              scenarioOf({{"CE_0000", {"\x81\xa1\x81\xa3\x81\x9c CE_0000"}}}, "\r\n", "CE_0000"),
+              {{"E1", "CE_0000"}}),
       written("NameHoldsAMarkerCharacter",
               scenarioOf({{"\x81\xa1"
                            "1",
@@ -183,11 +217,34 @@ std::vector<CaseRow> caseRows() {
                          "\r\n",
                          "\x81\xa1"
                          "1"),
-              scenarioOf({{"CE_0000", {}}}, "\r\n", "CE_0000")),
+              scenarioOf({{"CE_0000", {}}}, "\r\n", "CE_0000"),
+              {{"\x81\xa1"
+                "1",
+                "CE_0000"}}),
       written("NamesTouch", scenarioOf({{"E1", {"E1E2"}}, {"E2", {}}}),
-              scenarioOf({{"CE_0000", {"CE_0000CE_0001"}}, {"CE_0001", {}}}, "\r\n", "CE_0000")),
+              scenarioOf({{"CE_0000", {"CE_0000CE_0001"}}, {"CE_0001", {}}}, "\r\n", "CE_0000"),
+              {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
       written("NameHoldsAnIdentifier", scenarioOf({{"xCE_00001", {"xCE_00001"}}}),
-              scenarioOf({{"CE_0000", {"CE_0000"}}}, "\r\n", "E1")),
+              scenarioOf({{"CE_0000", {"CE_0000"}}}, "\r\n", "E1"), {{"xCE_00001", "CE_0000"}}),
+      // On the bytes, the marker is found only where a character starts: here
+      // its bytes also stand from the second byte of ＝ on.
+      written("MarkerBytesFromASecondByteAreNoMarker",
+              scenarioOf({{"E1", {"\x81\x81\xa1\x81\xa3\x81\x9c E1 \x81\xa1\x81\xa3\x81\x9c"}}}),
+              scenarioOf(
+                  {{"CE_0000", {"\x81\x81\xa1\x81\xa3\x81\x9c CE_0000 \x81\xa1\x81\xa3\x81\x9c"}}},
+                  "\r\n", "CE_0000"),
+              {{"E1", "CE_0000"}}),
+      // ＝■▲ meets the marker inserted before E1 (its own ＝ the last of three),
+      // which breaks the marker pair around E1. Looked for around that marker
+      // from the character start before it, not from the second byte of a ＝.
+      stopped("NameWithMarkerCharactersMeetsAnInsertedMarker", Kind::Warning,
+              scenarioOf({{"E1",
+                           {"\x81\x81\x81\x81\x81\x81"
+                            "E1"}},
+                          {"\x81\x81\x81\xa1\x81\xa3", {}}}),
+              u"置き換えの目印「■▲●」が新しいファイルに残るため、条件イベント名を正しく置き換えられ"
+              u"ません。" +
+                  kStopped),
       stopped("TouchingNamesLeaveMarkers", Kind::Warning,
               scenarioOf({{"", {}}, {"A", {"AB"}}, {"B", {}}}),
               u"置き換えの目印「■▲●」が新しいファイルに残るため、条件イベント名を正しく置き換えられ"
@@ -280,7 +337,8 @@ std::vector<CaseRow> caseRowsAndLfTwins() {
     const CaseRow& row = rows[i];
     if (row.kind != Kind::Written || !crLfLinesOnly(row.input)) continue;
     CaseRow twin{row.name + "AtLf", withoutCr(row.input), row.options,
-                 Kind::Written,     withoutCr(row.bytes), {}};
+                 Kind::Written,     withoutCr(row.bytes), {},
+                 row.plan};
     rows.push_back(std::move(twin));
   }
   return rows;
@@ -311,8 +369,10 @@ TEST_P(PipelineCaseTest, GivesTheKnownOutcome) {
   expected.kind = row.kind;
   expected.bytes = row.bytes;
   expected.message = row.message;
-  PipelineOutcome actual = reference::outcomeOf(GetParam().pipeline, row.input, row.options);
-  actual.plan.clear();
+  for (const auto& [oldName, newId] : row.plan) {
+    expected.plan.emplace_back(bytes::decodedText(oldName), bytes::decodedText(newId));
+  }
+  const PipelineOutcome actual = reference::outcomeOf(GetParam().pipeline, row.input, row.options);
   EXPECT_EQ(reference::describe(actual), reference::describe(expected));
 }
 

@@ -1,5 +1,5 @@
-// The byte pipeline against the UTF-16 ones on generated scenarios: the same
-// bytes, plan, warning or failure for every input.
+// The byte pipeline and the UTF-16 one-pass pipeline against the literal one
+// on generated scenarios: the same bytes, plan, warning or failure for every input.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,6 +16,12 @@ namespace {
 
 using reference::PipelineOutcome;
 
+// The literal pipeline makes a pass over the text for each target and
+// identifier: two hundred events (some 85,000 characters, more than a block
+// of the UTF-16 codec) keep the four kinds within a second, or a few seconds
+// under the sanitizers.
+constexpr int kGeneratedEvents = 200;
+
 // Whether the UTF-16 assignment would take its single pass here.
 bool singlePass(const std::string& bytes, bool replaceSubroutines) {
   try {
@@ -26,7 +32,7 @@ bool singlePass(const std::string& bytes, bool replaceSubroutines) {
   }
 }
 
-TEST(PipelineDifferential, BytesAgreeWithTextOnRandomScenarios) {
+TEST(PipelineDifferential, BytesAndOnePassAgreeWithLiteralOnRandomScenarios) {
   constexpr int kCases = 20000;
   std::map<PipelineOutcome::Kind, int> kinds;
   int fallBacks = 0;
@@ -35,7 +41,7 @@ TEST(PipelineDifferential, BytesAgreeWithTextOnRandomScenarios) {
     const RewriteOptions options{.startNumber = seed % 7 == 0 ? 9999 : static_cast<int>(seed % 3),
                                  .replaceSubroutines = seed % 2 == 0};
     const PipelineOutcome expected =
-        reference::outcomeOf(reference::allPipelines()[2], bytes, options);
+        reference::outcomeOf(reference::literalPipeline(), bytes, options);
     ++kinds[expected.kind];
     if (expected.kind == PipelineOutcome::Kind::Written &&
         !singlePass(bytes, options.replaceSubroutines)) {
@@ -54,18 +60,20 @@ TEST(PipelineDifferential, BytesAgreeWithTextOnRandomScenarios) {
   EXPECT_GT(fallBacks, kCases / 100);
 }
 
-// A scenario of the benchmark's shape, much larger than any buffer of the
-// pipelines, and each kind of input that the single pass leaves to the
-// literal algorithm.
-TEST(PipelineDifferential, BytesAgreeWithTextOnLargeGeneratedScenarios) {
+// A scenario of the benchmark's shape, larger than a block of the UTF-16
+// codec, of each kind that the single pass leaves to the marker and rewrite
+// passes: the byte pipeline against the literal one, small enough for it.
+TEST(PipelineDifferential, BytesAgreeWithLiteralOnGeneratedFallBackKinds) {
   for (const test::FallBack kind : test::kFallBackKinds) {
     const std::string bytes = encodeScenario(
-        test::generateScenario({.events = 300, .subroutines = 20, .fallBack = kind}));
+        test::generateScenario({.events = kGeneratedEvents, .subroutines = 10, .fallBack = kind}));
+    ASSERT_FALSE(singlePass(bytes, false)) << test::nameOf(kind);
     for (const bool replace : {false, true}) {
-      const PipelineOutcome expected = reference::outcomeOf(
-          reference::fastPipelines()[1], bytes, {.startNumber = 1, .replaceSubroutines = replace});
-      const PipelineOutcome actual = reference::outcomeOf(
-          reference::fastPipelines()[0], bytes, {.startNumber = 1, .replaceSubroutines = replace});
+      const RewriteOptions options{.startNumber = 1, .replaceSubroutines = replace};
+      const PipelineOutcome expected =
+          reference::outcomeOf(reference::literalPipeline(), bytes, options);
+      const PipelineOutcome actual =
+          reference::outcomeOf(reference::bytePipeline(), bytes, options);
       EXPECT_EQ(actual, expected) << test::nameOf(kind)
                                   << (replace ? ", subroutines renumbered" : "");
       EXPECT_EQ(expected.kind, PipelineOutcome::Kind::Written) << test::nameOf(kind);

@@ -49,16 +49,29 @@ std::string escaped(std::u16string_view text) {
 
 }  // namespace
 
+const Pipeline& bytePipeline() {
+  static const Pipeline pipeline{"bytes", &bytes::rewriteScenarioBytes};
+  return pipeline;
+}
+
+const Pipeline& onePassPipeline() {
+  static const Pipeline pipeline{"text_one_pass", &textOnePass};
+  return pipeline;
+}
+
+const Pipeline& literalPipeline() {
+  static const Pipeline pipeline{"text_literal", &textLiteral};
+  return pipeline;
+}
+
 const std::vector<Pipeline>& allPipelines() {
-  static const std::vector<Pipeline> pipelines{{"bytes", &bytes::rewriteScenarioBytes},
-                                               {"text_one_pass", &textOnePass},
-                                               {"text_literal", &textLiteral}};
+  static const std::vector<Pipeline> pipelines{bytePipeline(), onePassPipeline(),
+                                               literalPipeline()};
   return pipelines;
 }
 
 const std::vector<Pipeline>& fastPipelines() {
-  static const std::vector<Pipeline> pipelines{{"bytes", &bytes::rewriteScenarioBytes},
-                                               {"text_one_pass", &textOnePass}};
+  static const std::vector<Pipeline> pipelines{bytePipeline(), onePassPipeline()};
   return pipelines;
 }
 

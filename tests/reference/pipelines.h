@@ -16,10 +16,19 @@ struct Pipeline {
   RewriteResult (*rewrite)(std::string bytes, const RewriteOptions& options);
 };
 
-// The product's byte pipeline first, then the UTF-16 ones.
+// The product's pipeline, on the bytes.
+const Pipeline& bytePipeline();
+// On UTF-16 text with the one-pass assignment, the same marker and rewrite
+// passes as the bytes' where the single pass does not apply.
+const Pipeline& onePassPipeline();
+// On UTF-16 text with the literal assignment: the reference that shares no
+// code with the others' assignment. Quadratic: for inputs of a few kilobytes.
+const Pipeline& literalPipeline();
+
+// The byte pipeline first, then the UTF-16 ones.
 const std::vector<Pipeline>& allPipelines();
 
-// The literal UTF-16 pipeline is quadratic: for inputs of a few kilobytes.
+// All but the literal pipeline.
 const std::vector<Pipeline>& fastPipelines();
 
 struct PipelineOutcome {

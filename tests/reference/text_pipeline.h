@@ -9,7 +9,7 @@
 namespace rumitaku::reference {
 
 enum class Assignment {
-  OnePass,  // assignIdsOnePass, which falls back to the literal algorithm
+  OnePass,  // assignIdsOnePass: the single pass, or the marker and rewrite passes
   Literal,  // assignIds, the marker and rewrite passes as written
 };
 

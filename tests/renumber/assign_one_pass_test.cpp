@@ -173,8 +173,6 @@ Case shrink(Case c, const std::function<bool(const Case&)>& fails) {
   return c;
 }
 
-// Random cases from a tiny alphabet, so that names collide, nest, overlap
-// themselves, touch and meet the marker's characters often.
 // The ways a case leaves the single pass.
 enum class Detour {
   MarkerCharacterInTarget,
@@ -185,6 +183,8 @@ enum class Detour {
   TouchingSpans,
 };
 
+// Random cases from a tiny alphabet, so that names collide, nest, overlap
+// themselves, touch and meet the marker's characters often.
 class CaseGenerator {
  public:
   // scale multiplies the number of names and of pieces of text.
@@ -519,7 +519,7 @@ TEST(AssignPassDifferential, RewritePassAgreesWithReplaceAll) {
 }
 
 // The cases the renumbering's description works through, and the traps of the
-// single pass, each through both algorithms.
+// single pass, each through the one-pass assignment and the literal one.
 struct KnownRow {
   const char* name;
   Case input;

@@ -1,0 +1,47 @@
+#include "renumber/bytes/fall_back_bytes.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "renumber/bytes/cp932_units.h"
+#include "renumber/bytes/output_bytes.h"
+#include "renumber/failure.h"
+#include "renumber/messages.h"
+#include "renumber/text/marker_pass_impl.h"
+#include "renumber/text/rewrite_pass_impl.h"
+
+namespace rumitaku::bytes {
+
+std::optional<std::string> rewriteFallBack(std::string bytes, const JoinedLines& joined,
+                                           const std::vector<std::string>& targets,
+                                           const std::vector<std::string>& ids) {
+  // The rewrite pass keeps its positions in 32 bits, as the single pass does.
+  if (joined.size >= UINT32_MAX) throw RenumberFailure(std::u16string(kScenarioTooLarge));
+  // The room behind the joined text stays in the string's capacity.
+  bytes.resize(joined.size);
+  BasicMarkedText<Cp932Units> marked =
+      marker_pass::wrapTargetsOf<Cp932Units>(std::move(bytes), targets);
+  const std::vector<std::string_view> names(targets.begin(), targets.end());
+  const std::vector<std::string_view> idViews(ids.begin(), ids.end());
+  std::vector<Replacement> replacements;
+  {
+    rewrite_pass::TokenRow<Cp932Units> row(marked, names, idViews);
+    for (std::size_t a = 0; a < names.size(); ++a) row.replaceAllOf(a);
+    if (row.remainingMarkers() > marked.markersBefore) return std::nullopt;
+    row.dropSearch();
+    // Counted first: a vector grown by doubling would hold up to twice the pieces.
+    std::size_t count = 0;
+    row.forEachPiece([&](std::size_t, std::size_t, std::string_view) { ++count; });
+    replacements.reserve(count);
+    row.forEachPiece([&](std::size_t copyTo, std::size_t resumeAt, std::string_view piece) {
+      replacements.push_back({copyTo, resumeAt - copyTo, piece});
+    });
+  }
+  // Markers written out for a replace-all hold no line mark: only the size
+  // of the text can have changed.
+  JoinedLines lines = joined;
+  lines.size = marked.text.size();
+  return assembleOutput(std::move(marked.text), lines, replacements);
+}
+
+}  // namespace rumitaku::bytes

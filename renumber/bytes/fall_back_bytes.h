@@ -1,0 +1,20 @@
+// The assignment on the joined bytes where the single pass does not apply.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "renumber/bytes/scenario_lines.h"
+
+namespace rumitaku::bytes {
+
+// The new file's bytes after the marker pass and the rewrite pass over the
+// joined text bytes[0, joined.size) (exactly the literal algorithm's result),
+// assembled as assembleOutput does; nullopt when markers are left over. ids
+// are the targets' identifiers, in order. Nothing of the text is decoded.
+std::optional<std::string> rewriteFallBack(std::string bytes, const JoinedLines& joined,
+                                           const std::vector<std::string>& targets,
+                                           const std::vector<std::string>& ids);
+
+}  // namespace rumitaku::bytes
