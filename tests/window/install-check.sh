@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# cmake --install makes a complete desktop install: the program, its menu entry
-# (valid, opening .snr files), the MIME type of .snr files known to the desktop's
-# database, and the icon at every size of the hicolor theme and as SVG.
+# cmake --install (the tests' install, into the prefix given) makes a complete
+# desktop install: the program, its menu entry (valid, opening .snr files), the
+# MIME type of .snr files known to the desktop's database, and the icon at every
+# size of the hicolor theme and as SVG.
 set -euo pipefail
-build=$1
-source=$2
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+prefix=$1
 fail() { echo "$*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
 share=$prefix/share
 
 [ -x "$prefix/bin/rumitaku" ] || fail "bin/rumitaku is missing or not executable"
