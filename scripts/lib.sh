@@ -75,6 +75,15 @@ window_packages=(qt6-base-dev qt6-translations-l10n fonts-noto-cjk xvfb xauth op
 # The lint: clang-tidy over the sources, clang-format over every C++ file.
 lint_packages=(clang-tidy clang-format git)
 
+# The Debian package: CPack's DEB generator reads binaries with file and finds
+# their libraries with dpkg-shlibdeps; lintian judges the package.
+linux_package_packages=(dpkg-dev file lintian)
+
+# The project's version, as CMake knows it.
+project_version() {
+  sed -n 's/^project(rumitaku VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt"
+}
+
 # build_preset PRESET [BUILD ARGS...]: configures and builds one preset.
 build_preset() {
   local preset=$1

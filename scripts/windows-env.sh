@@ -46,11 +46,6 @@ ensure_windows_gtest() {
   echo "$stamp" >"$gtest_windows_dir/stamp"
 }
 
-# The project's version, as CMake knows it.
-project_version() {
-  sed -n 's/^project(rumitaku VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt"
-}
-
 # Boots a wine prefix that shows Japanese: the Japanese faces of Windows and the
 # fallback of its Latin UI fonts map to Noto Sans CJK JP, drawn smoothed (the
 # first Japanese font wine finds on its own may draw from coarse bitmaps, which
