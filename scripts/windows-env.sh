@@ -46,6 +46,17 @@ ensure_windows_gtest() {
   echo "$stamp" >"$gtest_windows_dir/stamp"
 }
 
+# run-clang-tidy's arguments for the cross build's sources: the Windows target, and
+# the C++ headers of the cross compiler, which clang does not find by itself.
+windows_tidy_args() {
+  local dir
+  echo -extra-arg=--target=x86_64-w64-mingw32
+  echo -extra-arg=-nostdinc++
+  x86_64-w64-mingw32-g++-posix -E -x c++ -v - </dev/null 2>&1 |
+    sed -n '/<\.\.\.> search starts/,/End of/p' | sed -n 's|^ \(/.*/c++.*\)|\1|p' |
+    while read -r dir; do echo "-extra-arg=-isystem$dir"; done
+}
+
 # Boots a wine prefix that shows Japanese: the Japanese faces of Windows and the
 # fallback of its Latin UI fonts map to Noto Sans CJK JP, drawn smoothed (the
 # first Japanese font wine finds on its own may draw from coarse bitmaps, which
