@@ -124,15 +124,19 @@ check_format() {
   (cd "$root" && printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 16 clang-format --dry-run -Werror)
 }
 
-# run_clang_tidy PRESET [CLANG-TIDY ARGS...]: clang-tidy (the .clang-tidy at the
-# root, and any below it) over the core, the console tool and the window as the
-# preset compiles them, side by side with Debian's run-clang-tidy; a finding fails.
+# run_clang_tidy PRESET [RUN-CLANG-TIDY ARGS...]: clang-tidy (the .clang-tidy at
+# the root, and any below it) over the core, the console tool and the window as
+# the preset compiles them, side by side with Debian's run-clang-tidy; a finding
+# fails. Only the findings are kept, without the colours run-clang-tidy asks for.
 run_clang_tidy() {
-  local build=$root/build/$1 runner sources="^$root/(renumber|cli|window)/"
+  local build=$root/build/$1 runner tidy out status=0 sources="^$root/(renumber|cli|window)/"
   shift
   [ -s "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json"; return 1; }
   runner=$(command -v run-clang-tidy || command -v run-clang-tidy-14) ||
     { echo "run-clang-tidy is not installed (package clang-tidy)"; return 1; }
-  "$runner" -clang-tidy-binary "$(command -v clang-tidy)" -p "$build" -j "$jobs" -quiet \
-    -header-filter="$sources" "$@" "$sources"
+  tidy=$(command -v clang-tidy) || { echo "clang-tidy is not installed"; return 1; }
+  out=$("$runner" -clang-tidy-binary "$tidy" -p "$build" -j "$jobs" -quiet \
+    -header-filter="$sources" "$@" "$sources" 2>&1) || status=$?
+  sed 's/\x1b\[[0-9;]*m//g' <<<"$out" | grep -vE "^$tidy |^[0-9]+ warnings( and [0-9]+ errors?)? generated\.$" || true
+  return "$status"
 }
