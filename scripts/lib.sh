@@ -75,6 +75,15 @@ window_packages=(qt6-base-dev qt6-translations-l10n fonts-noto-cjk xvfb xauth op
 # The lint: clang-tidy over the sources, clang-format over every C++ file.
 lint_packages=(clang-tidy clang-format git)
 
+# The Debian package: CPack's DEB generator reads binaries with file and finds
+# their libraries with dpkg-shlibdeps; lintian judges the package.
+linux_package_packages=(dpkg-dev file lintian)
+
+# The project's version, as CMake knows it.
+project_version() {
+  sed -n 's/^project(rumitaku VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt"
+}
+
 # build_preset PRESET [BUILD ARGS...]: configures and builds one preset.
 build_preset() {
   local preset=$1
@@ -84,14 +93,26 @@ build_preset() {
 }
 
 # test_preset PRESET [CTEST ARGS...]: the preset's whole CTest suite as one
-# step, then ctest's closing summary, which CI reads.
+# step, then ctest's closing summary, which CI reads. With --repeat, the tests
+# that passed only on a later run are named and counted there and in the log.
 test_preset() {
   local preset=$1 status=0 start
   shift
   start=$(($(wc -l <"$RUMITAKU_LOG") + 1))
   step "testing $preset" ctest --preset "$preset" --parallel "$jobs" "$@" || status=$?
   tail -n "+$start" "$RUMITAKU_LOG" | grep -E '^[0-9]+% tests passed|^Total Test time' || true
+  case " $* " in *" --repeat "*) report_second_runs "$start" | tee -a "$RUMITAKU_LOG" ;; esac
   return "$status"
+}
+
+# From ctest's result lines in the log from line START on: the tests that
+# failed first and then passed.
+report_second_runs() {
+  local names count
+  names=$(tail -n "+$1" "$RUMITAKU_LOG" | sed -nE 's/^ *([0-9]+\/[0-9]+ )?Test +#[0-9]+: ([^ ]+) \.* *(\*\*\*)?([A-Za-z]+).*/\2 \4/p' |
+    awk '$2 != "Passed" { failed[$1] = 1 } $2 == "Passed" && failed[$1] { print $1 }')
+  count=$(grep -c . <<<"$names" || true)
+  echo "flaky: $count $([ "$count" = 1 ] && echo test || echo tests) passed only on a second run${names:+: $(echo $names)}"
 }
 
 # clang-format over every C++ file that git tracks; a file that would change fails.
@@ -103,23 +124,19 @@ check_format() {
   (cd "$root" && printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 16 clang-format --dry-run -Werror)
 }
 
-# clang-tidy (the .clang-tidy at the root) over the core, the console tool and
-# the Qt window as the preset compiles them, one process per file side by side;
-# a finding fails. Each file's findings are printed together, or nothing.
+# run_clang_tidy PRESET [RUN-CLANG-TIDY ARGS...]: clang-tidy (the .clang-tidy at
+# the root, and any below it) over the core, the console tool and the window as
+# the preset compiles them, side by side with Debian's run-clang-tidy; a finding
+# fails. Only the findings are kept, without the colours run-clang-tidy asks for.
 run_clang_tidy() {
-  local build=$root/build/$1 files=()
-  mapfile -t files < <(python3 - "$build/compile_commands.json" "$root" <<'PY'
-import json, os, sys
-root = sys.argv[2]
-for entry in json.load(open(sys.argv[1])):
-    path = os.path.relpath(os.path.join(entry["directory"], entry["file"]), root)
-    if path.split(os.sep)[0] in ("renumber", "cli", "window"):
-        print(os.path.join(root, path))
-PY
-  ) || return
-  [ ${#files[@]} -gt 0 ] || { echo "no sources in $build/compile_commands.json"; return 1; }
-  echo "${#files[@]} files"
-  printf '%s\0' "${files[@]}" | sort -zu | xargs -0 -P "$jobs" -n 1 bash -c '
-    out=$(clang-tidy -p "$0" --quiet --header-filter="^$1/(renumber|cli|window)/" "$2" 2>&1) ||
-      { printf "%s\n" "$out"; exit 1; }' "$build" "$root"
+  local build=$root/build/$1 runner tidy out status=0 sources="^$root/(renumber|cli|window)/"
+  shift
+  [ -s "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json"; return 1; }
+  runner=$(command -v run-clang-tidy || command -v run-clang-tidy-14) ||
+    { echo "run-clang-tidy is not installed (package clang-tidy)"; return 1; }
+  tidy=$(command -v clang-tidy) || { echo "clang-tidy is not installed"; return 1; }
+  out=$("$runner" -clang-tidy-binary "$tidy" -p "$build" -j "$jobs" -quiet \
+    -header-filter="$sources" "$@" "$sources" 2>&1) || status=$?
+  sed 's/\x1b\[[0-9;]*m//g' <<<"$out" | grep -vE "^$tidy |^[0-9]+ warnings( and [0-9]+ errors?)? generated\.$" || true
+  return "$status"
 }

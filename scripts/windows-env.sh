@@ -46,9 +46,15 @@ ensure_windows_gtest() {
   echo "$stamp" >"$gtest_windows_dir/stamp"
 }
 
-# The project's version, as CMake knows it.
-project_version() {
-  sed -n 's/^project(rumitaku VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt"
+# run-clang-tidy's arguments for the cross build's sources: the Windows target, and
+# the C++ headers of the cross compiler, which clang does not find by itself.
+windows_tidy_args() {
+  local dir
+  echo -extra-arg=--target=x86_64-w64-mingw32
+  echo -extra-arg=-nostdinc++
+  x86_64-w64-mingw32-g++-posix -E -x c++ -v - </dev/null 2>&1 |
+    sed -n '/<\.\.\.> search starts/,/End of/p' | sed -n 's|^ \(/.*/c++.*\)|\1|p' |
+    while read -r dir; do echo "-extra-arg=-isystem$dir"; done
 }
 
 # Boots a wine prefix that shows Japanese: the Japanese faces of Windows and the

@@ -1,8 +1,14 @@
-# The Release build, the whole CTest suite and the lint (as scripts/lint).
+# The Release build, the whole CTest suite, the Debian package installed and
+# removed again, and the lint (as scripts/lint).
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
-ensure_packages "${core_packages[@]}" "${window_packages[@]}" "${lint_packages[@]}"
+ensure_packages "${core_packages[@]}" "${window_packages[@]}" "${lint_packages[@]}" \
+  "${linux_package_packages[@]}"
 build_preset release
 test_preset release
+version=$(project_version)
+step "packaging for Linux" bash "$root/scripts/package-linux"
+step "checking the Debian package" bash "$root/tests/package/check-deb.sh" \
+  "$root/out/rumitaku_${version}_$(dpkg --print-architecture).deb" "$version"
 step "checking the format" check_format
 step "running clang-tidy" run_clang_tidy release

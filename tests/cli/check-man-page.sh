@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and reads the installed rumitaku-cli(1)
-# as a user would: it must format without a warning at 80 columns, and name
+# Reads the rumitaku-cli(1) installed into the prefix (the tests' install) as
+# a user would: it must format without a warning at 80 columns, and name
 # every option of --help and every exit status.
 set -euo pipefail
-build=$1
+prefix=$1
 cli=$2
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
 page=$prefix/share/man/man1/rumitaku-cli.1
 [ -f "$page" ] || { echo "no man page at $page"; exit 1; }
 

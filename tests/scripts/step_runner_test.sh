@@ -26,6 +26,7 @@ cat >"$work/bin/ctest" <<'SH'
 #!/bin/sh
 i=0
 while [ $i -lt 60 ]; do echo "Test #$i: passed"; i=$((i + 1)); done
+printf '%b' "${FAKE_RESULTS:-}"
 echo "$FAKE_SUMMARY"
 echo "Total Test time (real) =   1.00 sec"
 [ "${FAKE_SUMMARY#100%}" != "$FAKE_SUMMARY" ] || exit 8
@@ -77,6 +78,22 @@ check "a passing ctest run shows only its step and its summary" 0 \
 check "a failing ctest run still shows its summary and fails" 8 \
   "FAKE_SUMMARY='98% tests passed, 1 tests failed out of 60' test_preset release; echo after" \
   '+^testing release \.\.\. FAILED' '+^98% tests passed, 1 tests failed out of 60$' '-after'
+
+# ctest's result lines with --repeat until-pass: a failed run, then the repeat's.
+results='    Start 1: Win32Window.Flaky\n1/3 Test #1: Win32Window.Flaky ........***Failed    2.00 sec\n'
+results+='2/3 Test #2: Cli.Steady .........   Passed    0.10 sec\n'
+results+='3/3 Test #3: Cli.Broken ........***Timeout  40.00 sec\n'
+results+='    Test #1: Win32Window.Flaky ........   Passed    1.00 sec\n'
+results+='    Test #3: Cli.Broken ........***Exception: SegFault  0.10 sec\n'
+
+check "a test that passed only when repeated is named and counted; one that never passed is not" 8 \
+  "FAKE_RESULTS='$results' FAKE_SUMMARY='67% tests passed, 1 tests failed out of 3' \
+   test_preset windows-cross --repeat until-pass:2" \
+  '+^flaky: 1 test passed only on a second run: Win32Window.Flaky$'
+
+check "a run whose tests all passed at once reports no flaky test" 0 \
+  "FAKE_SUMMARY='100% tests passed, 0 tests failed out of 60' test_preset windows-cross --repeat until-pass:2" \
+  '+^flaky: 0 tests passed only on a second run$'
 
 check "installed packages are checked and nothing is installed" 0 \
   "FAKE_INSTALLED='cmake g++' ensure_packages cmake g++" \

@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
-# cmake --install makes a complete desktop install: the program, its menu entry
-# (valid, opening .snr files, naming the program by its installed path), the MIME
-# type of .snr files known to the desktop's database, and the icon at every size
-# of the hicolor theme and as SVG. The prefix holds a blank and its bin is not
-# on PATH, as for an install into a folder of one's own.
+# cmake --install (the tests' install, into the prefix given) makes a complete
+# desktop install: the program, its menu entry (valid, opening .snr files,
+# naming the program by its installed path), the MIME type of .snr files known
+# to the desktop's database, and the icon at every size of the hicolor theme and
+# as SVG. The prefix holds a blank and its bin is not on PATH, as for an install
+# into a folder of one's own.
 set -euo pipefail
-build=$1
+prefix=$1
 source=$2
 top=$(mktemp -d)
 trap 'rm -rf "$top"' EXIT
-prefix="$top/install prefix"
 fail() { echo "$*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
 share=$prefix/share
 
 [ -x "$prefix/bin/rumitaku" ] || fail "bin/rumitaku is missing or not executable"
