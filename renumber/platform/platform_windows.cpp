@@ -207,7 +207,9 @@ bool markForDeletion(HANDLE file, bool on) {
 }
 
 // Held while a temporary file of this process is not marked for deletion, so
-// that a console interrupt waits until it is renamed or removed.
+// that a console interrupt waits until it is renamed or removed. Nothing done
+// under it may load a library or touch the console (the first random number
+// loads one): the interrupt waits for it holding the system's console lock.
 SRWLOCK unmarkedTemporary = SRWLOCK_INIT;
 // The temporary file being written, for the interrupt to mark; under the lock.
 HANDLE fileBeingWritten = INVALID_HANDLE_VALUE;
@@ -235,11 +237,12 @@ BOOL WINAPI endOnInterrupt(DWORD event) {
 // The temporary file, marked for deletion; where the file system cannot mark
 // it, the interrupt and the clean-up on failure mark it again or remove it.
 HANDLE createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
-  const InterruptHeldBack held;
   while (true) {
     temporary = temporaryPathFor(target);
-    HANDLE file = ::CreateFileW(forFileCalls(temporary).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring name = forFileCalls(temporary);
+    const InterruptHeldBack held;
+    HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       markForDeletion(file, true);
       fileBeingWritten = file;
