@@ -222,16 +222,24 @@ class InterruptHeldBack {
   ~InterruptHeldBack() { ::ReleaseSRWLockExclusive(&unmarkedTemporary); }
 };
 
-// Runs on a thread of its own and ends the process as the system's own handler
-// does, with the lock kept: ExitProcess stops the main thread first, and the
-// system removes the marked temporary file as it closes the handle.
+// Runs on a thread of its own, holding the system's console lock. Waits out an
+// unmarking, close and rename under way, but never for long: the main thread
+// may itself wait for the console lock. Ends the process without the exit
+// code of libraries, which takes the loader lock that the main thread may
+// hold; the system removes the marked temporary file as it closes the handle.
 BOOL WINAPI endOnInterrupt(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
     return FALSE;
   }
-  ::AcquireSRWLockExclusive(&unmarkedTemporary);
-  if (fileBeingWritten != INVALID_HANDLE_VALUE) markForDeletion(fileBeingWritten, true);
-  ::ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  constexpr int kMostMilliseconds = 2000;
+  bool held = false;
+  for (int waited = 0; !held && waited < kMostMilliseconds; ++waited) {
+    held = ::TryAcquireSRWLockExclusive(&unmarkedTemporary) != 0;
+    if (!held) ::Sleep(1);
+  }
+  if (held && fileBeingWritten != INVALID_HANDLE_VALUE) markForDeletion(fileBeingWritten, true);
+  ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  return TRUE;
 }
 
 // The temporary file, marked for deletion; where the file system cannot mark
