@@ -209,7 +209,9 @@ bool markForDeletion(HANDLE file, bool on) {
 }
 
 // Held while a temporary file of this process is not marked for deletion, so
-// that a console interrupt waits until it is renamed or removed.
+// that a console interrupt waits until it is renamed or removed. Nothing done
+// under it may load a library or touch the console (the first random number
+// loads one): the interrupt waits for it holding the system's console lock.
 SRWLOCK unmarkedTemporary = SRWLOCK_INIT;
 // The temporary file being written, for the interrupt to mark; under the lock.
 HANDLE fileBeingWritten = INVALID_HANDLE_VALUE;
@@ -222,26 +224,35 @@ class InterruptHeldBack {
   ~InterruptHeldBack() { ::ReleaseSRWLockExclusive(&unmarkedTemporary); }
 };
 
-// Runs on a thread of its own and ends the process as the system's own handler
-// does, with the lock kept: ExitProcess stops the main thread first, and the
-// system removes the marked temporary file as it closes the handle.
+// Runs on a thread of its own, holding the system's console lock. Waits out an
+// unmarking, close and rename under way, but never for long: the main thread
+// may itself wait for the console lock. Ends the process without the exit
+// code of libraries, which takes the loader lock that the main thread may
+// hold; the system removes the marked temporary file as it closes the handle.
 BOOL WINAPI endOnInterrupt(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
     return FALSE;
   }
-  ::AcquireSRWLockExclusive(&unmarkedTemporary);
-  if (fileBeingWritten != INVALID_HANDLE_VALUE) markForDeletion(fileBeingWritten, true);
-  ::ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  constexpr int kMostMilliseconds = 2000;
+  bool held = false;
+  for (int waited = 0; !held && waited < kMostMilliseconds; ++waited) {
+    held = ::TryAcquireSRWLockExclusive(&unmarkedTemporary) != 0;
+    if (!held) ::Sleep(1);
+  }
+  if (held && fileBeingWritten != INVALID_HANDLE_VALUE) markForDeletion(fileBeingWritten, true);
+  ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  return TRUE;
 }
 
 // The temporary file, marked for deletion; where the file system cannot mark
 // it, the interrupt and the clean-up on failure mark it again or remove it.
 HANDLE createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
-  const InterruptHeldBack held;
   while (true) {
     temporary = temporaryPathFor(target);
-    HANDLE file = ::CreateFileW(forFileCalls(temporary).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring name = forFileCalls(temporary);
+    const InterruptHeldBack held;
+    HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       markForDeletion(file, true);
       fileBeingWritten = file;
