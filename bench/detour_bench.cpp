@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "renumber/text/assign_one_pass.h"
+#include "tests/reference/assign_one_pass.h"
 #include "tests/reference/scan.h"
 #include "tests/support/detour_scenarios.h"
 #include "tests/support/scenario_generator.h"

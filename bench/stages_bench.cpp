@@ -16,12 +16,13 @@
 #include "renumber/bytes/scenario_lines.h"
 #include "renumber/platform/platform.h"
 #include "renumber/scenario_file.h"
-#include "renumber/text/assign.h"
-#include "renumber/text/assign_one_pass.h"
-#include "renumber/text/text_search.h"
 #include "tests/reference/assign_literal.h"
+#include "tests/reference/assign_one_pass.h"
+#include "tests/reference/assign_result.h"
 #include "tests/reference/name_check.h"
 #include "tests/reference/scan.h"
+#include "tests/reference/scenario_codec.h"
+#include "tests/reference/text_search.h"
 #include "tests/support/scenario_generator.h"
 
 namespace rumitaku::bench {
@@ -201,7 +202,7 @@ void BM_ScanBytes(benchmark::State& state) {
 void BM_ChecksBytes(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bytes::findNameConflict(f.lineText(), f.byteLists, false, "\r\n"));
+    benchmark::DoNotOptimize(bytes::checkNames(f.lineText(), f.byteLists, false, "\r\n").warning);
   }
   perFileByte(state, f);
 }

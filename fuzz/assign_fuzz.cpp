@@ -11,9 +11,9 @@
 #include "fuzz/text_and_lists.h"
 #include "renumber/failure.h"
 #include "renumber/numbering.h"
-#include "renumber/text/assign.h"
-#include "renumber/text/assign_one_pass.h"
 #include "tests/reference/assign_literal.h"
+#include "tests/reference/assign_one_pass.h"
+#include "tests/reference/assign_result.h"
 
 namespace rumitaku::fuzz {
 namespace {

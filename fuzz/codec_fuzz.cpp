@@ -7,6 +7,7 @@
 #include "renumber/codec/cp932.h"
 #include "renumber/failure.h"
 #include "renumber/scenario_file.h"
+#include "tests/reference/scenario_codec.h"
 
 namespace rumitaku::fuzz {
 namespace {

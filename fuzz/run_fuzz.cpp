@@ -13,6 +13,7 @@
 #include "renumber/run.h"
 #include "renumber/scenario_file.h"
 #include "tests/reference/scan.h"
+#include "tests/reference/scenario_codec.h"
 
 namespace rumitaku::fuzz {
 namespace {

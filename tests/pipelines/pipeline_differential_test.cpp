@@ -5,10 +5,11 @@
 #include <map>
 
 #include "renumber/scenario_file.h"
-#include "renumber/text/assign_one_pass.h"
 #include "tests/pipelines/random_scenario.h"
+#include "tests/reference/assign_one_pass.h"
 #include "tests/reference/pipelines.h"
 #include "tests/reference/scan.h"
+#include "tests/reference/scenario_codec.h"
 #include "tests/support/scenario_generator.h"
 
 namespace rumitaku {

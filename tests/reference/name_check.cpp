@@ -7,9 +7,9 @@
 
 #include "renumber/codec/cp932.h"
 #include "renumber/messages.h"
-#include "renumber/text/assign.h"
 #include "renumber/text/name_automaton.h"
-#include "renumber/text/text_search.h"
+#include "tests/reference/assign_result.h"
+#include "tests/reference/text_search.h"
 
 namespace rumitaku {
 namespace {

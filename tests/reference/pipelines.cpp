@@ -4,6 +4,7 @@
 
 #include "renumber/bytes/rewrite_bytes.h"
 #include "renumber/failure.h"
+#include "tests/reference/scenario_codec.h"
 #include "tests/reference/text_pipeline.h"
 
 namespace rumitaku::reference {

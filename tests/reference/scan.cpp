@@ -4,7 +4,7 @@
 
 #include "renumber/failure.h"
 #include "renumber/messages.h"
-#include "renumber/text/text_search.h"
+#include "tests/reference/text_search.h"
 
 namespace rumitaku {
 namespace {

@@ -2,12 +2,13 @@
 
 #include "renumber/messages.h"
 #include "renumber/scenario_file.h"
-#include "renumber/text/assign.h"
-#include "renumber/text/assign_one_pass.h"
-#include "renumber/text/text_search.h"
 #include "tests/reference/assign_literal.h"
+#include "tests/reference/assign_one_pass.h"
+#include "tests/reference/assign_result.h"
 #include "tests/reference/name_check.h"
 #include "tests/reference/scan.h"
+#include "tests/reference/scenario_codec.h"
+#include "tests/reference/text_search.h"
 
 namespace rumitaku::reference {
 

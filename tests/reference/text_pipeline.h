@@ -5,6 +5,7 @@
 #include <string>
 
 #include "renumber/rewrite.h"
+#include "tests/reference/scenario_codec.h"
 
 namespace rumitaku::reference {
 

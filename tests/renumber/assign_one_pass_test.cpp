@@ -1,4 +1,4 @@
-#include "renumber/text/assign_one_pass.h"
+#include "tests/reference/assign_one_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 
 #include "renumber/codec/cp932.h"
 #include "renumber/failure.h"
-#include "renumber/text/marker_pass.h"
-#include "renumber/text/rewrite_pass.h"
-#include "renumber/text/text_search.h"
 #include "tests/reference/assign_literal.h"
 #include "tests/reference/literal.h"
+#include "tests/reference/marker_pass_utf16.h"
 #include "tests/reference/name_check.h"
+#include "tests/reference/rewrite_pass_utf16.h"
+#include "tests/reference/text_search.h"
 
 namespace rumitaku {
 namespace {

@@ -2,9 +2,9 @@
 // against the literal one; the limits and the plan on the product.
 #include <gtest/gtest.h>
 
-#include "renumber/text/assign.h"
-#include "renumber/text/assign_one_pass.h"
 #include "tests/reference/assign_literal.h"
+#include "tests/reference/assign_one_pass.h"
+#include "tests/reference/assign_result.h"
 
 #include "tests/support/row_name.h"
 

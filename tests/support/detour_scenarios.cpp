@@ -1,8 +1,8 @@
 #include "tests/support/detour_scenarios.h"
 
-#include "renumber/text/assign.h"
-#include "renumber/text/text_search.h"
+#include "tests/reference/assign_result.h"
 #include "tests/reference/scan.h"
+#include "tests/reference/text_search.h"
 
 namespace rumitaku::test {
 namespace {

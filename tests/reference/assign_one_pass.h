@@ -3,7 +3,7 @@
 // single pass cannot run.
 #pragma once
 
-#include "renumber/text/assign.h"
+#include "tests/reference/assign_result.h"
 
 namespace rumitaku {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "renumber/shared_types.h"
-#include "renumber/text/marker_pass.h"
+#include "tests/reference/marker_pass_utf16.h"
 
 namespace rumitaku {
 
