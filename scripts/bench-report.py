@@ -46,8 +46,6 @@ STAGE_LABELS = {
     "BM_RewriteBytes": "all after the read",
     "BM_AtomicWrite": "atomic write",
     "BM_ReadDecode": "UTF-16: read + decode",
-    "BM_Scan": "UTF-16: scan",
-    "BM_Checks": "UTF-16: name checks",
     "BM_AssignFast": "UTF-16: one-pass assignment",
     "BM_EncodeWrite": "UTF-16: encode + atomic write",
     "BM_AssignLiteral": "UTF-16: literal assignment",

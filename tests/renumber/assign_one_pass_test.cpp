@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "tests/support/byte_stages.h"
 #include "tests/support/row_name.h"
 
 #include "renumber/codec/cp932.h"
@@ -13,7 +14,6 @@
 #include "tests/reference/assign_literal.h"
 #include "tests/reference/literal.h"
 #include "tests/reference/marker_pass_utf16.h"
-#include "tests/reference/name_check.h"
 #include "tests/reference/rewrite_pass_utf16.h"
 #include "tests/reference/text_search.h"
 
@@ -611,8 +611,9 @@ TEST(AssignFastBranching, ManyNamesPartingAtOneCharacterAgree) {
               std::u16string::npos);
   }
   c.subroutines.push_back(u"xEV_qZx");
-  EXPECT_EQ(shown(*findNameConflict(c.text + u"xEV_qZx", {c.targets, c.subroutines}, false)),
-            shown(*quadraticNameConflict(c.text + u"xEV_qZx", {c.targets, c.subroutines}, false)));
+  EXPECT_EQ(
+      shown(*test::nameConflictWithBytes(c.text + u"xEV_qZx", {c.targets, c.subroutines}, false)),
+      shown(*quadraticNameConflict(c.text + u"xEV_qZx", {c.targets, c.subroutines}, false)));
 }
 
 TEST(AssignFastCounter, OverflowingSixteenBitsFailsAlike) {
@@ -642,7 +643,7 @@ TEST(NameConflictDifferential, AgreesWithTheQuadraticCheckOnRandomCases) {
     const EventLists lists{c.targets, c.subroutines};
     const auto expected = quadraticNameConflict(c.text, lists, c.replaceSubroutines);
     if (expected) ++conflicts;
-    const auto actual = findNameConflict(c.text, lists, c.replaceSubroutines);
+    const auto actual = test::nameConflictWithBytes(c.text, lists, c.replaceSubroutines);
     ASSERT_EQ(actual.has_value(), expected.has_value()) << "seed " << seed << ": " << shown(c);
     if (expected) {
       ASSERT_EQ(shown(*actual), shown(*expected)) << "seed " << seed << ": " << shown(c);
