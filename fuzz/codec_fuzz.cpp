@@ -2,6 +2,7 @@
 // and a scenario that cannot be read names a line it has.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_input.h"
 #include "renumber/codec/cp932.h"

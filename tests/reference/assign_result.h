@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "renumber/numbering.h"
-#include "renumber/shared_types.h"
 #include "renumber/text/marker.h"
+#include "tests/reference/scenario_codec.h"
 
 namespace rumitaku {
 

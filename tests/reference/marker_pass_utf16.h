@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "renumber/shared_types.h"
 #include "renumber/text/marker_pass.h"
+#include "tests/reference/scenario_codec.h"
 #include "tests/reference/utf16_units.h"
 
 namespace rumitaku {

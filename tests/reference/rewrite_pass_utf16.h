@@ -3,8 +3,9 @@
 
 #include <vector>
 
-#include "renumber/shared_types.h"
+#include "renumber/numbering.h"
 #include "tests/reference/marker_pass_utf16.h"
+#include "tests/reference/scenario_codec.h"
 
 namespace rumitaku {
 

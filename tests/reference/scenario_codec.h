@@ -7,9 +7,14 @@
 #include <string_view>
 
 #include "renumber/scenario_file.h"
-#include "renumber/shared_types.h"
 
 namespace rumitaku {
+
+// The whole scenario as UTF-16 code units (code page 932 holds only BMP
+// characters, so one unit is one character), lines joined by kLineMark.
+using ScenarioText = std::u16string;
+
+inline constexpr char16_t kLineMark = u'\u0001';
 
 // Decodes code page 932 and joins the lines with kLineMark; no empty line
 // follows a final line end. Throws RenumberFailure naming the line of a byte

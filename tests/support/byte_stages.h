@@ -11,7 +11,7 @@
 #include "renumber/bytes/scan_bytes.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/failure.h"
-#include "renumber/shared_types.h"
+#include "renumber/numbering.h"
 
 namespace rumitaku::test {
 
