@@ -259,7 +259,7 @@ BENCHMARK(BM_FallBackKind)->DenseRange(0, 4)->UseRealTime()->Unit(benchmark::kMi
 // The stages of the UTF-16 pipeline, as the run was before.
 BENCHMARK(BM_ReadDecode)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Assign<true>)
-    ->Name("BM_AssignFast")
+    ->Name("BM_AssignOnePass")
     ->Arg(1000)
     ->Arg(kEvents)
     ->Unit(benchmark::kMillisecond);

@@ -49,7 +49,7 @@ TEST(PipelineDifferential, BytesAndOnePassAgreeWithLiteralOnRandomScenarios) {
         !singlePass(bytes, options.replaceSubroutines)) {
       ++fallBacks;
     }
-    for (const reference::Pipeline& pipeline : reference::fastPipelines()) {
+    for (const reference::Pipeline& pipeline : reference::nonLiteralPipelines()) {
       const PipelineOutcome actual = reference::outcomeOf(pipeline, bytes, options);
       ASSERT_EQ(reference::describe(actual), reference::describe(expected))
           << pipeline.name << ", seed " << seed << ", input " << reference::escapedBytes(bytes);

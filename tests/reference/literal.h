@@ -1,6 +1,6 @@
 // The rules of the scan and of the name checks read literally, one step
-// after the other and quadratic where the rule is: what the fast versions,
-// on UTF-16 text and on bytes, are compared with.
+// after the other and quadratic where the rule is: what the product's byte
+// stages are compared with, and what the UTF-16 pipeline runs.
 #pragma once
 
 #include <optional>

@@ -71,7 +71,7 @@ const std::vector<Pipeline>& allPipelines() {
   return pipelines;
 }
 
-const std::vector<Pipeline>& fastPipelines() {
+const std::vector<Pipeline>& nonLiteralPipelines() {
   static const std::vector<Pipeline> pipelines{bytePipeline(), onePassPipeline()};
   return pipelines;
 }
