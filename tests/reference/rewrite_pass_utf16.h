@@ -1,4 +1,4 @@
-// The rewrite pass for any wrapped text, without a replace-all per target.
+// The rewrite pass on wrapped UTF-16 text, without a replace-all per target.
 #pragma once
 
 #include <vector>
