@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "renumber/text/assign_one_pass.h"
-#include "tests/reference/scan.h"
+#include "tests/reference/assign_one_pass.h"
+#include "tests/support/byte_stages.h"
 #include "tests/support/detour_scenarios.h"
 #include "tests/support/scenario_generator.h"
 
@@ -29,7 +29,7 @@ const DetourFixture& detourFixture(Detour detour) {
   auto [it, added] = cache.try_emplace(detour);
   if (added) {
     it->second.text = bendScenario(test::generateScenario({.events = 9000}), detour);
-    it->second.lists = scanConditionalEvents(it->second.text, false);
+    it->second.lists = test::scanWithBytes(it->second.text, false).value();
   }
   return it->second;
 }

@@ -16,12 +16,12 @@
 #include "renumber/bytes/scenario_lines.h"
 #include "renumber/platform/platform.h"
 #include "renumber/scenario_file.h"
-#include "renumber/text/assign.h"
-#include "renumber/text/assign_one_pass.h"
-#include "renumber/text/text_search.h"
 #include "tests/reference/assign_literal.h"
-#include "tests/reference/name_check.h"
-#include "tests/reference/scan.h"
+#include "tests/reference/assign_one_pass.h"
+#include "tests/reference/assign_result.h"
+#include "tests/reference/scenario_codec.h"
+#include "tests/reference/text_search.h"
+#include "tests/support/byte_stages.h"
 #include "tests/support/scenario_generator.h"
 
 namespace rumitaku::bench {
@@ -67,7 +67,7 @@ const Fixture& fixture(int events) {
   writeScenarioText(f.file, test::generateScenario({.events = events}));
   f.fileBytes = std::filesystem::file_size(f.file);
   f.text = readScenarioText(f.file);
-  f.lists = scanConditionalEvents(f.text, false);
+  f.lists = test::scanWithBytes(f.text, false).value();
   f.rewritten = assignIdsOnePass(f.text, f.lists, 0, false).text;
   f.bytes = platform::readWholeFile(f.file);
   f.joinedBuffer = f.bytes;
@@ -88,22 +88,6 @@ void perFileByte(benchmark::State& state, const Fixture& f) {
 void BM_ReadDecode(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
   for (auto _ : state) benchmark::DoNotOptimize(readScenarioText(f.file));
-  perFileByte(state, f);
-}
-
-void BM_Scan(benchmark::State& state) {
-  const Fixture& f = fixture(kEvents);
-  for (auto _ : state) benchmark::DoNotOptimize(scanConditionalEvents(f.text, false));
-  perFileByte(state, f);
-}
-
-// The checks before and after numbering.
-void BM_Checks(benchmark::State& state) {
-  const Fixture& f = fixture(kEvents);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(findNameConflict(f.text, f.lists, false));
-    benchmark::DoNotOptimize(findLeftoverMarkers(countOccurrences(f.text, kMarker), f.rewritten));
-  }
   perFileByte(state, f);
 }
 
@@ -201,7 +185,7 @@ void BM_ScanBytes(benchmark::State& state) {
 void BM_ChecksBytes(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bytes::findNameConflict(f.lineText(), f.byteLists, false, "\r\n"));
+    benchmark::DoNotOptimize(bytes::checkNames(f.lineText(), f.byteLists, false, "\r\n").warning);
   }
   perFileByte(state, f);
 }
@@ -274,10 +258,8 @@ BENCHMARK(BM_FallBackKind)->DenseRange(0, 4)->UseRealTime()->Unit(benchmark::kMi
 
 // The stages of the UTF-16 pipeline, as the run was before.
 BENCHMARK(BM_ReadDecode)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Scan)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Checks)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Assign<true>)
-    ->Name("BM_AssignFast")
+    ->Name("BM_AssignOnePass")
     ->Arg(1000)
     ->Arg(kEvents)
     ->Unit(benchmark::kMillisecond);

@@ -1,11 +1,26 @@
 #include "cli/console_notifier.h"
 
+#include <cstddef>
+#include <string>
+
 #include "cli/console.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/messages.h"
-#include "renumber/text/text_search.h"
 
 namespace rumitaku::cli {
+namespace {
+
+// The text's CR LF line ends as LF, as a console writes them.
+std::u16string withLfLineEnds(const std::u16string& text) {
+  std::u16string lines;
+  lines.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != u'\r' || at + 1 == text.size() || text[at + 1] != u'\n') lines += text[at];
+  }
+  return lines;
+}
+
+}  // namespace
 
 ConsoleNotifier::ConsoleNotifier(std::u16string name, bool named, ConsoleRun run)
     : name_(std::move(name)), named_(named), run_(run) {}
@@ -15,8 +30,7 @@ std::u16string ConsoleNotifier::labelled(const std::u16string& text) const {
 }
 
 void ConsoleNotifier::showMessage(const std::u16string& text, MessageIcon icon) {
-  std::u16string lines = text;
-  replaceAll(lines, u"\r\n", u"\n");
+  const std::u16string lines = withLfLineEnds(text);
   if (icon == MessageIcon::Information && run_ != ConsoleRun::Pipe) {
     writeLine(ConsoleStream::Out, lines);  // it names the new file already
   } else {

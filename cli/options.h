@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "renumber/shared_types.h"
+#include "renumber/run.h"
 
 namespace rumitaku::cli {
 

@@ -11,9 +11,9 @@
 #include "fuzz/text_and_lists.h"
 #include "renumber/failure.h"
 #include "renumber/numbering.h"
-#include "renumber/text/assign.h"
-#include "renumber/text/assign_one_pass.h"
 #include "tests/reference/assign_literal.h"
+#include "tests/reference/assign_one_pass.h"
+#include "tests/reference/assign_result.h"
 
 namespace rumitaku::fuzz {
 namespace {
@@ -73,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::bend(c, data[0] >> 4u, start);
   fuzz::keepFewMarkerTargets(c.lists.targets);
   const auto literal = fuzz::attempt(&assignIds, c, start, replace);
-  const auto fast = fuzz::attempt(&assignIdsOnePass, c, start, replace);
-  FUZZ_CHECK(literal.has_value() == fast.has_value());
+  const auto onePass = fuzz::attempt(&assignIdsOnePass, c, start, replace);
+  FUZZ_CHECK(literal.has_value() == onePass.has_value());
   if (!literal) return 0;
-  FUZZ_CHECK(literal->limitExceeded == fast->limitExceeded);
-  FUZZ_CHECK(literal->text == fast->text);
-  FUZZ_CHECK(fuzz::samePlan(literal->plan, fast->plan));
+  FUZZ_CHECK(literal->limitExceeded == onePass->limitExceeded);
+  FUZZ_CHECK(literal->text == onePass->text);
+  FUZZ_CHECK(fuzz::samePlan(literal->plan, onePass->plan));
   return 0;
 }

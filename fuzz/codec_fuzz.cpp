@@ -2,11 +2,13 @@
 // and a scenario that cannot be read names a line it has.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_input.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/failure.h"
 #include "renumber/scenario_file.h"
+#include "tests/reference/scenario_codec.h"
 
 namespace rumitaku::fuzz {
 namespace {

@@ -12,7 +12,8 @@
 #include "renumber/platform/platform.h"
 #include "renumber/run.h"
 #include "renumber/scenario_file.h"
-#include "tests/reference/scan.h"
+#include "tests/reference/scenario_codec.h"
+#include "tests/support/byte_stages.h"
 
 namespace rumitaku::fuzz {
 namespace {
@@ -71,7 +72,8 @@ bool holdsTemporaries(const fs::path& path) {
 void checkUnrenamedOutput(std::string_view scenario, const std::string& output) {
   const LineEnds ends = lineEndsOf(scenario);
   const ScenarioText text = decodeScenario(scenario, ends);
-  if (scanConditionalEvents(text, true).targets.empty()) {
+  const std::optional<EventLists> lists = test::scanWithBytes(text, true);
+  if (lists && lists->targets.empty()) {
     FUZZ_CHECK(output == encodeScenario(text, ends));
   }
 }

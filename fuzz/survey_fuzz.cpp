@@ -4,6 +4,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "renumber/bytes/byte_survey.h"
+#include "tests/reference/cp932_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace rumitaku;

@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
-#include "renumber/shared_types.h"
+#include "renumber/numbering.h"
+#include "tests/reference/scenario_codec.h"
 
 namespace rumitaku::fuzz {
 

@@ -109,11 +109,6 @@ std::u16string lineMarkByte(std::size_t line) {
        u"行目に制御文字 0x01 があります。\r\nこの文字を含むファイルは正しく処理できません。"});
 }
 
-std::u16string unencodableCharacter(std::size_t line) {
-  return joined({u"新しいファイルの", decimal(static_cast<long long>(line)),
-                 u"行目に、シフトJIS（コードページ932）で書けない文字があります。"});
-}
-
 std::u16string outputNameTooShort(const std::filesystem::path& scenario) {
   return joined({u"シナリオファイルの名前", inBrackets(displayPath(scenario.filename())),
                  u"が4文字以下のため、新しいファイルの名前を作れません。"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "renumber/shared_types.h"
+#include "renumber/run.h"
 
 namespace rumitaku {
 
@@ -48,7 +48,6 @@ inline constexpr std::u16string_view kCounterOverflow =
 std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes,
                                 bool looksLikeUtf8);
 std::u16string lineMarkByte(std::size_t line);
-std::u16string unencodableCharacter(std::size_t line);
 
 // The output's name.
 std::u16string outputNameTooShort(const std::filesystem::path& scenario);

@@ -7,9 +7,19 @@
 #include <string_view>
 #include <vector>
 
-#include "renumber/shared_types.h"
-
 namespace rumitaku {
+
+// The result of the scan, in file order; a name that occurs twice is listed twice.
+struct EventLists {
+  std::vector<std::u16string> targets;
+  std::vector<std::u16string> subroutines;
+};
+
+// One old name and the identifier it gets, in the order of the targets.
+struct IdAssignment {
+  std::u16string oldName;
+  std::u16string newId;
+};
 
 inline constexpr std::u16string_view kIdPrefix = u"CE_";
 inline constexpr std::int16_t kMaxId = 9999;

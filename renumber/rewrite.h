@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "renumber/shared_types.h"
+#include "renumber/numbering.h"
 
 namespace rumitaku {
 

@@ -46,9 +46,7 @@ STAGE_LABELS = {
     "BM_RewriteBytes": "all after the read",
     "BM_AtomicWrite": "atomic write",
     "BM_ReadDecode": "UTF-16: read + decode",
-    "BM_Scan": "UTF-16: scan",
-    "BM_Checks": "UTF-16: name checks",
-    "BM_AssignFast": "UTF-16: one-pass assignment",
+    "BM_AssignOnePass": "UTF-16: one-pass assignment",
     "BM_EncodeWrite": "UTF-16: encode + atomic write",
     "BM_AssignLiteral": "UTF-16: literal assignment",
 }
@@ -244,9 +242,10 @@ def main():
             print("|---|---|---|---|")
             for name in literal_runs:
                 events = name.split("/")[1]
-                fast = figures[f"BM_AssignFast/{events}"]["real_time"]
-                slow = figures[name]["real_time"]
-                print(f"| {int(events):,} | {fast:.2f} ms | {slow:.0f} ms | {slow / fast:.0f}x |")
+                one_pass = figures[f"BM_AssignOnePass/{events}"]["real_time"]
+                literal_time = figures[name]["real_time"]
+                print(f"| {int(events):,} | {one_pass:.2f} ms | {literal_time:.0f} ms "
+                      f"| {literal_time / one_pass:.0f}x |")
 
         programs = [("rumitaku-cli", cli)] + ([("before", baseline)] if baseline else [])
         # 5.4 MB, 39 MB and 201 MB: the same events, their bodies repeated.

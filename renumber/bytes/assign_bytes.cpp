@@ -7,7 +7,7 @@
 #include "renumber/bytes/text_parts.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/numbering.h"
-#include "renumber/text/assign.h"
+#include "renumber/text/marker.h"
 
 // The same reasoning as the single pass over UTF-16 text, on characters that
 // are one or two bytes long: occurrences are found only at character starts,

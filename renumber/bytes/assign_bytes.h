@@ -15,9 +15,11 @@ struct Span {
   std::uint32_t target;
 };
 
-// The spans in text order, under the conditions of assignIdsOnePass's single
-// pass (read on the characters the bytes spell); nullopt where they fail and
-// the single pass would not match the literal algorithm. namesApart: no
+// The spans in text order, where the single pass matches the literal
+// algorithm (read on the characters the bytes spell): no target holds a
+// marker character, none that is not empty stands twice or inside another,
+// none holds "CE_" with a character before it and at least five after it, the
+// text holds no marker, and no two spans touch; nullopt otherwise. namesApart: no
 // target stands inside another, as the name checks found; then each name is
 // verified where it may begin instead of walking the name automaton, in that
 // many parts side by side (0: as many as pay for the text's size).

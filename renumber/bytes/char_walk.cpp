@@ -24,16 +24,6 @@ std::size_t findAtCharStart(std::string_view text, std::string_view part, std::s
   return std::string_view::npos;
 }
 
-std::size_t countAtCharStarts(std::string_view text, std::string_view part) {
-  if (part.empty()) return 0;
-  std::size_t count = 0;
-  for (std::size_t at = findAtCharStart(text, part); at != std::string_view::npos;
-       at = findAtCharStart(text, part, at + part.size())) {
-    ++count;
-  }
-  return count;
-}
-
 std::u16string decodedText(std::string_view text) {
   std::u16string decoded;
   if (decodeCp932(text, decoded)) {

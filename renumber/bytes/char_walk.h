@@ -59,9 +59,6 @@ inline bool containsAtCharStart(std::string_view text, std::string_view part) {
   return findAtCharStart(text, part) != std::string_view::npos;
 }
 
-// Non-overlapping occurrences at character starts, counted left to right.
-std::size_t countAtCharStarts(std::string_view text, std::string_view part);
-
 // The characters of text decoded to UTF-16, for messages and the plan.
 std::u16string decodedText(std::string_view text);
 

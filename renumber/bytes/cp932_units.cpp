@@ -1,7 +1,7 @@
 #include "renumber/bytes/cp932_units.h"
 
 #include "renumber/codec/cp932.h"
-#include "renumber/text/assign.h"
+#include "renumber/text/marker.h"
 
 namespace rumitaku::bytes {
 namespace {

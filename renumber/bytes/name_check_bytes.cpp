@@ -118,9 +118,4 @@ NameCheck checkNames(std::string_view text, const ByteEventLists& lists, bool re
   return check;
 }
 
-std::optional<std::u16string> findNameConflict(std::string_view text, const ByteEventLists& lists,
-                                               bool replaceSubroutines, std::string_view lineEnd) {
-  return checkNames(text, lists, replaceSubroutines, lineEnd).warning;
-}
-
 }  // namespace rumitaku::bytes

@@ -15,14 +15,9 @@ struct NameCheck {
   bool namesApart = false;
 };
 
-// The warning findNameConflict gives for the decoded text and lists; the
+// The warning the name checks give for the decoded text and lists; the
 // text and the names end their lines in lineEnd.
 NameCheck checkNames(std::string_view text, const ByteEventLists& lists, bool replaceSubroutines,
                      std::string_view lineEnd = kJoinedLineEnd);
-
-// The same warning alone, or nullopt.
-std::optional<std::u16string> findNameConflict(std::string_view text, const ByteEventLists& lists,
-                                               bool replaceSubroutines,
-                                               std::string_view lineEnd = kJoinedLineEnd);
 
 }  // namespace rumitaku::bytes

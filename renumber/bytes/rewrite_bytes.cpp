@@ -11,7 +11,7 @@
 #include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/numbering.h"
-#include "renumber/text/assign.h"
+#include "renumber/text/marker.h"
 
 namespace rumitaku::bytes {
 namespace {

@@ -25,7 +25,9 @@ struct ByteEventLists {
   std::vector<std::string> subroutines;
 };
 
-// The lists scanConditionalEvents gives for the decoded text, and its failure.
+// The names to renumber and the subroutines' names, in file order, of the
+// conditional events between the seams. Throws RenumberFailure for an event
+// whose piece starts with its brace.
 ByteEventLists scanEvents(std::string_view text, bool replaceSubroutines,
                           std::string_view lineEnd = kJoinedLineEnd);
 

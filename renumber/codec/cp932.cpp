@@ -68,28 +68,6 @@ const Cp932Bytes& cp932Bytes() {
   return *instance;
 }
 
-std::optional<std::size_t> findInvalidCp932(std::string_view bytes) {
-  const Cp932Bytes& classes = cp932Bytes();
-  const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  std::size_t i = 0;
-  while (i < n) {
-    // Eight ASCII bytes at a time: none of them leads a pair.
-    std::uint64_t word = 0;
-    if (i + 8 <= n && (std::memcpy(&word, data + i, 8), (word & 0x8080808080808080ull) == 0)) {
-      i += 8;
-      continue;
-    }
-    if (!classes.isLead(data[i])) {
-      ++i;
-      continue;
-    }
-    if (i + 1 == n || !classes.isPair(data[i], data[i + 1])) return i;
-    i += 2;
-  }
-  return std::nullopt;
-}
-
 std::optional<std::size_t> decodeCp932(std::string_view bytes, std::u16string& out) {
   const Tables& t = tables();
   const std::size_t start = out.size();

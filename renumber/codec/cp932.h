@@ -39,9 +39,6 @@ struct Cp932Bytes {
 
 const Cp932Bytes& cp932Bytes();
 
-// The offset of the first byte at which decodeCp932 would stop, or nullopt.
-std::optional<std::size_t> findInvalidCp932(std::string_view bytes);
-
 // The text with each private code point of decodeCp932 turned back into the
 // standard character it stands for, for showing names to the user.
 std::u16string toDisplayText(std::u16string_view text);

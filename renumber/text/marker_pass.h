@@ -1,12 +1,12 @@
-// The marker pass for any targets, without a replace-all per target.
+// The text between the marker pass and the rewrite pass, over any units
+// (text_units.h); the passes themselves are in marker_pass_impl.h and
+// rewrite_pass_impl.h.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <utility>
 #include <vector>
 
-#include "renumber/shared_types.h"
 #include "renumber/text/text_units.h"
 
 namespace rumitaku {
@@ -26,18 +26,5 @@ struct BasicMarkedText {
   // The markers the text held before the pass, counted by wrapTargets.
   std::size_t markersBefore = 0;
 };
-
-using MarkedText = BasicMarkedText<Utf16Units>;
-
-// The text after wrapping each target in kMarker, one replace-all per target
-// in list order, exactly as the literal assignment's first pass leaves it.
-// One search of the text for all targets, linear in the text and the
-// occurrences; a target with a marker character costs a search of the text
-// and a look around each marker to insert, and when it matches across those
-// markers, a replace-all and a new search for the targets after it.
-MarkedText wrapTargets(ScenarioText text, const std::vector<std::u16string>& targets);
-
-// The text with its markers inserted.
-ScenarioText withMarkers(const MarkedText& marked);
 
 }  // namespace rumitaku

@@ -1,5 +1,5 @@
 // The rewrite pass over any units (text_units.h): included where it is
-// instantiated, for UTF-16 text in rewrite_pass.cpp and for code page 932
+// instantiated, for UTF-16 text in tests/reference/ (the reference) and for code page 932
 // bytes in renumber/bytes/.
 #pragma once
 

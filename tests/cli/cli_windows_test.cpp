@@ -9,7 +9,8 @@
 
 #include "cli/utf8.h"
 #include "renumber/scenario_file.h"
-#include "renumber/text/text_search.h"
+#include "tests/reference/scenario_codec.h"
+#include "tests/reference/text_search.h"
 #include "tests/support/windows_files.h"
 
 namespace rumitaku::cli {

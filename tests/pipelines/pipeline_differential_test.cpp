@@ -5,10 +5,11 @@
 #include <map>
 
 #include "renumber/scenario_file.h"
-#include "renumber/text/assign_one_pass.h"
 #include "tests/pipelines/random_scenario.h"
+#include "tests/reference/assign_one_pass.h"
 #include "tests/reference/pipelines.h"
-#include "tests/reference/scan.h"
+#include "tests/reference/scenario_codec.h"
+#include "tests/support/byte_stages.h"
 #include "tests/support/scenario_generator.h"
 
 namespace rumitaku {
@@ -26,7 +27,8 @@ constexpr int kGeneratedEvents = 200;
 bool singlePass(const std::string& bytes, bool replaceSubroutines) {
   try {
     const ScenarioText text = decodeScenario(bytes);
-    return takesSinglePass(text, scanConditionalEvents(text, replaceSubroutines).targets);
+    const std::optional<EventLists> lists = test::scanWithBytes(text, replaceSubroutines);
+    return !lists || takesSinglePass(text, lists->targets);
   } catch (const std::exception&) {
     return true;
   }
@@ -47,7 +49,7 @@ TEST(PipelineDifferential, BytesAndOnePassAgreeWithLiteralOnRandomScenarios) {
         !singlePass(bytes, options.replaceSubroutines)) {
       ++fallBacks;
     }
-    for (const reference::Pipeline& pipeline : reference::fastPipelines()) {
+    for (const reference::Pipeline& pipeline : reference::nonLiteralPipelines()) {
       const PipelineOutcome actual = reference::outcomeOf(pipeline, bytes, options);
       ASSERT_EQ(reference::describe(actual), reference::describe(expected))
           << pipeline.name << ", seed " << seed << ", input " << reference::escapedBytes(bytes);

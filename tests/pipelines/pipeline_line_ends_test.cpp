@@ -36,9 +36,9 @@ TEST(PipelineLineEnds, BytesAgreeWithTextWhereEveryLineEndsAlike) {
     for (const std::string* input : {&crLf, &lf}) {
       const std::string& bytes = *input;
       const PipelineOutcome expected =
-          reference::outcomeOf(reference::fastPipelines()[1], bytes, options);
+          reference::outcomeOf(reference::onePassPipeline(), bytes, options);
       const PipelineOutcome actual =
-          reference::outcomeOf(reference::fastPipelines()[0], bytes, options);
+          reference::outcomeOf(reference::bytePipeline(), bytes, options);
       ASSERT_EQ(reference::describe(actual), reference::describe(expected))
           << "seed " << seed << ", input " << reference::escapedBytes(bytes);
       if (input == &crLf) ofCrLf = actual;
@@ -50,7 +50,7 @@ TEST(PipelineLineEnds, BytesAgreeWithTextWhereEveryLineEndsAlike) {
       continue;
     }
     ++written;
-    PipelineOutcome ofLf = reference::outcomeOf(reference::fastPipelines()[0], lf, options);
+    PipelineOutcome ofLf = reference::outcomeOf(reference::bytePipeline(), lf, options);
     EXPECT_EQ(reference::escapedBytes(ofLf.bytes), reference::escapedBytes(withoutCr(ofCrLf.bytes)))
         << "seed " << seed;
     EXPECT_EQ(ofLf.plan, ofCrLf.plan) << "seed " << seed;

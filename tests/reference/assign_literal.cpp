@@ -1,6 +1,6 @@
 #include "tests/reference/assign_literal.h"
 
-#include "renumber/text/text_search.h"
+#include "tests/reference/text_search.h"
 
 namespace rumitaku {
 namespace {

@@ -1,7 +1,7 @@
 // The literal assignment: the reference that every faster one must equal.
 #pragma once
 
-#include "renumber/text/assign.h"
+#include "tests/reference/assign_result.h"
 
 namespace rumitaku {
 

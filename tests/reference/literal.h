@@ -1,13 +1,13 @@
 // The rules of the scan and of the name checks read literally, one step
-// after the other and quadratic where the rule is: what the fast versions,
-// on UTF-16 text and on bytes, are compared with.
+// after the other and quadratic where the rule is: what the product's byte
+// stages are compared with, and what the UTF-16 pipeline runs.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "renumber/shared_types.h"
+#include "renumber/numbering.h"
 
 namespace rumitaku::reference {
 

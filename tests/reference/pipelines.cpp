@@ -4,6 +4,7 @@
 
 #include "renumber/bytes/rewrite_bytes.h"
 #include "renumber/failure.h"
+#include "tests/reference/scenario_codec.h"
 #include "tests/reference/text_pipeline.h"
 
 namespace rumitaku::reference {
@@ -70,7 +71,7 @@ const std::vector<Pipeline>& allPipelines() {
   return pipelines;
 }
 
-const std::vector<Pipeline>& fastPipelines() {
+const std::vector<Pipeline>& nonLiteralPipelines() {
   static const std::vector<Pipeline> pipelines{bytePipeline(), onePassPipeline()};
   return pipelines;
 }

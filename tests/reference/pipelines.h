@@ -18,18 +18,20 @@ struct Pipeline {
 
 // The product's pipeline, on the bytes.
 const Pipeline& bytePipeline();
-// On UTF-16 text with the one-pass assignment, the same marker and rewrite
-// passes as the bytes' where the single pass does not apply.
+// On UTF-16 text with the literal scan and name checks and the one-pass
+// assignment, which runs the same marker and rewrite passes as the bytes'
+// where the single pass does not apply.
 const Pipeline& onePassPipeline();
-// On UTF-16 text with the literal assignment: the reference that shares no
-// code with the others' assignment. Quadratic: for inputs of a few kilobytes.
+// On UTF-16 text with the literal assignment, scan and name checks: the
+// reference that shares no code with the product's stages. Quadratic: for
+// inputs of a few kilobytes.
 const Pipeline& literalPipeline();
 
 // The byte pipeline first, then the UTF-16 ones.
 const std::vector<Pipeline>& allPipelines();
 
-// All but the literal pipeline.
-const std::vector<Pipeline>& fastPipelines();
+// All but the literal pipeline: those it is the reference of.
+const std::vector<Pipeline>& nonLiteralPipelines();
 
 struct PipelineOutcome {
   enum class Kind { Written, Warning, Failure };

@@ -1,24 +1,34 @@
 #include "tests/reference/text_pipeline.h"
 
+#include "renumber/codec/cp932.h"
+#include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/scenario_file.h"
-#include "renumber/text/assign.h"
-#include "renumber/text/assign_one_pass.h"
-#include "renumber/text/text_search.h"
 #include "tests/reference/assign_literal.h"
-#include "tests/reference/name_check.h"
-#include "tests/reference/scan.h"
+#include "tests/reference/assign_one_pass.h"
+#include "tests/reference/assign_result.h"
+#include "tests/reference/literal.h"
+#include "tests/reference/scenario_codec.h"
+#include "tests/reference/text_search.h"
 
 namespace rumitaku::reference {
+
+std::optional<std::u16string> findLeftoverMarkers(std::size_t markersBefore,
+                                                  std::u16string_view rewritten) {
+  if (countOccurrences(rewritten, kMarker) <= markersBefore) return std::nullopt;
+  return leftoverMarker(toDisplayText(kMarker));
+}
 
 RewriteResult rewriteScenarioText(std::string bytes, const RewriteOptions& options,
                                   Assignment assignment) {
   const LineEnds ends = lineEndsOf(bytes);
   ScenarioText text = decodeScenario(bytes, ends);
   std::string().swap(bytes);
-  const EventLists lists = scanConditionalEvents(text, options.replaceSubroutines);
-  if (auto conflict = findNameConflict(text, lists, options.replaceSubroutines)) {
-    return {.warning = std::move(conflict), .bytes = {}, .plan = {}};
+  const std::optional<EventLists> scanned = literalScan(text, options.replaceSubroutines);
+  if (!scanned) throw RenumberFailure(std::u16string(kNameStartsWithBrace));
+  const EventLists& lists = *scanned;
+  if (auto conflict = literalNameConflict(text, lists, options.replaceSubroutines)) {
+    return {.warning = warningOf(*conflict), .bytes = {}, .plan = {}};
   }
   const std::size_t markersBefore = countOccurrences(text, kMarker);
   AssignResult result =

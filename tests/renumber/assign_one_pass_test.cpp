@@ -1,4 +1,4 @@
-#include "renumber/text/assign_one_pass.h"
+#include "tests/reference/assign_one_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -6,16 +6,16 @@
 #include <random>
 #include <sstream>
 
+#include "tests/support/byte_stages.h"
 #include "tests/support/row_name.h"
 
 #include "renumber/codec/cp932.h"
 #include "renumber/failure.h"
-#include "renumber/text/marker_pass.h"
-#include "renumber/text/rewrite_pass.h"
-#include "renumber/text/text_search.h"
 #include "tests/reference/assign_literal.h"
 #include "tests/reference/literal.h"
-#include "tests/reference/name_check.h"
+#include "tests/reference/marker_pass_utf16.h"
+#include "tests/reference/rewrite_pass_utf16.h"
+#include "tests/reference/text_search.h"
 
 namespace rumitaku {
 namespace {
@@ -73,7 +73,7 @@ Outcome literal(const Case& c) {
   });
 }
 
-Outcome fast(const Case& c) {
+Outcome onePass(const Case& c) {
   return outcomeOf([&] {
     return assignIdsOnePass(c.text, {c.targets, c.subroutines}, c.start, c.replaceSubroutines);
   });
@@ -362,16 +362,17 @@ class CaseGenerator {
   int scale_;
 };
 
-TEST(AssignFastDifferential, AgreesWithTheLiteralAlgorithmOnRandomCases) {
+TEST(AssignOnePassDifferential, AgreesWithTheLiteralAlgorithmOnRandomCases) {
   constexpr int kCases = 40000;
   int singlePass = 0;
   for (std::uint32_t seed = 1; seed <= kCases; ++seed) {
     const Case c = CaseGenerator(seed).next();
     if (takesSinglePass(c.text, c.targets)) ++singlePass;
-    if (literal(c) == fast(c)) continue;
-    const Case minimal = shrink(c, [](const Case& k) { return !(literal(k) == fast(k)); });
+    if (literal(c) == onePass(c)) continue;
+    const Case minimal = shrink(c, [](const Case& k) { return !(literal(k) == onePass(k)); });
     FAIL() << "seed " << seed << "\n  case:    " << shown(minimal)
-           << "\n  literal: " << shown(literal(minimal)) << "\n  fast:    " << shown(fast(minimal));
+           << "\n  literal: " << shown(literal(minimal))
+           << "\n  one pass: " << shown(onePass(minimal));
   }
   // The comparison means little unless the single pass runs often enough.
   EXPECT_GT(singlePass, kCases / 5);
@@ -411,10 +412,11 @@ TEST_P(AssignDetourTest, AgreesWithTheLiteralAlgorithmOffTheSinglePass) {
   for (std::uint32_t seed = 1; seed <= static_cast<std::uint32_t>(row.cases); ++seed) {
     const Case c = CaseGenerator(seed, row.scale).next(row.detour);
     if (!takesSinglePass(c.text, c.targets)) ++offSinglePass;
-    if (literal(c) == fast(c)) continue;
-    const Case minimal = shrink(c, [](const Case& k) { return !(literal(k) == fast(k)); });
+    if (literal(c) == onePass(c)) continue;
+    const Case minimal = shrink(c, [](const Case& k) { return !(literal(k) == onePass(k)); });
     FAIL() << "seed " << seed << "\n  case:    " << shown(minimal)
-           << "\n  literal: " << shown(literal(minimal)) << "\n  fast:    " << shown(fast(minimal));
+           << "\n  literal: " << shown(literal(minimal))
+           << "\n  one pass: " << shown(onePass(minimal));
   }
   // The generator is worth little unless it really leaves the single pass.
   EXPECT_GT(offSinglePass, row.cases / 2);
@@ -498,7 +500,7 @@ TEST(AssignPassDifferential, MarkerPassAgreesWithReplaceAll) {
     const Case minimal = shrink(c, differs);
     FAIL() << "seed " << seed << "\n  case:    " << shown(minimal)
            << "\n  literal: " << shown(literalMarkerPass(minimal.text, minimal.targets))
-           << "\n  fast:    " << shown(withMarkers(wrapTargets(minimal.text, minimal.targets)));
+           << "\n  pass:    " << shown(withMarkers(wrapTargets(minimal.text, minimal.targets)));
   }
 }
 
@@ -506,15 +508,15 @@ TEST(AssignPassDifferential, RewritePassAgreesWithReplaceAll) {
   auto literalOf = [](const Case& k) {
     return literalRewritePass(withMarkers(markedOf(k.text)), planOf(k));
   };
-  auto fastOf = [](const Case& k) { return rewriteWrapped(markedOf(k.text), planOf(k)); };
-  auto differs = [&](const Case& k) { return fastOf(k) != literalOf(k); };
+  auto passOf = [](const Case& k) { return rewriteWrapped(markedOf(k.text), planOf(k)); };
+  auto differs = [&](const Case& k) { return passOf(k) != literalOf(k); };
   for (std::uint32_t seed = 1; seed <= 20000; ++seed) {
     const Case c = roughCase(seed);
     if (!differs(c)) continue;
     const Case minimal = shrink(c, differs);
     FAIL() << "seed " << seed << "\n  case:    " << shown(minimal)
            << "\n  literal: " << shown(literalOf(minimal))
-           << "\n  fast:    " << shown(fastOf(minimal));
+           << "\n  pass:    " << shown(passOf(minimal));
   }
 }
 
@@ -579,24 +581,24 @@ const KnownRow kKnownRows[] = {
 
 void PrintTo(const KnownRow& row, std::ostream* out) { *out << row.name; }
 
-class AssignFastKnownTest : public ::testing::TestWithParam<KnownRow> {};
+class AssignOnePassKnownTest : public ::testing::TestWithParam<KnownRow> {};
 
-TEST_P(AssignFastKnownTest, BothAlgorithmsGiveTheKnownResult) {
+TEST_P(AssignOnePassKnownTest, BothAlgorithmsGiveTheKnownResult) {
   const KnownRow& row = GetParam();
   const Outcome expected = literal(row.input);
   EXPECT_EQ(expected.limitExceeded, row.limit);
   if (!row.limit) {
     EXPECT_EQ(shown(expected.text), shown(row.expected));
   }
-  EXPECT_EQ(shown(fast(row.input)), shown(expected));
+  EXPECT_EQ(shown(onePass(row.input)), shown(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, AssignFastKnownTest, ::testing::ValuesIn(kKnownRows),
+INSTANTIATE_TEST_SUITE_P(Rows, AssignOnePassKnownTest, ::testing::ValuesIn(kKnownRows),
                          test::RowName());
 
 // Names that share a prefix and part at one character many ways give trie
 // nodes with many children, which are looked up by a binary search.
-TEST(AssignFastBranching, ManyNamesPartingAtOneCharacterAgree) {
+TEST(AssignOnePassBranching, ManyNamesPartingAtOneCharacterAgree) {
   Case c;
   const std::u16string parts = u"0123456789abcdefghijklmnopqrstuvwxyz";
   for (char16_t part : parts) c.targets.push_back(std::u16string(u"EV_") + part + u"Z");
@@ -605,22 +607,23 @@ TEST(AssignFastBranching, ManyNamesPartingAtOneCharacterAgree) {
   c.text += u"EV_ EV_Z EV_0 EV_00Z";
   ASSERT_TRUE(takesSinglePass(c.text, c.targets));
   const Outcome expected = literal(c);
-  EXPECT_EQ(shown(fast(c)), shown(expected));
+  EXPECT_EQ(shown(onePass(c)), shown(expected));
   for (std::size_t i = 0; i < c.targets.size(); i += 3) {
     EXPECT_NE(expected.text.find(formatId(static_cast<long long>(c.targets.size() - 1 - i))),
               std::u16string::npos);
   }
   c.subroutines.push_back(u"xEV_qZx");
-  EXPECT_EQ(shown(*findNameConflict(c.text + u"xEV_qZx", {c.targets, c.subroutines}, false)),
-            shown(*quadraticNameConflict(c.text + u"xEV_qZx", {c.targets, c.subroutines}, false)));
+  EXPECT_EQ(
+      shown(*test::nameConflictWithBytes(c.text + u"xEV_qZx", {c.targets, c.subroutines}, false)),
+      shown(*quadraticNameConflict(c.text + u"xEV_qZx", {c.targets, c.subroutines}, false)));
 }
 
-TEST(AssignFastCounter, OverflowingSixteenBitsFailsAlike) {
+TEST(AssignOnePassCounter, OverflowingSixteenBitsFailsAlike) {
   Case c{u"A", {u"A"}, {}, 9999, false};
   for (int n = 9999; n <= 32767; ++n) c.subroutines.push_back(formatId(n));
   const Outcome expected = literal(c);
   ASSERT_TRUE(expected.threw);
-  EXPECT_EQ(fast(c), expected);
+  EXPECT_EQ(onePass(c), expected);
 }
 
 TEST(NameConflictDifferential, AgreesWithTheQuadraticCheckOnRandomCases) {
@@ -642,7 +645,7 @@ TEST(NameConflictDifferential, AgreesWithTheQuadraticCheckOnRandomCases) {
     const EventLists lists{c.targets, c.subroutines};
     const auto expected = quadraticNameConflict(c.text, lists, c.replaceSubroutines);
     if (expected) ++conflicts;
-    const auto actual = findNameConflict(c.text, lists, c.replaceSubroutines);
+    const auto actual = test::nameConflictWithBytes(c.text, lists, c.replaceSubroutines);
     ASSERT_EQ(actual.has_value(), expected.has_value()) << "seed " << seed << ": " << shown(c);
     if (expected) {
       ASSERT_EQ(shown(*actual), shown(*expected)) << "seed " << seed << ": " << shown(c);

@@ -1,10 +1,12 @@
-// One table of assignment cases, run against the product's assignment and
-// against the literal one; the limits and the plan on the product.
+// One table of assignment cases, run against the UTF-16 one-pass and the
+// literal assignments of the references (the product's, on the bytes, runs
+// the same cases through the pipeline table); the plan and the identifiers
+// on the core's numbering.
 #include <gtest/gtest.h>
 
-#include "renumber/text/assign.h"
-#include "renumber/text/assign_one_pass.h"
 #include "tests/reference/assign_literal.h"
+#include "tests/reference/assign_one_pass.h"
+#include "tests/reference/assign_result.h"
 
 #include "tests/support/row_name.h"
 
@@ -77,7 +79,7 @@ struct Assigner {
                          bool replaceSubroutines);
 };
 
-const Assigner kAssigners[] = {{"Product", assignIdsOnePass}, {"Literal", assignIds}};
+const Assigner kAssigners[] = {{"OnePass", assignIdsOnePass}, {"Literal", assignIds}};
 
 class AssignTest : public ::testing::TestWithParam<std::tuple<Assigner, AssignRow>> {};
 

@@ -1,6 +1,7 @@
 // The survey of the bytes: every kernel of this processor against the plain
 // loop, and the loop against the code page's own check.
 #include "renumber/bytes/byte_survey.h"
+#include "tests/reference/cp932_check.h"
 
 #include <gtest/gtest.h>
 

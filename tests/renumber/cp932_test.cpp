@@ -1,5 +1,6 @@
 #include "renumber/codec/cp932.h"
 #include "renumber/codec/utf8.h"
+#include "tests/reference/cp932_check.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "tests/reference/literal.h"
-#include "tests/reference/name_check.h"
+#include "tests/reference/text_pipeline.h"
 #include "tests/support/byte_stages.h"
 #include "tests/support/row_name.h"
 
@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, NameConflictTest,
                          test::ImplementationAndRowName());
 
 TEST(LeftoverMarkers, OnlyMoreMarkersThanBeforeIsAConflict) {
-  EXPECT_FALSE(findLeftoverMarkers(1, u"x■▲●y").has_value());
-  EXPECT_TRUE(findLeftoverMarkers(0, u"x■▲●y").has_value());
-  EXPECT_FALSE(findLeftoverMarkers(0, u"■▲ ●").has_value());
+  EXPECT_FALSE(reference::findLeftoverMarkers(1, u"x■▲●y").has_value());
+  EXPECT_TRUE(reference::findLeftoverMarkers(0, u"x■▲●y").has_value());
+  EXPECT_FALSE(reference::findLeftoverMarkers(0, u"■▲ ●").has_value());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "renumber/failure.h"
 #include "renumber/scenario_file.h"
+#include "tests/reference/scenario_codec.h"
 
 namespace rumitaku {
 namespace {

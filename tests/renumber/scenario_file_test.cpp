@@ -1,4 +1,5 @@
 #include "renumber/scenario_file.h"
+#include "tests/reference/scenario_codec.h"
 
 #include <gtest/gtest.h>
 

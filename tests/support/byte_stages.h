@@ -11,7 +11,7 @@
 #include "renumber/bytes/scan_bytes.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/failure.h"
-#include "renumber/shared_types.h"
+#include "renumber/numbering.h"
 
 namespace rumitaku::test {
 
@@ -55,7 +55,7 @@ inline std::optional<std::u16string> nameConflictWithBytes(std::u16string_view t
                                                            bool replaceSubroutines) {
   const bytes::ByteEventLists byteLists{namesAsBytes(lists.targets),
                                         namesAsBytes(lists.subroutines)};
-  return bytes::findNameConflict(joinedBytesOf(text), byteLists, replaceSubroutines);
+  return bytes::checkNames(joinedBytesOf(text), byteLists, replaceSubroutines).warning;
 }
 
 }  // namespace rumitaku::test

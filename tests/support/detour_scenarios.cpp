@@ -1,8 +1,8 @@
 #include "tests/support/detour_scenarios.h"
 
-#include "renumber/text/assign.h"
-#include "renumber/text/text_search.h"
-#include "tests/reference/scan.h"
+#include "tests/reference/assign_result.h"
+#include "tests/reference/text_search.h"
+#include "tests/support/byte_stages.h"
 
 namespace rumitaku::test {
 namespace {
@@ -43,7 +43,7 @@ std::string_view detourName(Detour detour) {
 }
 
 ScenarioText bendScenario(ScenarioText text, Detour detour) {
-  const EventLists lists = scanConditionalEvents(text, false);
+  const EventLists lists = test::scanWithBytes(text, false).value();
   if (lists.targets.empty()) return text;
   const std::u16string name = middleName(lists);
   const std::u16string other = middleName(lists, 1);

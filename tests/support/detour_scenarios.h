@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "renumber/shared_types.h"
+#include "tests/reference/scenario_codec.h"
 
 namespace rumitaku::test {
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "renumber/scenario_file.h"
+#include "tests/reference/scenario_codec.h"
 #include "tests/support/scenario_generator.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "renumber/shared_types.h"
+#include "renumber/run.h"
 
 namespace rumitaku::test {
 

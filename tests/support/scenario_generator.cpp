@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "renumber/scenario_file.h"
+#include "tests/reference/scenario_codec.h"
 
 namespace rumitaku::test {
 namespace {

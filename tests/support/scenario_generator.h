@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "renumber/shared_types.h"
+#include "tests/reference/scenario_codec.h"
 
 namespace rumitaku::test {
 

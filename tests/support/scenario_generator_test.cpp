@@ -12,6 +12,7 @@
 
 #include "renumber/run.h"
 #include "renumber/scenario_file.h"
+#include "tests/reference/scenario_codec.h"
 #include "tests/support/recording_notifier.h"
 #include "tests/support/temp_folder.h"
 

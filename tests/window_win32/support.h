@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "renumber/shared_types.h"
+#include "renumber/run.h"
 #include "tests/support/windows_files.h"
 #include "window/form/form.h"
 #include "window/win32/form1.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "renumber/shared_types.h"
+#include "renumber/run.h"
 
 namespace rumitaku::form {
 

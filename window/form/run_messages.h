@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "renumber/shared_types.h"
+#include "renumber/run.h"
 
 namespace rumitaku::form {
 

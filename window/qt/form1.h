@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "renumber/shared_types.h"
+#include "renumber/run.h"
 
 class QCheckBox;
 class QDropEvent;

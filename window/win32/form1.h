@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "renumber/shared_types.h"
+#include "renumber/run.h"
 #include "window/form/form.h"
 #include "window/win32/open_dialog.h"
 

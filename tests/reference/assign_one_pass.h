@@ -1,9 +1,10 @@
-// The assignment in one pass over the text, with a marker pass and a rewrite
-// pass that work for any input (marker_pass.h, rewrite_pass.h) where the
-// single pass cannot run.
+// The assignment in one pass over UTF-16 text, with the marker and rewrite
+// passes that work for any input (marker_pass_utf16.h, rewrite_pass_utf16.h)
+// where the single pass cannot run: an independent reading of the byte
+// pipeline's single pass (renumber/bytes/assign_bytes.*), for the tests.
 #pragma once
 
-#include "renumber/text/assign.h"
+#include "tests/reference/assign_result.h"
 
 namespace rumitaku {
 
@@ -17,7 +18,7 @@ namespace rumitaku {
 // Empty targets are allowed in the pass. Otherwise the marker pass and the
 // rewrite pass run, reusing the single pass's spans when only its rewrite is
 // ruled out (the marker in the text, touching spans). Never the literal
-// algorithm, which stays as the reference in the tests.
+// algorithm (assign_literal.h).
 AssignResult assignIdsOnePass(ScenarioText text, const EventLists& lists, int startNumber,
                               bool replaceSubroutines);
 

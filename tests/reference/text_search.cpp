@@ -1,4 +1,4 @@
-#include "renumber/text/text_search.h"
+#include "tests/reference/text_search.h"
 
 #include <cstdint>
 #include <cstring>

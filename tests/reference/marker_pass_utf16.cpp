@@ -1,4 +1,4 @@
-#include "renumber/text/marker_pass.h"
+#include "tests/reference/marker_pass_utf16.h"
 
 #include "renumber/text/marker_pass_impl.h"
 

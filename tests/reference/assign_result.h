@@ -1,19 +1,13 @@
-// What every assignment shares: the marker and the result.
+// What the UTF-16 assignments of the references return.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "renumber/numbering.h"
-#include "renumber/shared_types.h"
+#include "renumber/text/marker.h"
+#include "tests/reference/scenario_codec.h"
 
 namespace rumitaku {
-
-// Wraps each old name between the marker pass and the rewrite pass.
-inline constexpr std::u16string_view kMarker = u"■▲●";
 
 struct AssignResult {
   bool limitExceeded = false;

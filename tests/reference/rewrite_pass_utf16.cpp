@@ -1,4 +1,4 @@
-#include "renumber/text/rewrite_pass.h"
+#include "tests/reference/rewrite_pass_utf16.h"
 
 #include <string>
 #include <string_view>

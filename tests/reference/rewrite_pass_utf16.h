@@ -1,10 +1,11 @@
-// The rewrite pass for any wrapped text, without a replace-all per target.
+// The rewrite pass on wrapped UTF-16 text, without a replace-all per target.
 #pragma once
 
 #include <vector>
 
-#include "renumber/shared_types.h"
-#include "renumber/text/marker_pass.h"
+#include "renumber/numbering.h"
+#include "tests/reference/marker_pass_utf16.h"
+#include "tests/reference/scenario_codec.h"
 
 namespace rumitaku {
 

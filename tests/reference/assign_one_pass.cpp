@@ -1,12 +1,12 @@
-#include "renumber/text/assign_one_pass.h"
+#include "tests/reference/assign_one_pass.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
-#include "renumber/text/marker_pass.h"
 #include "renumber/text/name_automaton.h"
-#include "renumber/text/rewrite_pass.h"
+#include "tests/reference/marker_pass_utf16.h"
+#include "tests/reference/rewrite_pass_utf16.h"
 
 // Why one pass matches the literal algorithm under the conditions in the
 // header: the marker pass of each target then wraps exactly its occurrences in
