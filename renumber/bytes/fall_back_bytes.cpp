@@ -12,7 +12,7 @@
 
 namespace rumitaku::bytes {
 
-std::optional<std::string> rewriteFallBack(std::string bytes, const JoinedLines& joined,
+std::optional<NewFileBytes> rewriteFallBack(std::string bytes, const JoinedLines& joined,
                                            const std::vector<std::string>& targets,
                                            const std::vector<std::string>& ids) {
   // The rewrite pass keeps its positions in 32 bits, as the single pass does.

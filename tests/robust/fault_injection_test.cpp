@@ -41,10 +41,11 @@ struct Injection {
 
 Injection injection;
 
-// read and write: an error, an interruption, or only half the bytes moved.
-template <typename Buffer>
-ssize_t transfer(ssize_t (*real)(int, Buffer, size_t), int fd, Buffer buffer, size_t size) {
-  if (!injection.hits()) return real(fd, buffer, size);
+// read and write: an error, an interruption, or only half the bytes moved
+// (the call half makes).
+template <typename Whole, typename Half>
+ssize_t transfer(Whole whole, Half half) {
+  if (!injection.hits()) return whole();
   ++injection.injected;
   switch (injection.fault) {
     case Fault::Error:
@@ -54,9 +55,14 @@ ssize_t transfer(ssize_t (*real)(int, Buffer, size_t), int fd, Buffer buffer, si
       errno = EINTR;
       return -1;
     case Fault::ShortTransfer:
-      return real(fd, buffer, size > 1 ? size / 2 : size);
+      return half();
   }
   return -1;
+}
+template <typename Buffer>
+ssize_t transfer(ssize_t (*real)(int, Buffer, size_t), int fd, Buffer buffer, size_t size) {
+  return transfer([&] { return real(fd, buffer, size); },
+                  [&] { return real(fd, buffer, size > 1 ? size / 2 : size); });
 }
 
 int failingOpen(const char* path, int flags, mode_t mode) {
@@ -73,6 +79,14 @@ ssize_t failingRead(int fd, void* buffer, size_t size) {
 }
 ssize_t failingWrite(int fd, const void* buffer, size_t size) {
   return transfer(sys::kRealCalls.write, fd, buffer, size);
+}
+// writev: the faults of write, a short transfer moving half of the first piece.
+ssize_t failingWritev(int fd, const struct iovec* pieces, int count) {
+  return transfer([&] { return sys::kRealCalls.writev(fd, pieces, count); },
+                  [&] {
+                    const size_t size = pieces[0].iov_len;
+                    return sys::kRealCalls.write(fd, pieces[0].iov_base, size > 1 ? size / 2 : size);
+                  });
 }
 int failingFsync(int fd) { return injection.fails() ? -1 : sys::kRealCalls.fsync(fd); }
 // Linux releases the descriptor even when close reports an error.
@@ -119,7 +133,8 @@ constexpr sys::Calls kFailingCalls{&failingOpen,
                                    &failingReaddir,
                                    sys::kRealCalls.closedir,
                                    &failingFcntl,
-                                   sys::kRealCalls.nanosleep};
+                                   sys::kRealCalls.nanosleep,
+                                   &failingWritev};
 
 struct Sweep {
   const char* name;
