@@ -15,7 +15,7 @@ namespace rumitaku::bytes {
 // assembled as assembleOutput does; nullopt when markers are left over. ids
 // are the targets' identifiers, in order. Nothing of the text is decoded.
 std::optional<NewFileBytes> rewriteFallBack(std::string bytes, const JoinedLines& joined,
-                                           const std::vector<std::string>& targets,
-                                           const std::vector<std::string>& ids);
+                                            const std::vector<std::string>& targets,
+                                            const std::vector<std::string>& ids);
 
 }  // namespace rumitaku::bytes

@@ -23,6 +23,6 @@ struct Replacement {
 // buffer's own memory whenever the room behind the joined text is enough, else
 // given as pieces of the buffer between copies of the replacements.
 NewFileBytes assembleOutput(std::string buffer, const JoinedLines& joined,
-                           const std::vector<Replacement>& replacements);
+                            const std::vector<Replacement>& replacements);
 
 }  // namespace rumitaku::bytes

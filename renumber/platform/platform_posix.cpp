@@ -302,8 +302,8 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& shown
 constexpr std::size_t kBatch = 1024;
 static_assert(IOV_MAX >= kBatch);
 
-std::size_t batchOf(std::span<const std::string_view> pieces, std::size_t first,
-                    std::size_t offset, std::array<iovec, kBatch>& batch) {
+std::size_t batchOf(std::span<const std::string_view> pieces, std::size_t first, std::size_t offset,
+                    std::array<iovec, kBatch>& batch) {
   std::size_t count = 0;
   for (; count < kBatch && first + count < pieces.size(); ++count) {
     const std::string_view piece = pieces[first + count].substr(count == 0 ? offset : 0);

@@ -39,9 +39,9 @@ struct Calls {
 inline int openFile(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 inline int controlFile(int fd, int command, int argument) { return ::fcntl(fd, command, argument); }
 
-inline constexpr Calls kRealCalls{&openFile,    &::stat,     &::fstat,   &::read,    &::write,
-                                  &::fsync,     &::close,    &::rename,  &::unlink,  &::linkat,
-                                  &::fchmod,    &::lstat,    &::opendir, &::readdir, &::closedir,
+inline constexpr Calls kRealCalls{&openFile,    &::stat,      &::fstat,   &::read,    &::write,
+                                  &::fsync,     &::close,     &::rename,  &::unlink,  &::linkat,
+                                  &::fchmod,    &::lstat,     &::opendir, &::readdir, &::closedir,
                                   &controlFile, &::nanosleep, &::writev};
 
 // The table in force; only tests ever assign to it, and they restore kRealCalls.
