@@ -202,8 +202,9 @@ TEST_F(ReplaceFileTest, CreatesTheOutputWithExactlyTheBytes) {
 TEST_F(ReplaceFileTest, WritesPiecesInTheirOrder) {
   const fs::path target = folder() / L"夜の表通り_rnm.snr";
   std::vector<std::string> texts;
-  for (int i = 0; i < 3000; ++i)
-    texts.push_back(std::to_string(i) + std::string(400, 'a' + i % 26));
+  for (int i = 0; i < 3000; ++i) {
+    texts.push_back(std::to_string(i) + std::string(400, static_cast<char>('a' + i % 26)));
+  }
   texts.insert(texts.begin() + 1000, std::string(700'000, 'L'));
   texts.insert(texts.begin() + 10, std::string());
   const std::vector<std::string_view> pieces(texts.begin(), texts.end());
