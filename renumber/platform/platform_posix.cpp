@@ -1,13 +1,11 @@
 #include <limits.h>
 #include <signal.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
@@ -144,21 +142,6 @@ bool leaseBroken(int fd, const std::filesystem::path& path) {
 #endif
 }
 
-// Asks for large pages behind the buffer of a large file: the read's first
-// touch of it then takes a fault for each 2 MiB instead of each 4 KiB. Advice
-// only; where it is not taken, nothing changes.
-void preferLargePages(const std::string& bytes) {
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
-  const auto from = reinterpret_cast<std::uintptr_t>(bytes.data());
-  const std::uintptr_t start = (from + kLarge - 1) & ~(kLarge - 1);
-  const std::uintptr_t end = (from + bytes.capacity()) & ~(kLarge - 1);
-  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#else
-  (void)bytes;
-#endif
-}
-
 // Appends everything from fd to bytes through a small buffer, so that bytes is
 // never filled with zeros first (a fresh buffer of the file's size would be).
 void appendToEnd(int fd, std::string& bytes, const std::filesystem::path& path) {
@@ -205,7 +188,6 @@ std::optional<std::string> readUnlessBeingWritten(const std::filesystem::path& p
   // One byte of room beyond the size the file had shows its end without a grow.
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(before.st_size) + 1);
-  preferLargePages(bytes);
   appendToEnd(file.get(), bytes, path);
   if (lease == Lease::Held && leaseBroken(file.get(), path)) return std::nullopt;
   struct stat after {};
