@@ -74,7 +74,7 @@ const Fixture& fixture(int events) {
   f.joined = bytes::joinScenarioLines(f.joinedBuffer);
   f.byteLists = bytes::scanEvents(f.lineText(), false, "\r\n");
   f.namesApart = bytes::checkNames(f.lineText(), f.byteLists, false, "\r\n").namesApart;
-  f.newBytes = bytes::rewriteScenarioBytes(f.bytes, {}).bytes;
+  f.newBytes = bytes::rewriteScenarioBytes(f.bytes, {}).bytes.joined();
   return f;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "renumber/new_file_bytes.h"
 #include "renumber/numbering.h"
 
 namespace rumitaku {
@@ -19,7 +20,7 @@ struct RewriteOptions {
 
 struct RewriteResult {
   std::optional<std::u16string> warning;  // set when the run stops without a file
-  std::string bytes;                      // the new file, unless warning
+  NewFileBytes bytes;                     // the new file, unless warning
   std::vector<IdAssignment> plan;         // each target with its identifier, unless warning
   std::size_t keptSubroutines = 0;        // subroutines that keep their own names
 };

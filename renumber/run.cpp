@@ -111,12 +111,17 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
     } else if (request.checkOnly) {
       // Nothing written: the summary says whether anything would change.
     } else if (request.resultSink) {
-      request.resultSink(result.bytes);
+      const auto& pieces = result.bytes.pieces();
+      if (pieces.size() == 1) {
+        request.resultSink(pieces[0]);
+      } else {
+        request.resultSink(result.bytes.joined());
+      }
     } else {
       if (platform::isSameFile(request.scenarioPath, outputPath)) {
         throw RenumberRefusal(outputIsTheScenario(request.scenarioPath, outputPath));
       }
-      platform::replaceFileAtomically(outputPath, result.bytes, request.scenarioPath);
+      platform::replaceFileAtomically(outputPath, result.bytes.pieces(), request.scenarioPath);
       done.written = outputPath;
     }
   }

@@ -12,9 +12,9 @@
 
 namespace rumitaku::bytes {
 
-std::optional<std::string> rewriteFallBack(std::string bytes, const JoinedLines& joined,
-                                           const std::vector<std::string>& targets,
-                                           const std::vector<std::string>& ids) {
+std::optional<NewFileBytes> rewriteFallBack(std::string bytes, const JoinedLines& joined,
+                                            const std::vector<std::string>& targets,
+                                            const std::vector<std::string>& ids) {
   // The rewrite pass keeps its positions in 32 bits, as the single pass does.
   if (joined.size >= UINT32_MAX) throw RenumberFailure(std::u16string(kScenarioTooLarge));
   // The room behind the joined text stays in the string's capacity.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "renumber/bytes/scenario_lines.h"
+#include "renumber/new_file_bytes.h"
 
 namespace rumitaku::bytes {
 
@@ -13,8 +14,8 @@ namespace rumitaku::bytes {
 // joined text bytes[0, joined.size) (exactly the literal algorithm's result),
 // assembled as assembleOutput does; nullopt when markers are left over. ids
 // are the targets' identifiers, in order. Nothing of the text is decoded.
-std::optional<std::string> rewriteFallBack(std::string bytes, const JoinedLines& joined,
-                                           const std::vector<std::string>& targets,
-                                           const std::vector<std::string>& ids);
+std::optional<NewFileBytes> rewriteFallBack(std::string bytes, const JoinedLines& joined,
+                                            const std::vector<std::string>& targets,
+                                            const std::vector<std::string>& ids);
 
 }  // namespace rumitaku::bytes

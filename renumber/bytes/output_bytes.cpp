@@ -84,41 +84,70 @@ char* assemble(const char* text, std::size_t size, const std::vector<Replacement
   return out + lineEnd.size();
 }
 
+// The pieces of the text between the replacements, each line mark given as
+// the line end: a file that outgrows the buffer is written without a copy.
+NewFileBytes outputInPieces(std::string buffer, const JoinedLines& joined,
+                            const std::vector<Replacement>& replacements,
+                            std::string_view lineEnd) {
+  std::size_t copied = 0;
+  for (const Replacement& r : replacements) copied += r.with.size();
+  // Reserved whole: a row grown by doubling would hold up to twice its pieces.
+  NewFileBytes out(std::move(buffer), copied, 2 * (replacements.size() + joined.marks) + 2);
+  const std::string_view text = out.buffer().substr(0, joined.size);
+  auto addLines = [&out, &text, &joined, lineEnd](std::size_t from, std::size_t to) {
+    while (joined.marks != 0) {
+      const void* mark = std::memchr(text.data() + from, kLineMarkByte, to - from);
+      if (mark == nullptr) break;
+      const auto at = static_cast<std::size_t>(static_cast<const char*>(mark) - text.data());
+      out.add(text.substr(from, at - from));
+      out.add(lineEnd);
+      from = at + 1;
+    }
+    out.add(text.substr(from, to - from));
+  };
+  std::size_t done = 0;
+  for (const Replacement& r : replacements) {
+    addLines(done, r.start);
+    out.addCopy(r.with);
+    done = r.start + r.length;
+  }
+  addLines(done, joined.size);
+  out.add(lineEnd);
+  return out;
+}
+
 }  // namespace
 
-std::string assembleOutput(std::string buffer, const JoinedLines& joined,
-                           const std::vector<Replacement>& replacements) {
+NewFileBytes assembleOutput(std::string buffer, const JoinedLines& joined,
+                            const std::vector<Replacement>& replacements) {
   if (joined.size == 0) return {};
   const std::string_view lineEnd = lineEndOf(joined.ends);
   const Growth growth =
       growthOf(std::string_view(buffer.data(), joined.size), joined.marks, lineEnd, replacements);
-  buffer.resize(buffer.capacity());
-  const std::size_t room = buffer.size() - joined.size;
+  const std::size_t room = buffer.capacity() - joined.size;
   const bool neverAhead =
       joined.marks == 0 &&
       std::none_of(replacements.begin(), replacements.end(),
                    [](const Replacement& r) { return r.with.size() > r.length; });
-  if (neverAhead && growth.outputSize <= buffer.size()) {
+  if (neverAhead && growth.outputSize <= buffer.capacity()) {
     // The output never runs ahead of the text: written over it where it lies.
+    buffer.resize(buffer.capacity());
     char* const data = buffer.data();
     const char* end = assemble(data, joined.size, replacements, joined, lineEnd, data);
     buffer.resize(static_cast<std::size_t>(end - data));
-    return buffer;
+    return NewFileBytes(std::move(buffer));
   }
   if (growth.ahead <= room) {
     // The joined text moves to the end of the buffer, and the output grows
     // from the front towards what is still unread.
+    buffer.resize(buffer.capacity());
     char* const data = buffer.data();
     std::memmove(data + room, data, joined.size);
     const char* end = assemble(data + room, joined.size, replacements, joined, lineEnd, data);
     buffer.resize(static_cast<std::size_t>(end - data));
-    return buffer;
+    return NewFileBytes(std::move(buffer));
   }
-  std::string output(growth.outputSize, '\0');
-  const char* end =
-      assemble(buffer.data(), joined.size, replacements, joined, lineEnd, output.data());
-  output.resize(static_cast<std::size_t>(end - output.data()));
-  return output;
+  return outputInPieces(std::move(buffer), joined, replacements, lineEnd);
 }
 
 }  // namespace rumitaku::bytes

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "renumber/bytes/scenario_lines.h"
+#include "renumber/new_file_bytes.h"
 
 namespace rumitaku::bytes {
 
@@ -19,8 +20,9 @@ struct Replacement {
 
 // The joined text bytes[0, joined.size) with the replacements made, each line
 // followed by its line end (joined.ends); the empty text gives no bytes. Assembled over the
-// buffer's own memory whenever the room behind the joined text is enough.
-std::string assembleOutput(std::string buffer, const JoinedLines& joined,
-                           const std::vector<Replacement>& replacements);
+// buffer's own memory whenever the room behind the joined text is enough, else
+// given as pieces of the buffer between copies of the replacements.
+NewFileBytes assembleOutput(std::string buffer, const JoinedLines& joined,
+                            const std::vector<Replacement>& replacements);
 
 }  // namespace rumitaku::bytes

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,12 @@ inline constexpr std::chrono::milliseconds kReadPause{50};
 // masks for new files, or the system's usual bits when that is empty.
 // Throws RenumberFailure; the temporary file is gone and target untouched then.
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                           const std::filesystem::path& permissionsFrom = {});
+
+// The same with the bytes given as pieces, written in order without being
+// joined first.
+void replaceFileAtomically(const std::filesystem::path& target,
+                           std::span<const std::string_view> pieces,
                            const std::filesystem::path& permissionsFrom = {});
 
 // True when the entry at output is the very file that scenario names (it, or

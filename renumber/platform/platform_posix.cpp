@@ -1,5 +1,7 @@
+#include <limits.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 
 #include "renumber/failure.h"
@@ -295,6 +298,53 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& shown
   }
 }
 
+// Up to kBatch pieces from pieces[first], the first offset bytes on, as one writev takes them.
+constexpr std::size_t kBatch = 1024;
+static_assert(IOV_MAX >= kBatch);
+
+std::size_t batchOf(std::span<const std::string_view> pieces, std::size_t first, std::size_t offset,
+                    std::array<iovec, kBatch>& batch) {
+  std::size_t count = 0;
+  for (; count < kBatch && first + count < pieces.size(); ++count) {
+    const std::string_view piece = pieces[first + count].substr(count == 0 ? offset : 0);
+    // writev only reads them: the cast is of the call's declaration.
+    batch[count] = {const_cast<char*>(piece.data()), piece.size()};
+  }
+  return count;
+}
+
+// The pieces in order: one through write, more through writev, a short write
+// resumed where it stopped.
+void writeAll(int fd, std::span<const std::string_view> pieces,
+              const std::filesystem::path& shownPath) {
+  if (pieces.size() == 1) return writeAll(fd, pieces[0], shownPath);
+  std::array<iovec, kBatch> batch{};
+  std::size_t first = 0;   // the first piece not written whole
+  std::size_t offset = 0;  // bytes of it written
+  while (true) {
+    while (first < pieces.size() && offset == pieces[first].size()) {
+      ++first;
+      offset = 0;
+    }
+    if (first == pieces.size()) return;
+    const std::size_t count = batchOf(pieces, first, offset, batch);
+    const ssize_t written = sys::calls.writev(fd, batch.data(), static_cast<int>(count));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      fail(kCannotWriteOutput, shownPath, errno);
+    }
+    for (auto left = static_cast<std::size_t>(written); left > 0;) {
+      const std::size_t step = std::min(left, pieces[first].size() - offset);
+      left -= step;
+      offset += step;
+      if (offset == pieces[first].size()) {
+        ++first;
+        offset = 0;
+      }
+    }
+  }
+}
+
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
   static std::mt19937_64 generator{std::random_device{}()};
   return target.parent_path() / temporaryName<char>(target.filename().native(), generator());
@@ -342,9 +392,9 @@ void syncFolderOf(const std::filesystem::path& target) {
 }
 
 // Writes, flushes and sets the permissions of the file behind fd.
-void fill(int fd, std::string_view bytes, const Permissions& permissions,
+void fill(int fd, std::span<const std::string_view> pieces, const Permissions& permissions,
           const std::filesystem::path& target) {
-  writeAll(fd, bytes, target);
+  writeAll(fd, pieces, target);
   if (sys::calls.fsync(fd) != 0) fail(kCannotFlushOutput, target, errno);
   if (permissions.keep && sys::calls.fchmod(fd, *permissions.keep) != 0) {
     fail(kCannotWriteOutput, target, errno);
@@ -366,7 +416,8 @@ void moveInto(const std::string& temporary, const std::filesystem::path& target,
 
 // The whole write through a file with a name of its own: where the system
 // has no nameless files. The name is removed on failure and on signals.
-void replaceThroughNamedFile(const std::filesystem::path& target, std::string_view bytes,
+void replaceThroughNamedFile(const std::filesystem::path& target,
+                             std::span<const std::string_view> pieces,
                              const Permissions& permissions) {
   RemovalOnSignal removal;
   std::string temporary;
@@ -383,7 +434,7 @@ void replaceThroughNamedFile(const std::filesystem::path& target, std::string_vi
   }
   Descriptor file(fd);
   try {
-    fill(file.get(), bytes, permissions, target);
+    fill(file.get(), pieces, permissions, target);
     if (file.close() != 0) fail(kCannotCloseOutput, target, errno);
   } catch (...) {
     const SignalsHeld held;
@@ -503,19 +554,25 @@ std::string readWholeFile(const std::filesystem::path& path) {
 
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                            const std::filesystem::path& permissionsFrom) {
+  replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), permissionsFrom);
+}
+
+void replaceFileAtomically(const std::filesystem::path& target,
+                           std::span<const std::string_view> pieces,
+                           const std::filesystem::path& permissionsFrom) {
   const Permissions permissions = permissionsFor(target, permissionsFrom);
   removeLeftoversFor(target);
   const FileSizeSignalIgnored sizeLimitIsAnError;
   if (const std::optional<int> nameless = openNameless(target, permissions.create)) {
     // Nothing of it can be left behind: until it is linked it has no name.
     Descriptor file(*nameless);
-    fill(file.get(), bytes, permissions, target);
+    fill(file.get(), pieces, permissions, target);
     if (placeNameless(file.get(), target)) {
       syncFolderOf(target);
       return;  // closing cannot lose what fsync has already written
     }
   }
-  replaceThroughNamedFile(target, bytes, permissions);
+  replaceThroughNamedFile(target, pieces, permissions);
   syncFolderOf(target);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 
 #include "renumber/failure.h"
@@ -196,6 +197,28 @@ void writeAll(HANDLE file, std::string_view bytes, const std::filesystem::path& 
     }
     bytes.remove_prefix(written);
   }
+}
+
+// The pieces in order through a staging buffer of 1 MiB: few calls for many
+// small pieces, and large ones written from where they lie.
+void writeAll(HANDLE file, std::span<const std::string_view> pieces,
+              const std::filesystem::path& shownPath) {
+  if (pieces.size() == 1) return writeAll(file, pieces[0], shownPath);
+  constexpr std::size_t kStaging = std::size_t{1} << 20;
+  std::string staged;
+  staged.reserve(kStaging);
+  for (const std::string_view piece : pieces) {
+    if (staged.size() + piece.size() > kStaging) {
+      writeAll(file, staged, shownPath);
+      staged.clear();
+    }
+    if (piece.size() >= kStaging / 2) {
+      writeAll(file, piece, shownPath);
+    } else {
+      staged.append(piece);
+    }
+  }
+  writeAll(file, staged, shownPath);
 }
 
 // Sets or clears the file's pending deletion: while it is set, the system
@@ -442,16 +465,22 @@ std::string readWholeFile(const std::filesystem::path& path) {
   }
 }
 
+void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                           const std::filesystem::path& permissionsFrom) {
+  replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), permissionsFrom);
+}
+
 // Permissions: the replaced file's ACL comes from the folder, as the rename
 // keeps it today; permissionsFrom has no part in that here.
-void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+void replaceFileAtomically(const std::filesystem::path& target,
+                           std::span<const std::string_view> pieces,
                            const std::filesystem::path& /*permissionsFrom*/) {
   if (isReadOnlyFile(attributesOf(target))) failReadOnly(target);
   removeLeftoversFor(target);
   std::filesystem::path temporary;
   Handle file(createTemporary(target, temporary));
   try {
-    writeAll(file.get(), bytes, target);
+    writeAll(file.get(), pieces, target);
     if (!::FlushFileBuffers(file.get())) {
       fail(kCannotFlushOutput, target, ::GetLastError());
     }

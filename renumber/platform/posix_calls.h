@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -31,16 +32,17 @@ struct Calls {
   int (*closedir)(DIR* folder);
   int (*fcntl)(int fd, int command, int argument);  // the lease commands only
   int (*nanosleep)(const struct timespec* duration, struct timespec* left);
+  ssize_t (*writev)(int fd, const struct iovec* pieces, int count);
 };
 
 // open is variadic, so it needs a plain function of fixed arity for the table.
 inline int openFile(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 inline int controlFile(int fd, int command, int argument) { return ::fcntl(fd, command, argument); }
 
-inline constexpr Calls kRealCalls{&openFile,    &::stat,     &::fstat,   &::read,    &::write,
-                                  &::fsync,     &::close,    &::rename,  &::unlink,  &::linkat,
-                                  &::fchmod,    &::lstat,    &::opendir, &::readdir, &::closedir,
-                                  &controlFile, &::nanosleep};
+inline constexpr Calls kRealCalls{&openFile,    &::stat,      &::fstat,   &::read,    &::write,
+                                  &::fsync,     &::close,     &::rename,  &::unlink,  &::linkat,
+                                  &::fchmod,    &::lstat,     &::opendir, &::readdir, &::closedir,
+                                  &controlFile, &::nanosleep, &::writev};
 
 // The table in force; only tests ever assign to it, and they restore kRealCalls.
 inline Calls calls = kRealCalls;

@@ -86,7 +86,7 @@ PipelineOutcome outcomeOf(const Pipeline& pipeline, std::string_view bytes,
       outcome.message = *result.warning;
       return outcome;
     }
-    outcome.bytes = std::move(result.bytes);
+    outcome.bytes = result.bytes.joined();
     for (const IdAssignment& a : result.plan) outcome.plan.emplace_back(a.oldName, a.newId);
   } catch (const RenumberFailure& failure) {
     outcome.kind = PipelineOutcome::Kind::Failure;

@@ -43,7 +43,7 @@ RewriteResult rewriteScenarioText(std::string bytes, const RewriteOptions& optio
     return {.warning = std::move(leftover), .bytes = {}, .plan = {}};
   }
   return {.warning = std::nullopt,
-          .bytes = encodeScenario(result.text, ends),
+          .bytes = NewFileBytes(encodeScenario(result.text, ends)),
           .plan = std::move(result.plan)};
 }
 

@@ -8,7 +8,10 @@
 #include <cwchar>
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "renumber/failure.h"
 #include "renumber/messages.h"
@@ -191,6 +194,24 @@ TEST_F(ReplaceFileTest, CreatesTheOutputWithExactlyTheBytes) {
   const std::string bytes("\x82\xa0\r\n\n\x1a\0z", 8);
   replaceFileAtomically(target, bytes);
   EXPECT_EQ(readBytes(target), bytes);
+  EXPECT_EQ(entries(), std::vector<std::wstring>{L"夜の表通り_rnm.snr"});
+}
+
+// Small pieces past the staging buffer's size, an empty one and one large
+// enough to be written from where it lies, in their order.
+TEST_F(ReplaceFileTest, WritesPiecesInTheirOrder) {
+  const fs::path target = folder() / L"夜の表通り_rnm.snr";
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3000; ++i) {
+    texts.push_back(std::to_string(i) + std::string(400, static_cast<char>('a' + i % 26)));
+  }
+  texts.insert(texts.begin() + 1000, std::string(700'000, 'L'));
+  texts.insert(texts.begin() + 10, std::string());
+  const std::vector<std::string_view> pieces(texts.begin(), texts.end());
+  std::string whole;
+  for (const std::string& text : texts) whole += text;
+  replaceFileAtomically(target, pieces);
+  EXPECT_TRUE(readBytes(target) == whole);
   EXPECT_EQ(entries(), std::vector<std::wstring>{L"夜の表通り_rnm.snr"});
 }
 

@@ -41,10 +41,11 @@ struct Injection {
 
 Injection injection;
 
-// read and write: an error, an interruption, or only half the bytes moved.
-template <typename Buffer>
-ssize_t transfer(ssize_t (*real)(int, Buffer, size_t), int fd, Buffer buffer, size_t size) {
-  if (!injection.hits()) return real(fd, buffer, size);
+// read and write: an error, an interruption, or only half the bytes moved
+// (the call half makes).
+template <typename Whole, typename Half>
+ssize_t transfer(Whole whole, Half half) {
+  if (!injection.hits()) return whole();
   ++injection.injected;
   switch (injection.fault) {
     case Fault::Error:
@@ -54,9 +55,14 @@ ssize_t transfer(ssize_t (*real)(int, Buffer, size_t), int fd, Buffer buffer, si
       errno = EINTR;
       return -1;
     case Fault::ShortTransfer:
-      return real(fd, buffer, size > 1 ? size / 2 : size);
+      return half();
   }
   return -1;
+}
+template <typename Buffer>
+ssize_t transfer(ssize_t (*real)(int, Buffer, size_t), int fd, Buffer buffer, size_t size) {
+  return transfer([&] { return real(fd, buffer, size); },
+                  [&] { return real(fd, buffer, size > 1 ? size / 2 : size); });
 }
 
 int failingOpen(const char* path, int flags, mode_t mode) {
@@ -73,6 +79,15 @@ ssize_t failingRead(int fd, void* buffer, size_t size) {
 }
 ssize_t failingWrite(int fd, const void* buffer, size_t size) {
   return transfer(sys::kRealCalls.write, fd, buffer, size);
+}
+// writev: the faults of write, a short transfer moving half of the first piece.
+ssize_t failingWritev(int fd, const struct iovec* pieces, int count) {
+  return transfer([&] { return sys::kRealCalls.writev(fd, pieces, count); },
+                  [&] {
+                    const size_t size = pieces[0].iov_len;
+                    return sys::kRealCalls.write(fd, pieces[0].iov_base,
+                                                 size > 1 ? size / 2 : size);
+                  });
 }
 int failingFsync(int fd) { return injection.fails() ? -1 : sys::kRealCalls.fsync(fd); }
 // Linux releases the descriptor even when close reports an error.
@@ -119,14 +134,33 @@ constexpr sys::Calls kFailingCalls{&failingOpen,
                                    &failingReaddir,
                                    sys::kRealCalls.closedir,
                                    &failingFcntl,
-                                   sys::kRealCalls.nanosleep};
+                                   sys::kRealCalls.nanosleep,
+                                   &failingWritev};
 
 struct Sweep {
   const char* name;
   bool lasting;
   bool oldOutput;  // an earlier output stands at the output name
+  // Names shorter than their identifiers: the new file outgrows the buffer
+  // read and goes out in pieces.
+  bool shortNames = false;
 };
 void PrintTo(const Sweep& row, std::ostream* out) { *out << row.name; }
+
+// The short names are E000 to E599, so that the pieces fill more than one
+// writev.
+std::string scenarioFor(const Sweep& sweep) {
+  if (!sweep.shortNames) return generatedScenario(3, 1500, 100);
+  const std::string bytes = generatedScenario(600, 1500, 100);
+  std::string shortened;
+  std::size_t done = 0;
+  for (std::size_t at = bytes.find("EV_00"); at != std::string::npos;
+       at = bytes.find("EV_00", done)) {
+    shortened.append(bytes, done, at - done).append("E");
+    done = at + 5;
+  }
+  return shortened.append(bytes, done);
+}
 
 // A generated scenario and what a run without faults makes of it; the calls
 // fail only from then on.
@@ -147,7 +181,7 @@ class FaultInjection : public ::testing::TestWithParam<Sweep> {
   TempFolder folder;
   const std::filesystem::path scenario = folder.path() / "a.snr";
   const std::filesystem::path output = folder.path() / "a_rnm.snr";
-  const std::string scenarioBytes = generatedScenario(3, 1500, 100);
+  const std::string scenarioBytes = scenarioFor(GetParam());
   const RenumberRequest request{.startNumberText = u"1", .scenarioPath = scenario};
   std::string expectedOutput;
 };
@@ -227,12 +261,16 @@ INSTANTIATE_TEST_SUITE_P(, FaultInjection,
                          ::testing::Values(Sweep{"SingleNoOldOutput", false, false},
                                            Sweep{"SingleOverOldOutput", false, true},
                                            Sweep{"LastingNoOldOutput", true, false},
-                                           Sweep{"LastingOverOldOutput", true, true}),
+                                           Sweep{"LastingOverOldOutput", true, true},
+                                           Sweep{"SingleShortNames", false, true, true},
+                                           Sweep{"LastingShortNames", true, false, true}),
                          RowName());
 
 INSTANTIATE_TEST_SUITE_P(, BrokenTransfers,
                          ::testing::Values(Sweep{"Once", false, false},
-                                           Sweep{"Lasting", true, false}),
+                                           Sweep{"Lasting", true, false},
+                                           Sweep{"OnceShortNames", false, false, true},
+                                           Sweep{"LastingShortNames", true, false, true}),
                          RowName());
 
 }  // namespace
