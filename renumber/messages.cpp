@@ -1,15 +1,14 @@
 #include "renumber/messages.h"
 
-#include "renumber/codec/cp932.h"
-#include "renumber/codec/cp932_names.h"
-#include "renumber/codec/utf8.h"
-
 #include <exception>
 #include <initializer_list>
 #include <optional>
 #include <string>
 
 #include "renumber/codec/cp932.h"
+#include "renumber/codec/cp932_names.h"
+#include "renumber/codec/utf8.h"
+#include "renumber/run.h"
 
 namespace rumitaku {
 namespace {
@@ -94,7 +93,7 @@ std::u16string leftoverMarker(std::u16string_view shownMarker) {
 std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes,
                                 bool looksLikeUtf8) {
   return joined(
-      {u"シナリオファイルの", decimal(static_cast<long long>(line)),
+      {u"シナリオファイルの", count(line),
        u"行目に、シフトJIS（コードページ932）の文字として読めないバイト列（", shownBytes,
        u"）があります。\r\n",
        looksLikeUtf8
@@ -105,7 +104,7 @@ std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes
 
 std::u16string lineMarkByte(std::size_t line) {
   return joined(
-      {u"シナリオファイルの", decimal(static_cast<long long>(line)),
+      {u"シナリオファイルの", count(line),
        u"行目に制御文字 0x01 があります。\r\nこの文字を含むファイルは正しく処理できません。"});
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "renumber/run.h"
-
 namespace rumitaku {
+
+struct RunSummary;
 
 // The run's messages.
 inline constexpr std::u16string_view kStartNumberOutOfRange =

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "renumber/bytes/cp932_units.h"
 #include "renumber/bytes/name_search.h"
 #include "renumber/bytes/text_parts.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/numbering.h"
-#include "renumber/text/marker.h"
 
 // The same reasoning as the single pass over UTF-16 text, on characters that
 // are one or two bytes long: occurrences are found only at character starts,
@@ -15,17 +15,8 @@
 namespace rumitaku::bytes {
 namespace {
 
-const std::string& markerBytes() {
-  static const std::string bytes = [] {
-    std::string encoded;
-    encodeCp932(kMarker, encoded);
-    return encoded;
-  }();
-  return bytes;
-}
-
 const std::u16string& markerCodes() {
-  static const std::u16string codes = codesOf(markerBytes());
+  static const std::u16string codes = codesOf(Cp932Units::marker());
   return codes;
 }
 
@@ -196,7 +187,7 @@ class TargetTable {
 bool findOccurrencesIn(std::string_view text, std::size_t from, std::size_t to,
                        const TargetTable& table, const NameBeginnings& beginnings,
                        const std::vector<std::string>& targets, Occurrences& result) {
-  const std::string& marker = markerBytes();
+  const std::string_view marker = Cp932Units::marker();
   // One byte beyond the part, for the pair a name begins with at its end.
   const std::string_view view = text.substr(0, std::min(text.size(), to + 1));
   const auto* const data = reinterpret_cast<const unsigned char*>(view.data());
@@ -310,7 +301,7 @@ std::optional<std::vector<Span>> wrappedSpans(std::string_view text,
   if (!targetsFitOnePass(codes)) return std::nullopt;
   // Where a name may begin, the marker's beginning among them.
   std::vector<std::string_view> names(targets.begin(), targets.end());
-  names.push_back(markerBytes());
+  names.push_back(Cp932Units::marker());
   const NameBeginnings beginnings(names);
   std::optional<Occurrences> occurrences;
   if (namesApart) {

@@ -7,20 +7,12 @@
 namespace rumitaku::bytes {
 namespace {
 
-std::size_t marksIn(const char* from, const char* to) {
-  std::size_t count = 0;
-  while ((from = static_cast<const char*>(
-              std::memchr(from, kLineMarkByte, static_cast<std::size_t>(to - from)))) != nullptr) {
-    ++count;
-    ++from;
-  }
-  return count;
-}
-
-// How far the output runs ahead of the joined text at most, and its length.
+// How far the output runs ahead of the joined text at most, its length, and
+// whether any identifier is longer than its name.
 struct Growth {
   std::size_t ahead = 0;
   std::size_t outputSize = 0;
+  bool anyLonger = false;
 };
 
 Growth growthOf(std::string_view text, std::size_t marks, std::string_view lineEnd,
@@ -32,12 +24,16 @@ Growth growthOf(std::string_view text, std::size_t marks, std::string_view lineE
   // per line mark read and a line end more at the very end.
   const bool anyLonger = std::any_of(replacements.begin(), replacements.end(),
                                      [](const Replacement& r) { return r.with.size() > r.length; });
+  // Lines that kept their own ends hold no mark: no need to look for one.
+  auto marksBetween = [marks](const char* from, const char* to) -> std::ptrdiff_t {
+    return marks == 0 ? 0 : static_cast<std::ptrdiff_t>(countByte(from, to, kLineMarkByte));
+  };
   std::ptrdiff_t ahead = static_cast<std::ptrdiff_t>(marks) * perMark + last;
   std::ptrdiff_t total = ahead;
   for (const Replacement& r : replacements) {
     // A name may run over several lines: its line marks are replaced too.
     const char* const name = text.data() + r.start;
-    total -= static_cast<std::ptrdiff_t>(marksIn(name, name + r.length)) * perMark;
+    total -= marksBetween(name, name + r.length) * perMark;
     total += static_cast<std::ptrdiff_t>(r.with.size()) - static_cast<std::ptrdiff_t>(r.length);
   }
   if (anyLonger) {
@@ -45,8 +41,7 @@ Growth growthOf(std::string_view text, std::size_t marks, std::string_view lineE
     ahead = 0;
     std::size_t done = 0;
     for (const Replacement& r : replacements) {
-      now +=
-          static_cast<std::ptrdiff_t>(marksIn(text.data() + done, text.data() + r.start)) * perMark;
+      now += marksBetween(text.data() + done, text.data() + r.start) * perMark;
       ahead = std::max(ahead, now);
       now += static_cast<std::ptrdiff_t>(r.with.size()) - static_cast<std::ptrdiff_t>(r.length);
       ahead = std::max(ahead, now);
@@ -55,7 +50,7 @@ Growth growthOf(std::string_view text, std::size_t marks, std::string_view lineE
     ahead = std::max(ahead, total);
   }
   return {static_cast<std::size_t>(std::max<std::ptrdiff_t>(ahead, 0)),
-          text.size() + static_cast<std::size_t>(total)};
+          text.size() + static_cast<std::size_t>(total), anyLonger};
 }
 
 // Copies from the joined text to out, front to back; out never overtakes
@@ -125,10 +120,7 @@ NewFileBytes assembleOutput(std::string buffer, const JoinedLines& joined,
   const Growth growth =
       growthOf(std::string_view(buffer.data(), joined.size), joined.marks, lineEnd, replacements);
   const std::size_t room = buffer.capacity() - joined.size;
-  const bool neverAhead =
-      joined.marks == 0 &&
-      std::none_of(replacements.begin(), replacements.end(),
-                   [](const Replacement& r) { return r.with.size() > r.length; });
+  const bool neverAhead = joined.marks == 0 && !growth.anyLonger;
   if (neverAhead && growth.outputSize <= buffer.capacity()) {
     // The output never runs ahead of the text: written over it where it lies.
     buffer.resize(buffer.capacity());

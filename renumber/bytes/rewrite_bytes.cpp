@@ -109,7 +109,7 @@ RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& opti
   return {.warning = std::nullopt,
           .bytes = assembleOutput(std::move(bytes), joined, replacements),
           .plan = std::move(*plan),
-          .keptSubroutines = options.replaceSubroutines ? 0 : lists.subroutines.size()};
+          .keptSubroutines = kept};
 }
 
 }  // namespace rumitaku::bytes

@@ -28,17 +28,6 @@ bool needsCare(std::uint64_t word, char lineEnd) {
           equalBytes(word, kLineMarkByte)) != 0;
 }
 
-// CR and LF are never trail bytes, so counting raw bytes gives the line.
-std::size_t lineEndsIn(const char* from, const char* to, char lineEnd) {
-  std::size_t count = 0;
-  while ((from = static_cast<const char*>(
-              std::memchr(from, lineEnd, static_cast<std::size_t>(to - from)))) != nullptr) {
-    ++count;
-    ++from;
-  }
-  return count;
-}
-
 std::u16string hexByte(unsigned char byte) {
   static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   return {u'0', u'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
@@ -53,7 +42,8 @@ std::u16string hexByte(unsigned char byte) {
   if (const void* mark = std::memchr(rest, kLineMarkByte, size - read)) {
     const char* const at = static_cast<const char*>(mark);
     const char lineEnd = joined.ends == LineEnds::Lf ? '\n' : '\r';
-    throw RenumberRefusal(lineMarkByte(1 + joined.marks + lineEndsIn(rest, at, lineEnd)));
+    // CR and LF are never trail bytes, so counting raw bytes gives the line.
+    throw RenumberRefusal(lineMarkByte(1 + joined.marks + countByte(rest, at, lineEnd)));
   }
   std::u16string shown = hexByte(static_cast<unsigned char>(data[read]));
   if (read + 1 < size) {
@@ -145,6 +135,16 @@ char* expandLineMarks(const char* from, const char* to, std::string_view lineEnd
   const auto length = static_cast<std::size_t>(to - from);
   if (out != from) std::memmove(out, from, length);
   return out + length;
+}
+
+std::size_t countByte(const char* from, const char* to, char byte) {
+  std::size_t count = 0;
+  while ((from = static_cast<const char*>(
+              std::memchr(from, byte, static_cast<std::size_t>(to - from)))) != nullptr) {
+    ++count;
+    ++from;
+  }
+  return count;
 }
 
 }  // namespace rumitaku::bytes

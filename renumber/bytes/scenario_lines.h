@@ -28,6 +28,9 @@ JoinedLines joinScenarioLines(std::string& bytes);
 // The line end that ends each line of the new file.
 inline std::string_view lineEndOf(LineEnds ends) { return ends == LineEnds::Lf ? "\n" : "\r\n"; }
 
+// How many times byte stands in [from, to).
+std::size_t countByte(const char* from, const char* to, char byte);
+
 // Copies [from, to) to out with each line mark written as lineEnd, and
 // returns the end of what it wrote. out may lie in the same memory before
 // from, as long as the line ends written never pass what is still to read.

@@ -82,11 +82,16 @@ class Descriptor {
   int fd_;
 };
 
+// Whether two looks found the same file, whatever names led to it.
+bool sameIdentity(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // What tells one state of a file from another: a file that changed while it
 // was read differs in one of these before and after.
 bool sameFile(const struct stat& before, const struct stat& after) {
-  return before.st_dev == after.st_dev && before.st_ino == after.st_ino &&
-         before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+  return sameIdentity(before, after) && before.st_size == after.st_size &&
+         before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
          before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
 }
 
@@ -166,7 +171,7 @@ bool pathStillNames(const std::filesystem::path& path, const struct stat& read) 
     if (errno == ENOENT || errno == ENOTDIR) return false;
     fail(kCannotReadScenario, path, errno);
   }
-  return named.st_dev == read.st_dev && named.st_ino == read.st_ino;
+  return sameIdentity(named, read);
 }
 
 // The whole file, or nothing while another program has it open for writing or
@@ -525,8 +530,7 @@ bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::pa
   struct stat input {};
   struct stat existing {};
   return sys::calls.stat(scenario.c_str(), &input) == 0 &&
-         sys::calls.lstat(output.c_str(), &existing) == 0 && input.st_dev == existing.st_dev &&
-         input.st_ino == existing.st_ino;
+         sys::calls.lstat(output.c_str(), &existing) == 0 && sameIdentity(input, existing);
 }
 
 bool isOrdinaryFile(const std::filesystem::path& path) {

@@ -114,6 +114,13 @@ class Handle {
   HANDLE handle_;
 };
 
+// The entry at path opened only to ask about it: no access and every sharing,
+// so that no other program's open conflicts with it; folders open too.
+Handle openForQuery(const std::filesystem::path& path, DWORD extraFlags = 0) {
+  return Handle(::CreateFileW(forFileCalls(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | extraFlags, nullptr));
+}
+
 // A disk file whose own attributes (those of a link's target) pass too; the
 // path's attributes alone would call a device name such as NUL a file.
 bool isOrdinaryOpenFile(HANDLE file, BY_HANDLE_FILE_INFORMATION& information) {
@@ -131,12 +138,16 @@ std::uint64_t sizeOf(const BY_HANDLE_FILE_INFORMATION& information) {
   return (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
 }
 
+// Whether two looks found the same file, whatever names (hard links included) led to it.
+bool sameIdentity(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
 // What tells one state of a file from another: a file that changed while it
 // was read differs in one of these before and after.
 bool sameFile(const BY_HANDLE_FILE_INFORMATION& before, const BY_HANDLE_FILE_INFORMATION& after) {
-  return before.dwVolumeSerialNumber == after.dwVolumeSerialNumber &&
-         before.nFileIndexHigh == after.nFileIndexHigh &&
-         before.nFileIndexLow == after.nFileIndexLow && sizeOf(before) == sizeOf(after) &&
+  return sameIdentity(before, after) && sizeOf(before) == sizeOf(after) &&
          before.ftLastWriteTime.dwLowDateTime == after.ftLastWriteTime.dwLowDateTime &&
          before.ftLastWriteTime.dwHighDateTime == after.ftLastWriteTime.dwHighDateTime;
 }
@@ -360,8 +371,7 @@ bool appendToEnd(HANDLE file, std::string& bytes, const std::filesystem::path& p
 
 // After the read, the path must still name the file that was read.
 bool pathStillNames(const std::filesystem::path& path, const BY_HANDLE_FILE_INFORMATION& read) {
-  Handle named(::CreateFileW(forFileCalls(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const Handle named = openForQuery(path);
   if (!named.valid()) {
     const DWORD error = ::GetLastError();
     if (meansAbsent(error)) return false;
@@ -371,9 +381,7 @@ bool pathStillNames(const std::filesystem::path& path, const BY_HANDLE_FILE_INFO
   if (!::GetFileInformationByHandle(named.get(), &information)) {
     fail(kCannotReadScenario, path, ::GetLastError());
   }
-  return information.dwVolumeSerialNumber == read.dwVolumeSerialNumber &&
-         information.nFileIndexHigh == read.nFileIndexHigh &&
-         information.nFileIndexLow == read.nFileIndexLow;
+  return sameIdentity(information, read);
 }
 
 // The whole file, or nothing while another program has it open for writing or
@@ -435,8 +443,7 @@ bool isOrdinaryFile(const std::filesystem::path& path) {
   }
   if (attributes & kNotOrdinary) return false;
   // No access asked for: this open meets no sharing conflict with other programs.
-  Handle file(::CreateFileW(forFileCalls(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const Handle file = openForQuery(path);
   if (!file.valid()) {
     const DWORD error = ::GetLastError();
     if (meansAbsent(error)) return false;  // a link whose target is gone
@@ -452,8 +459,7 @@ bool isSpecialFile(const std::filesystem::path& path) {
       FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   if (attributes & kCountsAsAbsent) return false;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return true;
-  Handle file(::CreateFileW(forFileCalls(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const Handle file = openForQuery(path);
   return file.valid() && ::GetFileType(file.get()) != FILE_TYPE_DISK;
 }
 
@@ -499,19 +505,14 @@ void replaceFileAtomically(const std::filesystem::path& target,
 }
 
 bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::path& output) {
-  // No access asked for, so no sharing conflict; the output's entry itself, not
-  // what a link there points to, since the rename replaces the entry.
-  Handle input(::CreateFileW(forFileCalls(scenario).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  Handle existing(::CreateFileW(forFileCalls(output).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                nullptr));
+  // The output's entry itself, not what a link there points to, since the
+  // rename replaces the entry.
+  const Handle input = openForQuery(scenario);
+  const Handle existing = openForQuery(output, FILE_FLAG_OPEN_REPARSE_POINT);
   BY_HANDLE_FILE_INFORMATION a{};
   BY_HANDLE_FILE_INFORMATION b{};
   return input.valid() && existing.valid() && ::GetFileInformationByHandle(input.get(), &a) &&
-         ::GetFileInformationByHandle(existing.get(), &b) &&
-         a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow;
+         ::GetFileInformationByHandle(existing.get(), &b) && sameIdentity(a, b);
 }
 
 void endRunOnConsoleInterrupt() { ::SetConsoleCtrlHandler(&endOnInterrupt, TRUE); }

@@ -142,10 +142,6 @@ void cancelDialog(HWND dialog) {
                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
 }
 
-bool runsUnderWine() {
-  return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
-
 RECT rectInParent(HWND control) {
   RECT rect{};
   ::GetWindowRect(control, &rect);

@@ -15,6 +15,7 @@
 #include "tests/support/windows_files.h"
 #include "window/form/form.h"
 #include "window/win32/form1.h"
+#include "window/win32/wine.h"
 
 namespace rumitaku::win32_test {
 
@@ -70,7 +71,7 @@ void acceptDialog(HWND dialog);
 void cancelDialog(HWND dialog);
 
 // True under wine, whose ntdll says so.
-bool runsUnderWine();
+using win32::runsUnderWine;
 
 // A control's rectangle in its parent's client pixels.
 RECT rectInParent(HWND control);

@@ -87,12 +87,8 @@ void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-int controlId(const form::Control& control) {
-  for (std::size_t i = 0; i < form::kControls.size(); ++i) {
-    if (form::kControls[i].name == control.name) return kFirstControlId + static_cast<int>(i);
-  }
-  return 0;
-}
+// kControls stands in tab order (form.h checks it), so the tab index places each.
+int controlId(const form::Control& control) { return kFirstControlId + control.tabIndex; }
 
 Form1::Form1(HINSTANCE instance, bool endsProgram)
     : instance_(instance), endsProgram_(endsProgram) {

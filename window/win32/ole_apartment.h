@@ -18,8 +18,6 @@ class OleApartment {
   OleApartment(const OleApartment&) = delete;
   OleApartment& operator=(const OleApartment&) = delete;
 
-  bool ready() const { return ready_; }
-
  private:
   bool ready_;
 };

@@ -8,6 +8,7 @@
 
 #include "window/form/form.h"
 #include "window/win32/wide.h"
+#include "window/win32/wine.h"
 
 namespace rumitaku::win32 {
 namespace {
@@ -29,12 +30,6 @@ std::optional<std::wstring> fileSystemPath(IShellItem* item) {
     return std::nullopt;
   }
   return taken(path);
-}
-
-// wine's item dialog copies the typed name, joined to the folder, into a
-// buffer of MAX_PATH characters and faults on a longer one; Windows' own takes it.
-bool dialogFaultsOnLongNames() {
-  return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 bool typedPathFits(IFileDialog& dialog) {
@@ -146,7 +141,9 @@ std::optional<std::wstring> OpenDialog::showOpen(HWND owner) {
 
   LongNameGuard guard;
   DWORD cookie = 0;
-  const bool advised = dialogFaultsOnLongNames() && SUCCEEDED(dialog->Advise(&guard, &cookie));
+  // wine's item dialog copies the typed name, joined to the folder, into a
+  // buffer of MAX_PATH characters and faults on a longer one; Windows' own takes it.
+  const bool advised = runsUnderWine() && SUCCEEDED(dialog->Advise(&guard, &cookie));
   // A cancel and a failure of the dialog both fail here; neither changes the choice.
   const HRESULT shown = dialog->Show(owner);
   if (advised) dialog->Unadvise(cookie);
