@@ -92,11 +92,14 @@ TEST(StartArguments, ANameWithoutAFileIsTheFormsWarningAFileIsChosen) {
   Form1 form;
   takeStartArguments(form, 2, argv);
   auto seen = answerNextMessage();
-  ASSERT_TRUE(showActive(form));
-  settle();
-  ASSERT_TRUE(seen->has_value()) << "no warning";
+  form.show();
+  // The box can open before the window manager has given the form focus, and
+  // takes it; so the form is asked to be active only once the box is gone.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen->has_value(); }, 5000)) << "no warning";
   EXPECT_EQ(seen->value().text, QString::fromStdU16String(std::u16string(kScenarioMissing)));
   EXPECT_EQ(seen->value().icon, QMessageBox::Warning);
+  EXPECT_EQ(seen->value().parent, &form);
+  ASSERT_TRUE(showActive(form));
   EXPECT_EQ(control<QLabel>(form, "lblFilePath")->text(), QString());
 
   const QString present = folder.filePath(QStringLiteral("第一話.snr"));
