@@ -158,6 +158,7 @@ TEST(KillInTheMiddle, OutputIsOldOrWholeNeverPartial) {
   Micros runWindow = fullRun;
   int duringWrite = 0;
   int finishedFirst = 0;
+  int namedWhenKilled = 0;
   int kills = 0;
   for (; kills < kAtMost; ++kills) {
     if (kills >= kAtLeast && duringWrite >= kEnoughWhileWriting) break;
@@ -186,6 +187,13 @@ TEST(KillInTheMiddle, OutputIsOldOrWholeNeverPartial) {
       EXPECT_TRUE(*found == newOutput);
     }
     EXPECT_TRUE(readIfPresent(scenario) == scenarioBytes);
+    // A kill between giving the finished file its temporary name and renaming
+    // it leaves that file, whole; a later run removes it once it is old.
+    for (const fs::path& leftover : leftoverTemporaries(folder.path())) {
+      EXPECT_TRUE(readIfPresent(leftover) == newOutput) << "a partial temporary file was left";
+      ++namedWhenKilled;
+      fs::remove(leftover);
+    }
     EXPECT_EQ(folder.listing(), "big.snr big_rnm.snr") << "files left after the kill";
   }
   std::cout << "[ KILLS    ] a run takes "
@@ -193,7 +201,7 @@ TEST(KillInTheMiddle, OutputIsOldOrWholeNeverPartial) {
             << " ms, its write "
             << std::chrono::duration_cast<std::chrono::milliseconds>(writing).count() << " ms; "
             << kills << " kills, " << duringWrite << " after the write had begun, " << finishedFirst
-            << " after the run had ended\n";
+            << " after the run had ended, " << namedWhenKilled << " between naming and renaming\n";
   EXPECT_GT(duringWrite, 0);
 }
 
