@@ -69,7 +69,7 @@ const Fixture& fixture(int events) {
   f.text = readScenarioText(f.file);
   f.lists = test::scanWithBytes(f.text, false).value();
   f.rewritten = assignIdsOnePass(f.text, f.lists, 0, false).text;
-  f.bytes = platform::readWholeFile(f.file);
+  f.bytes = std::string(platform::readWholeFile(f.file).view());
   f.joinedBuffer = f.bytes;
   f.joined = bytes::joinScenarioLines(f.joinedBuffer);
   f.byteLists = bytes::scanEvents(f.lineText(), false, "\r\n");

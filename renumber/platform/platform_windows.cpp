@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -463,24 +464,29 @@ bool isSpecialFile(const std::filesystem::path& path) {
   return file.valid() && ::GetFileType(file.get()) != FILE_TYPE_DISK;
 }
 
-std::string readWholeFile(const std::filesystem::path& path) {
+ScenarioBytes readWholeFile(const std::filesystem::path& path) {
   for (int attempt = 1;; ++attempt) {
-    if (std::optional<std::string> bytes = readUnlessBeingWritten(path)) return *std::move(bytes);
+    if (std::optional<std::string> bytes = readUnlessBeingWritten(path)) {
+      return ScenarioBytes(*std::move(bytes));
+    }
     if (attempt == kReadAttempts) throw RenumberRefusal(scenarioBeingWritten(path));
     ::Sleep(static_cast<DWORD>(kReadPause.count()));
   }
 }
 
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                           const std::filesystem::path& permissionsFrom) {
-  replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), permissionsFrom);
+                           const std::filesystem::path& permissionsFrom,
+                           const std::function<void()>& beforePlacing) {
+  replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), permissionsFrom,
+                        beforePlacing);
 }
 
 // Permissions: the replaced file's ACL comes from the folder, as the rename
 // keeps it today; permissionsFrom has no part in that here.
 void replaceFileAtomically(const std::filesystem::path& target,
                            std::span<const std::string_view> pieces,
-                           const std::filesystem::path& /*permissionsFrom*/) {
+                           const std::filesystem::path& /*permissionsFrom*/,
+                           const std::function<void()>& beforePlacing) {
   if (isReadOnlyFile(attributesOf(target))) failReadOnly(target);
   removeLeftoversFor(target);
   std::filesystem::path temporary;
@@ -490,6 +496,7 @@ void replaceFileAtomically(const std::filesystem::path& target,
     if (!::FlushFileBuffers(file.get())) {
       fail(kCannotFlushOutput, target, ::GetLastError());
     }
+    if (beforePlacing) beforePlacing();
   } catch (...) {
     const InterruptHeldBack held;
     discard(file, temporary);

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
@@ -33,6 +34,8 @@ struct Calls {
   int (*fcntl)(int fd, int command, int argument);  // the lease commands only
   int (*nanosleep)(const struct timespec* duration, struct timespec* left);
   ssize_t (*writev)(int fd, const struct iovec* pieces, int count);
+  void* (*mmap)(void* address, size_t length, int protection, int flags, int fd, off_t offset);
+  int (*munmap)(void* address, size_t length);
 };
 
 // open is variadic, so it needs a plain function of fixed arity for the table.
@@ -42,7 +45,7 @@ inline int controlFile(int fd, int command, int argument) { return ::fcntl(fd, c
 inline constexpr Calls kRealCalls{&openFile,    &::stat,      &::fstat,   &::read,    &::write,
                                   &::fsync,     &::close,     &::rename,  &::unlink,  &::linkat,
                                   &::fchmod,    &::lstat,     &::opendir, &::readdir, &::closedir,
-                                  &controlFile, &::nanosleep, &::writev};
+                                  &controlFile, &::nanosleep, &::writev,  &::mmap,    &::munmap};
 
 // The table in force; only tests ever assign to it, and they restore kRealCalls.
 inline Calls calls = kRealCalls;

@@ -115,7 +115,7 @@ TEST_F(ReadWholeFileTest, ReturnsEveryByteUntranslated) {
       16);
   const fs::path path = folder() / L"夜の表通り.snr";
   writeBytes(path, bytes);
-  EXPECT_EQ(readWholeFile(path), bytes);
+  EXPECT_EQ(readWholeFile(path).view(), bytes);
 }
 
 // A program that has the file open for writing (a save going on), or holds it
@@ -167,7 +167,7 @@ TEST_F(ReadWholeFileTest, AWriterThatFinishesWithinTheWaitGivesTheWholeNewFile) 
     }
     ::CloseHandle(writer);
   });
-  const std::string read = readWholeFile(path);
+  const std::string read(readWholeFile(path).view());
   save.join();
   EXPECT_EQ(read, "new content");
 }
@@ -363,7 +363,7 @@ TEST_F(LongPathTest, ARelativeLongPathIsMadeFullFirst) {
   const fs::path before = fs::current_path();
   fs::current_path(folder());
   const fs::path relative = fs::relative(scenario, folder());
-  const std::string read = readWholeFile(relative);
+  const std::string read(readWholeFile(relative).view());
   fs::current_path(before);
   EXPECT_GT(relative.native().size(), 260u);
   EXPECT_EQ(read, "abc\r\n");

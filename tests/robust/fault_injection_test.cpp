@@ -116,6 +116,10 @@ struct dirent* failingReaddir(DIR* folder) {
 int failingFcntl(int fd, int command, int argument) {
   return injection.fails() ? -1 : sys::kRealCalls.fcntl(fd, command, argument);
 }
+void* failingMmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) {
+  return injection.fails() ? MAP_FAILED
+                           : sys::kRealCalls.mmap(address, length, protection, flags, fd, offset);
+}
 // The clean-up after a failure is left real: if it failed too, a temporary file
 // would stay behind whatever the code did.
 constexpr sys::Calls kFailingCalls{&failingOpen,
@@ -135,7 +139,9 @@ constexpr sys::Calls kFailingCalls{&failingOpen,
                                    sys::kRealCalls.closedir,
                                    &failingFcntl,
                                    sys::kRealCalls.nanosleep,
-                                   &failingWritev};
+                                   &failingWritev,
+                                   &failingMmap,
+                                   sys::kRealCalls.munmap};
 
 struct Sweep {
   const char* name;
@@ -228,8 +234,20 @@ TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
             << " runs failed\n";
 }
 
-// A transfer cut short or interrupted is no failure: the loops go on.
-class BrokenTransfers : public FaultInjection {};
+int noLease(int, int, int) {
+  errno = EINVAL;
+  return -1;
+}
+
+// A transfer cut short or interrupted is no failure: the loops go on. Without
+// a lease the file is read, not mapped, so that the read's loop meets them too.
+class BrokenTransfers : public FaultInjection {
+ protected:
+  void SetUp() override {
+    FaultInjection::SetUp();
+    sys::calls.fcntl = &noLease;
+  }
+};
 
 TEST_P(BrokenTransfers, EveryShortOrInterruptedTransferStillGivesTheWholeFile) {
   int injected = 0;
