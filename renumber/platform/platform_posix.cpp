@@ -285,8 +285,8 @@ std::shared_ptr<const ScenarioBytes::Source> mapScenario(Descriptor& file, const
   LiveMapping* const live = claimLiveMapping();
   if (live == nullptr) return nullptr;
   const auto size = static_cast<std::size_t>(read.st_size);
-  void* const address =
-      sys::calls.mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.get(), 0);
+  // Without MAP_POPULATE: the pages come in as the survey walks them, as fast.
+  void* const address = sys::calls.mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
   if (address == MAP_FAILED) {
     live->taken.store(false);
     return nullptr;
@@ -294,7 +294,14 @@ std::shared_ptr<const ScenarioBytes::Source> mapScenario(Descriptor& file, const
   live->length.store(size);
   live->lost.store(false);
   live->start.store(reinterpret_cast<std::uintptr_t>(address));
-  return std::make_shared<const MappedScenario>(std::move(file), address, *live, read, path);
+  try {
+    return std::make_shared<const MappedScenario>(std::move(file), address, *live, read, path);
+  } catch (...) {
+    live->start.store(0);
+    sys::calls.munmap(address, size);
+    live->taken.store(false);
+    throw;
+  }
 }
 
 // The whole file, or nothing while another program has it open for writing or

@@ -41,12 +41,12 @@ struct Hooks {
 };
 Hooks hooks;
 
-int grantedLease(int /*fd*/, int command, int /*argument*/) {
+int grantedLease(int /*fd*/, int /*command*/, int /*argument*/) {
   if (!hooks.leaseHeld) {
     errno = EINVAL;
     return -1;
   }
-  return command == F_GETLEASE ? F_RDLCK : 0;
+  return 0;  // granted, then held: F_RDLCK is 0 too
 }
 void* countedMmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) {
   ++hooks.maps;
@@ -236,7 +236,7 @@ TEST_P(MappedOrRead, GiveTheSameNewFileAndTheSameAnswer) {
 std::string varied(test::FallBack fallBack) {
   return test::generateScenarioBytes({.events = 60, .subroutines = 5, .fallBack = fallBack});
 }
-std::string withLf(std::string bytes) {
+std::string withLf(std::string_view bytes) {
   std::string lf;
   for (char c : bytes) {
     if (c != '\r') lf += c;
