@@ -27,12 +27,12 @@ bool isSpecialFile(const std::filesystem::path& path);
 // throws one too when the file is no longer an ordinary file or changed while
 // it was read (its size, time of change or identity differ from those at the
 // open, or the path names another file now). Throws RenumberFailure when it
-// cannot be opened or read. Where the system grants a read lease (POSIX), the
-// bytes are the file mapped read-only, the file held open with its lease for
-// as long as they live; their source tells whether the file stayed as read
-// (a page lost to a writer let in once the lease broke, a change of size,
-// time or identity, another file at the path). Else they are read into a
-// buffer of their own.
+// cannot be opened or read. Where no writer can get in, the bytes are the
+// file mapped read-only, held open for as long as they live: on POSIX under a
+// read lease, their source telling whether the file stayed as read (a page
+// lost to a writer let in once the lease broke, a change of size, time or
+// identity, another file at the path); on Windows on a fixed drive, shared
+// for reading only. Else they are read into a buffer.
 ScenarioBytes readWholeFile(const std::filesystem::path& path);
 
 // About two seconds in all: a save in progress ends within them.
