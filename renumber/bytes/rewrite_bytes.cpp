@@ -28,16 +28,17 @@ EventLists decodedLists(const ByteEventLists& lists, std::string_view lineEnd) {
   return decoded;
 }
 
-// The text the run reads: the scenario's own bytes where its lines keep
-// their ends, else a copy with the lines joined.
+// The text the run reads: read-only bytes where their lines keep their ends,
+// else a buffer (the caller's own, or a copy with the lines joined).
 struct ScenarioLines {
   JoinedLines lines;
   std::string_view lineEnd;  // how its lines end: kJoinedLineEnd where they were joined
-  ScenarioBytes::Kept kept;  // lines that keep their ends: the text is kept.bytes[0, lines.size)
-  std::string joined;        // joined lines: the text is joined[0, lines.size)
+  ScenarioBytes::Kept kept;  // read-only: the text is kept.bytes[0, lines.size)
+  std::string buffer;        // else: the text is buffer[0, lines.size)
 
+  bool readOnly() const { return kept.keeper != nullptr; }
   std::string_view text() const {
-    return std::string_view(lineEnd == kJoinedLineEnd ? joined : kept.bytes).substr(0, lines.size);
+    return std::string_view(readOnly() ? kept.bytes : buffer).substr(0, lines.size);
   }
 };
 
@@ -56,17 +57,23 @@ ScenarioLines readLines(ScenarioBytes scenario) {
     ScenarioLines read{.lines = {},
                        .lineEnd = kJoinedLineEnd,
                        .kept = {},
-                       .joined = std::move(scenario).toString()};
-    read.lines = joinScenarioLines(read.joined);
+                       .buffer = std::move(scenario).toString()};
+    read.lines = joinScenarioLines(read.buffer);
     return read;
   }
   const std::string_view lineEnd = lineEndOf(ends);
   // No empty line after a final line end.
   const std::size_t size = bytes.size() - (bytes.ends_with(lineEnd) ? lineEnd.size() : 0);
-  return {.lines = {.size = size, .marks = 0, .ends = ends},
-          .lineEnd = lineEnd,
-          .kept = std::move(scenario).kept(),
-          .joined = {}};
+  ScenarioLines read{.lines = {.size = size, .marks = 0, .ends = ends},
+                     .lineEnd = lineEnd,
+                     .kept = {},
+                     .buffer = {}};
+  if (scenario.source()) {
+    read.kept = std::move(scenario).kept();
+  } else {
+    read.buffer = std::move(scenario).toString();
+  }
+  return read;
 }
 
 std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
@@ -85,7 +92,7 @@ std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
 RewriteResult offTheSinglePass(ScenarioLines read, const std::vector<std::string>& targets,
                                std::vector<IdAssignment> plan, std::size_t keptSubroutines) {
   const bool wasJoined = read.lineEnd == kJoinedLineEnd;
-  std::string buffer = wasJoined ? std::move(read.joined) : std::string(read.kept.bytes);
+  std::string buffer = read.readOnly() ? std::string(read.kept.bytes) : std::move(read.buffer);
   read.kept = {};  // a mapping is not needed any longer
   const JoinedLines joined = wasJoined ? read.lines : joinScenarioLines(buffer);
   std::vector<std::string> joinedTargets;
@@ -127,9 +134,9 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
     replacements.push_back({span.start, lists.targets[span.target].size(), ids[span.target]});
   }
   return {.warning = std::nullopt,
-          .bytes = read.lineEnd == kJoinedLineEnd
-                       ? assembleOutput(std::move(read.joined), joined, replacements)
-                       : outputAround(std::move(read.kept.keeper), text, joined, replacements),
+          .bytes = read.readOnly()
+                       ? outputAround(std::move(read.kept.keeper), text, joined, replacements)
+                       : assembleOutput(std::move(read.buffer), joined, replacements),
           .plan = std::move(*plan),
           .keptSubroutines = kept};
 }
