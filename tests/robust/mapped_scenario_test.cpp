@@ -121,11 +121,20 @@ struct Truncation {
   const char* name;
   int moment;  // 0: after the read's last look, 1: at the output's open, 2: at its flush
   bool toNothing;
+  // Stretches of 100 KB between the names: pieces the write takes from the
+  // mapping itself, which the system refuses (EFAULT) once their pages are gone.
+  bool largePieces = false;
 };
 void PrintTo(const Truncation& row, std::ostream* out) { *out << row.name; }
 
 class TruncatedWhileMapped : public MappedScenario,
-                             public ::testing::WithParamInterface<Truncation> {};
+                             public ::testing::WithParamInterface<Truncation> {
+ protected:
+  void SetUp() override {
+    MappedScenario::SetUp();
+    if (GetParam().largePieces) writeBytes(scenario, generatedScenario(3, 3000, 100));
+  }
+};
 
 TEST_P(TruncatedWhileMapped, IsRefusedAndLeavesTheTargetAndNoTemporary) {
   const Truncation row = GetParam();
@@ -151,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(, TruncatedWhileMapped,
                                            Truncation{"BeforeTheStagesToHalf", 0, false},
                                            Truncation{"AtTheWriteToNothing", 1, true},
                                            Truncation{"AtTheWriteToAPart", 1, false},
+                                           Truncation{"AtTheWriteOfLargePieces", 1, false, true},
                                            Truncation{"AtTheFlush", 2, false}),
                          RowName());
 
