@@ -203,7 +203,7 @@ std::array<LiveMapping, 16> liveMappings;
 struct sigaction previousBusAction {};
 static_assert(std::atomic<std::uintptr_t>::is_always_lock_free);
 
-// Async-signal-safe: mmap, sigaction and raise only.
+// System calls only (mmap, sigaction, raise), as a signal handler may make.
 extern "C" void coverLostPages(int signal, siginfo_t* info, void* /*context*/) {
   const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
   const bool fault = info->si_code > 0;  // not a signal sent by a program

@@ -80,15 +80,6 @@ ssize_t failingRead(int fd, void* buffer, size_t size) {
 ssize_t failingWrite(int fd, const void* buffer, size_t size) {
   return transfer(sys::kRealCalls.write, fd, buffer, size);
 }
-// writev: the faults of write, a short transfer moving half of the first piece.
-ssize_t failingWritev(int fd, const struct iovec* pieces, int count) {
-  return transfer([&] { return sys::kRealCalls.writev(fd, pieces, count); },
-                  [&] {
-                    const size_t size = pieces[0].iov_len;
-                    return sys::kRealCalls.write(fd, pieces[0].iov_base,
-                                                 size > 1 ? size / 2 : size);
-                  });
-}
 int failingFsync(int fd) { return injection.fails() ? -1 : sys::kRealCalls.fsync(fd); }
 // Linux releases the descriptor even when close reports an error.
 int failingClose(int fd) {
@@ -139,7 +130,6 @@ constexpr sys::Calls kFailingCalls{&failingOpen,
                                    sys::kRealCalls.closedir,
                                    &failingFcntl,
                                    sys::kRealCalls.nanosleep,
-                                   &failingWritev,
                                    &failingMmap,
                                    sys::kRealCalls.munmap};
 
@@ -147,14 +137,13 @@ struct Sweep {
   const char* name;
   bool lasting;
   bool oldOutput;  // an earlier output stands at the output name
-  // Names shorter than their identifiers: the new file outgrows the buffer
-  // read and goes out in pieces.
+  // Names shorter than their identifiers: the new file outgrows the scenario.
   bool shortNames = false;
 };
 void PrintTo(const Sweep& row, std::ostream* out) { *out << row.name; }
 
-// The short names are E000 to E599, so that the pieces fill more than one
-// writev.
+// The short names are E000 to E599, so that the pieces fill the staging
+// buffer more than once.
 std::string scenarioFor(const Sweep& sweep) {
   if (!sweep.shortNames) return generatedScenario(3, 1500, 100);
   const std::string bytes = generatedScenario(600, 1500, 100);
