@@ -69,7 +69,7 @@ const Fixture& fixture(int events) {
   f.text = readScenarioText(f.file);
   f.lists = test::scanWithBytes(f.text, false).value();
   f.rewritten = assignIdsOnePass(f.text, f.lists, 0, false).text;
-  f.bytes = platform::readWholeFile(f.file);
+  f.bytes = std::string(platform::readWholeFile(f.file).view());
   f.joinedBuffer = f.bytes;
   f.joined = bytes::joinScenarioLines(f.joinedBuffer);
   f.byteLists = bytes::scanEvents(f.lineText(), false, "\r\n");
@@ -114,9 +114,18 @@ void BM_Assign(benchmark::State& state) {
 }
 
 // The stages of the byte pipeline.
+// A mapping costs its pages when they are first read: one byte of each is.
 void BM_Read(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
-  for (auto _ : state) benchmark::DoNotOptimize(platform::readWholeFile(f.file));
+  constexpr std::size_t kPage = 4096;
+  for (auto _ : state) {
+    const ScenarioBytes bytes = platform::readWholeFile(f.file);
+    const std::string_view view = bytes.view();
+    unsigned sum = 0;
+    for (std::size_t at = 0; at < view.size(); at += kPage)
+      sum += static_cast<unsigned char>(view[at]);
+    benchmark::DoNotOptimize(sum);
+  }
   perFileByte(state, f);
 }
 

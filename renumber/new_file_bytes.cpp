@@ -5,14 +5,20 @@
 namespace rumitaku {
 
 NewFileBytes::NewFileBytes(std::string whole)
-    : held_(std::make_unique<Held>(Held{std::move(whole), {}})) {
+    : held_(std::make_unique<Held>(Held{std::move(whole), {}, {}})) {
   add(held_->buffer);
 }
 
 NewFileBytes::NewFileBytes(std::string buffer, std::size_t copiedBytes, std::size_t pieceCount)
-    : held_(std::make_unique<Held>(Held{std::move(buffer), {}})) {
+    : held_(std::make_unique<Held>(Held{std::move(buffer), {}, {}})) {
   held_->copies.reserve(copiedBytes);
   pieces_.reserve(pieceCount);
+}
+
+NewFileBytes::NewFileBytes(std::shared_ptr<const void> keeper, std::size_t copiedBytes,
+                           std::size_t pieceCount)
+    : NewFileBytes(std::string(), copiedBytes, pieceCount) {
+  held_->keeper = std::move(keeper);
 }
 
 void NewFileBytes::addCopy(std::string_view text) {

@@ -10,9 +10,10 @@
 namespace rumitaku {
 
 // The pieces point into the buffer and the copies held here, which never move
-// while this lives (moves of it included), or into static texts. So a file
-// larger than the scenario's buffer is written from that buffer piece by piece
-// instead of being copied whole into a second one.
+// while this lives (moves of it included), into bytes that a keeper held here
+// keeps in place (a mapping of the scenario), or into static texts. So a file
+// larger than the scenario's buffer, or one made from read-only bytes, is
+// written from them piece by piece instead of being copied whole into a second one.
 class NewFileBytes {
  public:
   NewFileBytes() = default;
@@ -20,6 +21,8 @@ class NewFileBytes {
   explicit NewFileBytes(std::string whole);
   // Holds buffer, and room for copiedBytes of copies; no piece yet.
   NewFileBytes(std::string buffer, std::size_t copiedBytes, std::size_t pieceCount);
+  // Holds keeper, which keeps bytes the pieces point into, and room as above.
+  NewFileBytes(std::shared_ptr<const void> keeper, std::size_t copiedBytes, std::size_t pieceCount);
 
   // The buffer held, for pieces to point into.
   std::string_view buffer() const { return held_ ? std::string_view(held_->buffer) : ""; }
@@ -39,6 +42,7 @@ class NewFileBytes {
   struct Held {
     std::string buffer;
     std::string copies;
+    std::shared_ptr<const void> keeper;
   };
   std::unique_ptr<Held> held_;
   std::vector<std::string_view> pieces_;

@@ -1,6 +1,7 @@
 #include "renumber/run.h"
 
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "renumber/messages.h"
 #include "renumber/numbering.h"
 #include "renumber/platform/platform.h"
+#include "renumber/scenario_bytes.h"
 #include "renumber/scenario_file.h"
 #include "renumber/start_number.h"
 
@@ -91,21 +93,40 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
       return RunOutcome::Rejected;
     }
     busy.turnOn();
-    std::string scenario = request.scenarioBytes ? *request.scenarioBytes
-                                                 : platform::readWholeFile(request.scenarioPath);
-    const std::string original = request.checkOnly ? scenario : std::string();
-    RewriteResult result = bytes::rewriteScenarioBytes(
-        std::move(scenario),
-        {.startNumber = startNumber, .replaceSubroutines = request.replaceSubroutines});
+    ScenarioBytes scenario = request.scenarioBytes ? ScenarioBytes(*request.scenarioBytes)
+                                                   : platform::readWholeFile(request.scenarioPath);
+    // Held read-only, a check compares the result with the scenario without a copy.
+    if (request.checkOnly && !scenario.source()) {
+      scenario = ScenarioBytes::readOnly(std::move(scenario).toString());
+    }
+    std::shared_ptr<const ScenarioBytes::Source> source = scenario.source();
+    // Whatever was made of a mapped file that lost pages or changed on the way
+    // is refused, a warning or a failure of its bytes too.
+    const auto refuseIfChanged = [&source, &request] {
+      if (source && !source->unchanged()) {
+        throw RenumberRefusal(scenarioChangedWhileRead(request.scenarioPath));
+      }
+    };
+    RewriteResult result;
+    try {
+      result = bytes::rewriteScenarioBytes(
+          std::move(scenario),
+          {.startNumber = startNumber, .replaceSubroutines = request.replaceSubroutines});
+    } catch (...) {
+      refuseIfChanged();
+      throw;
+    }
+    done.summary = summarize(result);
+    done.summary.unchanged = request.checkOnly && result.bytes == source->bytes();
+    refuseIfChanged();
     if (result.warning) {
+      source.reset();  // the file is let go before the message waits for the user
       notifier.showMessage(*result.warning, MessageIcon::Warning);
       return RunOutcome::Rejected;
     }
     // Computed even when nothing is written, so that a run that would fail for its name fails.
     const std::filesystem::path outputPath =
         request.scenarioBytes ? std::filesystem::path() : outputPathFor(request.scenarioPath);
-    done.summary = summarize(result);
-    done.summary.unchanged = request.checkOnly && result.bytes == original;
     if (request.dryRun) {
       done.plan = std::move(result.plan);
     } else if (request.checkOnly) {
@@ -115,13 +136,17 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
       if (pieces.size() == 1) {
         request.resultSink(pieces[0]);
       } else {
-        request.resultSink(result.bytes.joined());
+        // Joined before the last look, so that what goes out is what was read.
+        const std::string joined = result.bytes.joined();
+        refuseIfChanged();
+        request.resultSink(joined);
       }
     } else {
       if (platform::isSameFile(request.scenarioPath, outputPath)) {
         throw RenumberRefusal(outputIsTheScenario(request.scenarioPath, outputPath));
       }
-      platform::replaceFileAtomically(outputPath, result.bytes.pieces(), request.scenarioPath);
+      platform::replaceFileAtomically(outputPath, result.bytes.pieces(), request.scenarioPath,
+                                      refuseIfChanged);
       done.written = outputPath;
     }
   }

@@ -37,7 +37,7 @@ stages = os.path.join(build, "bench", "rumitaku_bench")
 
 # Labels of the stages known today; any other benchmark is listed by its name.
 STAGE_LABELS = {
-    "BM_Read": "read",
+    "BM_Read": "read (mapped, each page touched)",
     "BM_CheckJoin": "check + join lines",
     "BM_Survey": "survey (code page check, line ends)",
     "BM_ScanBytes": "scan",

@@ -79,16 +79,21 @@ char* assemble(const char* text, std::size_t size, const std::vector<Replacement
   return out + lineEnd.size();
 }
 
-// The pieces of the text between the replacements, each line mark given as
-// the line end: a file that outgrows the buffer is written without a copy.
-NewFileBytes outputInPieces(std::string buffer, const JoinedLines& joined,
-                            const std::vector<Replacement>& replacements,
-                            std::string_view lineEnd) {
+std::size_t copiedBytes(const std::vector<Replacement>& replacements) {
   std::size_t copied = 0;
   for (const Replacement& r : replacements) copied += r.with.size();
-  // Reserved whole: a row grown by doubling would hold up to twice its pieces.
-  NewFileBytes out(std::move(buffer), copied, 2 * (replacements.size() + joined.marks) + 2);
-  const std::string_view text = out.buffer().substr(0, joined.size);
+  return copied;
+}
+
+// Reserved whole: a row grown by doubling would hold up to twice its pieces.
+std::size_t pieceCount(const JoinedLines& joined, const std::vector<Replacement>& replacements) {
+  return 2 * (replacements.size() + joined.marks) + 2;
+}
+
+// The pieces of the text between the replacements, each line mark given as
+// the line end: the text is written from where it lies, without a copy.
+void addPieces(NewFileBytes& out, std::string_view text, const JoinedLines& joined,
+               const std::vector<Replacement>& replacements, std::string_view lineEnd) {
   auto addLines = [&out, &text, &joined, lineEnd](std::size_t from, std::size_t to) {
     while (joined.marks != 0) {
       const void* mark = std::memchr(text.data() + from, kLineMarkByte, to - from);
@@ -108,7 +113,6 @@ NewFileBytes outputInPieces(std::string buffer, const JoinedLines& joined,
   }
   addLines(done, joined.size);
   out.add(lineEnd);
-  return out;
 }
 
 }  // namespace
@@ -139,7 +143,17 @@ NewFileBytes assembleOutput(std::string buffer, const JoinedLines& joined,
     buffer.resize(static_cast<std::size_t>(end - data));
     return NewFileBytes(std::move(buffer));
   }
-  return outputInPieces(std::move(buffer), joined, replacements, lineEnd);
+  NewFileBytes out(std::move(buffer), copiedBytes(replacements), pieceCount(joined, replacements));
+  addPieces(out, out.buffer().substr(0, joined.size), joined, replacements, lineEnd);
+  return out;
+}
+
+NewFileBytes outputAround(std::shared_ptr<const void> keeper, std::string_view text,
+                          const JoinedLines& joined, const std::vector<Replacement>& replacements) {
+  if (joined.size == 0) return {};
+  NewFileBytes out(std::move(keeper), copiedBytes(replacements), pieceCount(joined, replacements));
+  addPieces(out, text.substr(0, joined.size), joined, replacements, lineEndOf(joined.ends));
+  return out;
 }
 
 }  // namespace rumitaku::bytes

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,11 @@ struct Replacement {
 // given as pieces of the buffer between copies of the replacements.
 NewFileBytes assembleOutput(std::string buffer, const JoinedLines& joined,
                             const std::vector<Replacement>& replacements);
+
+// The same from text[0, joined.size), bytes that keeper keeps in place and
+// that are only read: always pieces of the text between copies of the
+// replacements, keeper held with them.
+NewFileBytes outputAround(std::shared_ptr<const void> keeper, std::string_view text,
+                          const JoinedLines& joined, const std::vector<Replacement>& replacements);
 
 }  // namespace rumitaku::bytes

@@ -28,29 +28,52 @@ EventLists decodedLists(const ByteEventLists& lists, std::string_view lineEnd) {
   return decoded;
 }
 
-// The text the run reads, in the buffer it was read into.
+// The text the run reads: read-only bytes where their lines keep their ends,
+// else a buffer (the caller's own, or a copy with the lines joined).
 struct ScenarioLines {
-  JoinedLines lines;         // the text is buffer[0, lines.size)
+  JoinedLines lines;
   std::string_view lineEnd;  // how its lines end: kJoinedLineEnd where they were joined
+  ScenarioBytes::Kept kept;  // read-only: the text is kept.bytes[0, lines.size)
+  std::string buffer;        // else: the text is buffer[0, lines.size)
+
+  bool readOnly() const { return kept.keeper != nullptr; }
+  std::string_view text() const {
+    return std::string_view(readOnly() ? kept.bytes : buffer).substr(0, lines.size);
+  }
 };
 
 // Where every line ends alike in CR LF, or in LF, the text keeps them and
 // the output writes them back as they were; otherwise the lines are joined.
-ScenarioLines readLines(std::string& bytes) {
+ScenarioLines readLines(ScenarioBytes scenario) {
+  const std::string_view bytes = scenario.view();
   const ByteSurvey survey = surveyBytes(bytes);
   if (survey.stop != ByteSurvey::kNone) {
-    joinScenarioLines(bytes);  // throws the failure of the whole file
+    std::string copy = std::move(scenario).toString();
+    joinScenarioLines(copy);  // throws the failure of the whole file
     throw RenumberFailure(std::u16string(kInternalError) + std::u16string(kChecksDisagree));
   }
   const LineEnds ends = lineEndsOf(bytes);
   if (ends == LineEnds::CrLf && !survey.crLfOnly) {
-    return {joinScenarioLines(bytes), kJoinedLineEnd};
+    ScenarioLines read{.lines = {},
+                       .lineEnd = kJoinedLineEnd,
+                       .kept = {},
+                       .buffer = std::move(scenario).toString()};
+    read.lines = joinScenarioLines(read.buffer);
+    return read;
   }
   const std::string_view lineEnd = lineEndOf(ends);
   // No empty line after a final line end.
-  const std::size_t size =
-      bytes.size() - (std::string_view(bytes).ends_with(lineEnd) ? lineEnd.size() : 0);
-  return {{.size = size, .marks = 0, .ends = ends}, lineEnd};
+  const std::size_t size = bytes.size() - (bytes.ends_with(lineEnd) ? lineEnd.size() : 0);
+  ScenarioLines read{.lines = {.size = size, .marks = 0, .ends = ends},
+                     .lineEnd = lineEnd,
+                     .kept = {},
+                     .buffer = {}};
+  if (scenario.source()) {
+    read.kept = std::move(scenario).kept();
+  } else {
+    read.buffer = std::move(scenario).toString();
+  }
+  return read;
 }
 
 std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
@@ -66,11 +89,12 @@ std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
 // joined bytes, the targets as they stand there. Lines that kept their own
 // ends are joined first, since the passes read line marks. Only here can
 // markers be left over, so only here are they counted.
-RewriteResult offTheSinglePass(std::string buffer, const ScenarioLines& read,
-                               const std::vector<std::string>& targets,
+RewriteResult offTheSinglePass(ScenarioLines read, const std::vector<std::string>& targets,
                                std::vector<IdAssignment> plan, std::size_t keptSubroutines) {
-  const JoinedLines joined =
-      read.lineEnd == kJoinedLineEnd ? read.lines : joinScenarioLines(buffer);
+  const bool wasJoined = read.lineEnd == kJoinedLineEnd;
+  std::string buffer = read.readOnly() ? std::string(read.kept.bytes) : std::move(read.buffer);
+  read.kept = {};  // a mapping is not needed any longer
+  const JoinedLines joined = wasJoined ? read.lines : joinScenarioLines(buffer);
   std::vector<std::string> joinedTargets;
   joinedTargets.reserve(targets.size());
   for (const std::string& name : targets) joinedTargets.push_back(joinedName(name, read.lineEnd));
@@ -85,9 +109,13 @@ RewriteResult offTheSinglePass(std::string buffer, const ScenarioLines& read,
 }  // namespace
 
 RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& options) {
-  const ScenarioLines read = readLines(bytes);
-  const JoinedLines& joined = read.lines;
-  const std::string_view text(bytes.data(), joined.size);
+  return rewriteScenarioBytes(ScenarioBytes(std::move(bytes)), options);
+}
+
+RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions& options) {
+  ScenarioLines read = readLines(std::move(scenario));
+  const JoinedLines joined = read.lines;
+  const std::string_view text = read.text();
   const ByteEventLists lists = scanEvents(text, options.replaceSubroutines, read.lineEnd);
   NameCheck check = checkNames(text, lists, options.replaceSubroutines, read.lineEnd);
   if (check.warning) return {.warning = std::move(check.warning), .bytes = {}, .plan = {}};
@@ -96,8 +124,7 @@ RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& opti
   if (!plan) return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
   const auto spans = wrappedSpans(text, lists.targets, check.namesApart);
   const std::size_t kept = options.replaceSubroutines ? 0 : lists.subroutines.size();
-  if (!spans)
-    return offTheSinglePass(std::move(bytes), read, lists.targets, std::move(*plan), kept);
+  if (!spans) return offTheSinglePass(std::move(read), lists.targets, std::move(*plan), kept);
   // With the single pass, no marker is in the text, in a target or in an
   // identifier, so none can be left over.
   const std::vector<std::string> ids = idBytes(*plan);
@@ -107,7 +134,9 @@ RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& opti
     replacements.push_back({span.start, lists.targets[span.target].size(), ids[span.target]});
   }
   return {.warning = std::nullopt,
-          .bytes = assembleOutput(std::move(bytes), joined, replacements),
+          .bytes = read.readOnly()
+                       ? outputAround(std::move(read.kept.keeper), text, joined, replacements)
+                       : assembleOutput(std::move(read.buffer), joined, replacements),
           .plan = std::move(*plan),
           .keptSubroutines = kept};
 }

@@ -3,9 +3,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "renumber/scenario_bytes.h"
 
 namespace rumitaku::platform {
 
@@ -24,8 +27,13 @@ bool isSpecialFile(const std::filesystem::path& path);
 // throws one too when the file is no longer an ordinary file or changed while
 // it was read (its size, time of change or identity differ from those at the
 // open, or the path names another file now). Throws RenumberFailure when it
-// cannot be opened or read.
-std::string readWholeFile(const std::filesystem::path& path);
+// cannot be opened or read. Where no writer can get in, the bytes are the
+// file mapped read-only, held open for as long as they live: on POSIX under a
+// read lease, their source telling whether the file stayed as read (a page
+// lost to a writer let in once the lease broke, a change of size, time or
+// identity, another file at the path); on Windows on a fixed drive, shared
+// for reading only. Else they are read into a buffer.
+ScenarioBytes readWholeFile(const std::filesystem::path& path);
 
 // About two seconds in all: a save in progress ends within them.
 inline constexpr int kReadAttempts = 40;
@@ -36,15 +44,20 @@ inline constexpr std::chrono::milliseconds kReadPause{50};
 // Permissions as a copy gets them: a target that stood there keeps its bits; a
 // new one gets those of permissionsFrom (the scenario) less what the system
 // masks for new files, or the system's usual bits when that is empty.
+// beforePlacing, when given, is called once the bytes are flushed, before
+// they are put in place, and after a write that failed: what it throws ends
+// the call as a failure does.
 // Throws RenumberFailure; the temporary file is gone and target untouched then.
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                           const std::filesystem::path& permissionsFrom = {});
+                           const std::filesystem::path& permissionsFrom = {},
+                           const std::function<void()>& beforePlacing = {});
 
 // The same with the bytes given as pieces, written in order without being
 // joined first.
 void replaceFileAtomically(const std::filesystem::path& target,
                            std::span<const std::string_view> pieces,
-                           const std::filesystem::path& permissionsFrom = {});
+                           const std::filesystem::path& permissionsFrom = {},
+                           const std::function<void()>& beforePlacing = {});
 
 // True when the entry at output is the very file that scenario names (it, or
 // what a link at scenario points to): replacing output would replace the

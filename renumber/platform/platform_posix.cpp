@@ -1,4 +1,3 @@
-#include <limits.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -6,11 +5,15 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "renumber/failure.h"
 #include "renumber/messages.h"
@@ -70,6 +73,8 @@ class Descriptor {
   ~Descriptor() {
     if (fd_ >= 0) sys::calls.close(fd_);
   }
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&&) = delete;
   int get() const { return fd_; }
   // Closes now, so that a failing close is seen as a failure.
   int close() {
@@ -147,22 +152,6 @@ bool leaseBroken(int fd, const std::filesystem::path& path) {
 #endif
 }
 
-// Appends everything from fd to bytes through a small buffer, so that bytes is
-// never filled with zeros first (a fresh buffer of the file's size would be).
-void appendToEnd(int fd, std::string& bytes, const std::filesystem::path& path) {
-  constexpr std::size_t kChunk = std::size_t{1} << 16;
-  const std::unique_ptr<char[]> chunk(new char[kChunk]);
-  while (true) {
-    const ssize_t got = sys::calls.read(fd, chunk.get(), kChunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      fail(kCannotReadScenario, path, errno);
-    }
-    if (got == 0) return;
-    bytes.append(chunk.get(), static_cast<std::size_t>(got));
-  }
-}
-
 // After the read, the path must still name the file that was read: a save that
 // renames a new file over it during the read leaves another file there.
 bool pathStillNames(const std::filesystem::path& path, const struct stat& read) {
@@ -174,10 +163,152 @@ bool pathStillNames(const std::filesystem::path& path, const struct stat& read) 
   return sameIdentity(named, read);
 }
 
+// The file's bytes read straight into a buffer of their size and one byte
+// more, which shows a file that grew: nothing is zeroed or moved first.
+class ReadBuffer final : public ScenarioBytes::Source {
+ public:
+  explicit ReadBuffer(std::size_t room) : data_(new char[room]), room_(room) {}
+  // Reads until the end of the file or of the room; false when the room is full.
+  bool fill(int fd, const std::filesystem::path& path) {
+    while (size_ < room_) {
+      const ssize_t got = sys::calls.read(fd, data_.get() + size_, room_ - size_);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        fail(kCannotReadScenario, path, errno);
+      }
+      if (got == 0) return true;
+      size_ += static_cast<std::size_t>(got);
+    }
+    return false;
+  }
+  std::string_view bytes() const override { return {data_.get(), size_}; }
+  bool unchanged() const override { return true; }  // a copy: what the file does is no matter
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t room_;
+  std::size_t size_ = 0;
+};
+
+// The live mappings of scenarios, for the handler of SIGBUS: a page of one
+// that is gone (the file cut short by another program once its lease broke)
+// is replaced with zeros and the loss recorded, so the run goes on to refuse.
+struct LiveMapping {
+  std::atomic<bool> taken{false};
+  std::atomic<std::uintptr_t> start{0};  // 0: no mapping here
+  std::atomic<std::size_t> length{0};
+  std::atomic<bool> lost{false};
+};
+std::array<LiveMapping, 16> liveMappings;
+struct sigaction previousBusAction {};
+static_assert(std::atomic<std::uintptr_t>::is_always_lock_free);
+
+// System calls only (mmap, sigaction, raise), as a signal handler may make.
+extern "C" void coverLostPages(int signal, siginfo_t* info, void* /*context*/) {
+  const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  const bool fault = info->si_code > 0;  // not a signal sent by a program
+  for (LiveMapping& mapping : liveMappings) {
+    const std::uintptr_t start = mapping.start.load();
+    const std::size_t length = mapping.length.load();
+    if (!fault || start == 0 || address < start || address - start >= length) continue;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the address the mapping was given
+    void* const at = reinterpret_cast<void*>(start);
+    if (::mmap(at, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != at) break;
+    mapping.lost.store(true);
+    return;
+  }
+  // Not a page of ours: the disposition before applies. A fault comes again
+  // once this returns; a signal sent is raised again.
+  ::sigaction(SIGBUS, &previousBusAction, nullptr);
+  if (!fault) ::raise(signal);
+}
+
+bool catchLostPages() {
+  static const bool done = [] {
+    struct sigaction action {};
+    action.sa_sigaction = &coverLostPages;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(SIGBUS, &action, &previousBusAction) == 0;
+  }();
+  return done;
+}
+
+// The file mapped read-only, with its descriptor and lease held for as long
+// as the mapping lives, so that no writer gets in meanwhile.
+class MappedScenario final : public ScenarioBytes::Source {
+ public:
+  MappedScenario(Descriptor file, void* address, LiveMapping& live, const struct stat& read,
+                 std::filesystem::path path)
+      : file_(std::move(file)),
+        address_(address),
+        live_(live),
+        read_(read),
+        path_(std::move(path)) {}
+  MappedScenario(const MappedScenario&) = delete;
+  MappedScenario& operator=(const MappedScenario&) = delete;
+  ~MappedScenario() override {
+    live_.start.store(0);
+    sys::calls.munmap(address_, size());
+    live_.taken.store(false);
+  }
+  std::string_view bytes() const override { return {static_cast<const char*>(address_), size()}; }
+  bool unchanged() const override {
+    struct stat now {};
+    if (sys::calls.fstat(file_.get(), &now) != 0) fail(kCannotReadScenario, path_, errno);
+    return !live_.lost.load() && sameFile(read_, now) && pathStillNames(path_, now);
+  }
+
+ private:
+  std::size_t size() const { return static_cast<std::size_t>(read_.st_size); }
+
+  Descriptor file_;
+  void* address_;
+  LiveMapping& live_;
+  struct stat read_;
+  std::filesystem::path path_;
+};
+
+// A free place among the live mappings, or null when all are taken.
+LiveMapping* claimLiveMapping() {
+  for (LiveMapping& mapping : liveMappings) {
+    if (!mapping.taken.exchange(true)) return &mapping;
+  }
+  return nullptr;
+}
+
+// The file as a mapping that keeps file, or null where it cannot be made
+// (the read into a buffer does then, file still open).
+std::shared_ptr<const ScenarioBytes::Source> mapScenario(Descriptor& file, const struct stat& read,
+                                                         const std::filesystem::path& path) {
+  if (!catchLostPages()) return nullptr;
+  LiveMapping* const live = claimLiveMapping();
+  if (live == nullptr) return nullptr;
+  const auto size = static_cast<std::size_t>(read.st_size);
+  // Without MAP_POPULATE: the pages come in as the survey walks them, as fast.
+  void* const address = sys::calls.mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
+  if (address == MAP_FAILED) {
+    live->taken.store(false);
+    return nullptr;
+  }
+  live->length.store(size);
+  live->lost.store(false);
+  live->start.store(reinterpret_cast<std::uintptr_t>(address));
+  try {
+    return std::make_shared<const MappedScenario>(std::move(file), address, *live, read, path);
+  } catch (...) {
+    live->start.store(0);
+    sys::calls.munmap(address, size);
+    live->taken.store(false);
+    throw;
+  }
+}
+
 // The whole file, or nothing while another program has it open for writing or
-// asked to open it during the read: the caller tries again. The lease goes with
-// the descriptor, given back on every way out.
-std::optional<std::string> readUnlessBeingWritten(const std::filesystem::path& path) {
+// asked to open it during the read: the caller tries again. Under a lease the
+// file is mapped and the lease goes with the mapping; else it is read into a
+// buffer and the lease given back on every way out.
+std::optional<ScenarioBytes> readUnlessBeingWritten(const std::filesystem::path& path) {
   // Non-blocking, so that a FIFO swapped in after the check cannot hang the run,
   // and a write lease of another program is an answer, not a wait.
   Descriptor file(sys::calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
@@ -190,18 +321,24 @@ std::optional<std::string> readUnlessBeingWritten(const std::filesystem::path& p
   struct stat before {};
   if (sys::calls.fstat(file.get(), &before) != 0) fail(kCannotReadScenario, path, errno);
   if (!S_ISREG(before.st_mode)) throw RenumberRefusal(scenarioNotOrdinary(path));
-  // One byte of room beyond the size the file had shows its end without a grow.
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(before.st_size) + 1);
-  appendToEnd(file.get(), bytes, path);
-  if (lease == Lease::Held && leaseBroken(file.get(), path)) return std::nullopt;
+  const int fd = file.get();
+  std::shared_ptr<const ScenarioBytes::Source> bytes;
+  bool whole = true;
+  if (lease == Lease::Held && before.st_size > 0) bytes = mapScenario(file, before, path);
+  if (!bytes) {
+    auto buffer = std::make_shared<ReadBuffer>(static_cast<std::size_t>(before.st_size) + 1);
+    whole = buffer->fill(fd, path);
+    bytes = std::move(buffer);
+  }
+  if (lease == Lease::Held && leaseBroken(fd, path)) return std::nullopt;
   struct stat after {};
-  if (sys::calls.fstat(file.get(), &after) != 0) fail(kCannotReadScenario, path, errno);
-  if (bytes.size() != static_cast<std::size_t>(before.st_size) || !sameFile(before, after) ||
-      !pathStillNames(path, after)) {
+  if (sys::calls.fstat(fd, &after) != 0) fail(kCannotReadScenario, path, errno);
+  if (!whole || bytes->bytes().size() != static_cast<std::size_t>(before.st_size) ||
+      !sameFile(before, after) || !pathStillNames(path, after)) {
     throw RenumberRefusal(scenarioChangedWhileRead(path));
   }
-  return bytes;
+  if (bytes->bytes().empty()) return ScenarioBytes();
+  return ScenarioBytes(std::move(bytes));
 }
 
 // The signals that end a process at a user's or the system's request. While a
@@ -303,51 +440,30 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& shown
   }
 }
 
-// Up to kBatch pieces from pieces[first], the first offset bytes on, as one writev takes them.
-constexpr std::size_t kBatch = 1024;
-static_assert(IOV_MAX >= kBatch);
-
-std::size_t batchOf(std::span<const std::string_view> pieces, std::size_t first, std::size_t offset,
-                    std::array<iovec, kBatch>& batch) {
-  std::size_t count = 0;
-  for (; count < kBatch && first + count < pieces.size(); ++count) {
-    const std::string_view piece = pieces[first + count].substr(count == 0 ? offset : 0);
-    // writev only reads them: the cast is of the call's declaration.
-    batch[count] = {const_cast<char*>(piece.data()), piece.size()};
-  }
-  return count;
-}
-
-// The pieces in order: one through write, more through writev, a short write
-// resumed where it stopped.
+// The pieces in order: small ones gathered in a staging buffer of 1 MiB,
+// reused, so that many pieces take few calls; larger ones written from where
+// they lie.
 void writeAll(int fd, std::span<const std::string_view> pieces,
               const std::filesystem::path& shownPath) {
   if (pieces.size() == 1) return writeAll(fd, pieces[0], shownPath);
-  std::array<iovec, kBatch> batch{};
-  std::size_t first = 0;   // the first piece not written whole
-  std::size_t offset = 0;  // bytes of it written
-  while (true) {
-    while (first < pieces.size() && offset == pieces[first].size()) {
-      ++first;
-      offset = 0;
+  constexpr std::size_t kStaging = std::size_t{1} << 20;
+  constexpr std::size_t kWrittenWhere = std::size_t{1} << 16;  // and larger: not staged
+  const std::unique_ptr<char[]> staging(new char[kStaging]);
+  std::size_t staged = 0;
+  for (const std::string_view piece : pieces) {
+    const bool direct = piece.size() >= kWrittenWhere;
+    if (staged + piece.size() > kStaging || (direct && staged > 0)) {
+      writeAll(fd, std::string_view(staging.get(), staged), shownPath);
+      staged = 0;
     }
-    if (first == pieces.size()) return;
-    const std::size_t count = batchOf(pieces, first, offset, batch);
-    const ssize_t written = sys::calls.writev(fd, batch.data(), static_cast<int>(count));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      fail(kCannotWriteOutput, shownPath, errno);
-    }
-    for (auto left = static_cast<std::size_t>(written); left > 0;) {
-      const std::size_t step = std::min(left, pieces[first].size() - offset);
-      left -= step;
-      offset += step;
-      if (offset == pieces[first].size()) {
-        ++first;
-        offset = 0;
-      }
+    if (direct) {
+      writeAll(fd, piece, shownPath);
+    } else {
+      std::memcpy(staging.get() + staged, piece.data(), piece.size());
+      staged += piece.size();
     }
   }
+  writeAll(fd, std::string_view(staging.get(), staged), shownPath);
 }
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
@@ -396,14 +512,22 @@ void syncFolderOf(const std::filesystem::path& target) {
   sys::calls.close(fd);
 }
 
-// Writes, flushes and sets the permissions of the file behind fd.
+// Writes, flushes and sets the permissions of the file behind fd, then lets
+// beforePlacing look. A write that fails is put to it too: bytes that went
+// away under the write are its word, not the write's.
 void fill(int fd, std::span<const std::string_view> pieces, const Permissions& permissions,
-          const std::filesystem::path& target) {
-  writeAll(fd, pieces, target);
+          const std::filesystem::path& target, const std::function<void()>& beforePlacing) {
+  try {
+    writeAll(fd, pieces, target);
+  } catch (const RenumberFailure&) {
+    if (beforePlacing) beforePlacing();
+    throw;
+  }
   if (sys::calls.fsync(fd) != 0) fail(kCannotFlushOutput, target, errno);
   if (permissions.keep && sys::calls.fchmod(fd, *permissions.keep) != 0) {
     fail(kCannotWriteOutput, target, errno);
   }
+  if (beforePlacing) beforePlacing();
 }
 
 // Renames the named temporary over target, or removes it; either way it is gone.
@@ -423,7 +547,8 @@ void moveInto(const std::string& temporary, const std::filesystem::path& target,
 // has no nameless files. The name is removed on failure and on signals.
 void replaceThroughNamedFile(const std::filesystem::path& target,
                              std::span<const std::string_view> pieces,
-                             const Permissions& permissions) {
+                             const Permissions& permissions,
+                             const std::function<void()>& beforePlacing) {
   RemovalOnSignal removal;
   std::string temporary;
   int fd = -1;
@@ -439,7 +564,7 @@ void replaceThroughNamedFile(const std::filesystem::path& target,
   }
   Descriptor file(fd);
   try {
-    fill(file.get(), pieces, permissions, target);
+    fill(file.get(), pieces, permissions, target, beforePlacing);
     if (file.close() != 0) fail(kCannotCloseOutput, target, errno);
   } catch (...) {
     const SignalsHeld held;
@@ -547,9 +672,9 @@ bool isSpecialFile(const std::filesystem::path& path) {
          S_ISSOCK(status.st_mode);
 }
 
-std::string readWholeFile(const std::filesystem::path& path) {
+ScenarioBytes readWholeFile(const std::filesystem::path& path) {
   for (int attempt = 1;; ++attempt) {
-    if (std::optional<std::string> bytes = readUnlessBeingWritten(path)) return *std::move(bytes);
+    if (std::optional<ScenarioBytes> bytes = readUnlessBeingWritten(path)) return *std::move(bytes);
     if (attempt == kReadAttempts) throw RenumberRefusal(scenarioBeingWritten(path));
     const timespec pause{0, static_cast<long>(std::chrono::nanoseconds(kReadPause).count())};
     sys::calls.nanosleep(&pause, nullptr);
@@ -557,26 +682,29 @@ std::string readWholeFile(const std::filesystem::path& path) {
 }
 
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                           const std::filesystem::path& permissionsFrom) {
-  replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), permissionsFrom);
+                           const std::filesystem::path& permissionsFrom,
+                           const std::function<void()>& beforePlacing) {
+  replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), permissionsFrom,
+                        beforePlacing);
 }
 
 void replaceFileAtomically(const std::filesystem::path& target,
                            std::span<const std::string_view> pieces,
-                           const std::filesystem::path& permissionsFrom) {
+                           const std::filesystem::path& permissionsFrom,
+                           const std::function<void()>& beforePlacing) {
   const Permissions permissions = permissionsFor(target, permissionsFrom);
   removeLeftoversFor(target);
   const FileSizeSignalIgnored sizeLimitIsAnError;
   if (const std::optional<int> nameless = openNameless(target, permissions.create)) {
     // Nothing of it can be left behind: until it is linked it has no name.
     Descriptor file(*nameless);
-    fill(file.get(), pieces, permissions, target);
+    fill(file.get(), pieces, permissions, target, beforePlacing);
     if (placeNameless(file.get(), target)) {
       syncFolderOf(target);
       return;  // closing cannot lose what fsync has already written
     }
   }
-  replaceThroughNamedFile(target, pieces, permissions);
+  replaceThroughNamedFile(target, pieces, permissions, beforePlacing);
   syncFolderOf(target);
 }
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "renumber/failure.h"
 #include "renumber/messages.h"
@@ -98,6 +100,8 @@ class Handle {
   explicit Handle(HANDLE handle) : handle_(handle) {}
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
+  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+  Handle& operator=(Handle&&) = delete;
   ~Handle() {
     if (valid()) ::CloseHandle(handle_);
   }
@@ -384,13 +388,75 @@ bool pathStillNames(const std::filesystem::path& path, const BY_HANDLE_FILE_INFO
   return sameIdentity(information, read);
 }
 
+// True where the file lies on a fixed local drive: a view of it meets no
+// in-page error of a network or a removable drive there.
+bool onFixedDrive(const std::filesystem::path& path) {
+  std::wstring volume(MAX_PATH + 1, L'\0');
+  if (!::GetVolumePathNameW(forFileCalls(path).c_str(), volume.data(),
+                            static_cast<DWORD>(volume.size()))) {
+    return false;
+  }
+  return ::GetDriveTypeW(volume.c_str()) == DRIVE_FIXED;
+}
+
+enum class Locks { None, HeldByAnother, Unknown };
+
+// Whether another program holds a lock on a part of the file, as editors that
+// lock their files do: a read of that part fails, a view would not tell.
+Locks locksOn(HANDLE file) {
+  OVERLAPPED whole{};
+  if (::LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
+    ::UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
+    return Locks::None;
+  }
+  return ::GetLastError() == ERROR_LOCK_VIOLATION ? Locks::HeldByAnother : Locks::Unknown;
+}
+
+// A read-only view of the file, its handle held open with it: the share mode
+// lets no writer in meanwhile, and a mapped file cannot be cut short.
+class MappedView final : public ScenarioBytes::Source {
+ public:
+  MappedView(Handle file, Handle mapping, const void* view, std::size_t size)
+      : file_(std::move(file)), mapping_(std::move(mapping)), view_(view), size_(size) {}
+  MappedView(const MappedView&) = delete;
+  MappedView& operator=(const MappedView&) = delete;
+  ~MappedView() override { ::UnmapViewOfFile(view_); }
+  std::string_view bytes() const override { return {static_cast<const char*>(view_), size_}; }
+  bool unchanged() const override { return true; }
+
+ private:
+  Handle file_;
+  Handle mapping_;
+  const void* view_;
+  std::size_t size_;
+};
+
+// The file as a view that keeps file, or null where it cannot be made (file
+// still open then, for the read into a buffer).
+std::shared_ptr<const ScenarioBytes::Source> mapView(Handle& file, std::uint64_t size) {
+  if (size > SIZE_MAX) return nullptr;
+  HANDLE mapping = ::CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (mapping == nullptr) return nullptr;
+  Handle ownMapping(mapping);
+  const void* view = ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+  if (view == nullptr) return nullptr;
+  try {
+    return std::make_shared<const MappedView>(std::move(file), std::move(ownMapping), view,
+                                              static_cast<std::size_t>(size));
+  } catch (...) {
+    ::UnmapViewOfFile(view);
+    throw;
+  }
+}
+
 // The whole file, or nothing while another program has it open for writing or
 // locked: the caller tries again. Sharing reading only, so that the open fails
 // while a program has the file open for writing, and no program opens it for
-// writing, or renames over it, until the handle is closed. On purpose unlike
-// POSIX: no non-blocking open (a path on a disk names no pipe here;
-// GetFileType tells devices apart).
-std::optional<std::string> readUnlessBeingWritten(const std::filesystem::path& path) {
+// writing, or renames over it, until the handle is closed. On a fixed drive
+// the file is mapped and the handle goes with the view; else it is read into
+// a buffer. On purpose unlike POSIX: no non-blocking open (a path on a disk
+// names no pipe here; GetFileType tells devices apart).
+std::optional<ScenarioBytes> readUnlessBeingWritten(const std::filesystem::path& path) {
   Handle file(::CreateFileW(forFileCalls(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.valid()) {
@@ -400,18 +466,28 @@ std::optional<std::string> readUnlessBeingWritten(const std::filesystem::path& p
   }
   BY_HANDLE_FILE_INFORMATION before{};
   if (!isOrdinaryOpenFile(file.get(), before)) throw RenumberRefusal(scenarioNotOrdinary(path));
-  // One byte of room beyond the size shows the end without a further grow.
+  const HANDLE handle = file.get();
+  std::shared_ptr<const ScenarioBytes::Source> view;
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(sizeOf(before)) + 1);
-  if (!appendToEnd(file.get(), bytes, path)) return std::nullopt;
+  if (sizeOf(before) > 0 && onFixedDrive(path)) {
+    const Locks locks = locksOn(handle);
+    if (locks == Locks::HeldByAnother) return std::nullopt;
+    if (locks == Locks::None) view = mapView(file, sizeOf(before));
+  }
+  if (!view) {
+    // One byte of room beyond the size shows the end without a further grow.
+    bytes.reserve(static_cast<std::size_t>(sizeOf(before)) + 1);
+    if (!appendToEnd(handle, bytes, path)) return std::nullopt;
+  }
   BY_HANDLE_FILE_INFORMATION after{};
-  if (!::GetFileInformationByHandle(file.get(), &after)) {
+  if (!::GetFileInformationByHandle(handle, &after)) {
     fail(kCannotReadScenario, path, ::GetLastError());
   }
-  if (bytes.size() != sizeOf(before) || !sameFile(before, after) || !pathStillNames(path, after)) {
+  const std::size_t got = view ? view->bytes().size() : bytes.size();
+  if (got != sizeOf(before) || !sameFile(before, after) || !pathStillNames(path, after)) {
     throw RenumberRefusal(scenarioChangedWhileRead(path));
   }
-  return bytes;
+  return view ? ScenarioBytes(std::move(view)) : ScenarioBytes(std::move(bytes));
 }
 
 }  // namespace
@@ -463,24 +539,27 @@ bool isSpecialFile(const std::filesystem::path& path) {
   return file.valid() && ::GetFileType(file.get()) != FILE_TYPE_DISK;
 }
 
-std::string readWholeFile(const std::filesystem::path& path) {
+ScenarioBytes readWholeFile(const std::filesystem::path& path) {
   for (int attempt = 1;; ++attempt) {
-    if (std::optional<std::string> bytes = readUnlessBeingWritten(path)) return *std::move(bytes);
+    if (std::optional<ScenarioBytes> bytes = readUnlessBeingWritten(path)) return *std::move(bytes);
     if (attempt == kReadAttempts) throw RenumberRefusal(scenarioBeingWritten(path));
     ::Sleep(static_cast<DWORD>(kReadPause.count()));
   }
 }
 
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                           const std::filesystem::path& permissionsFrom) {
-  replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), permissionsFrom);
+                           const std::filesystem::path& permissionsFrom,
+                           const std::function<void()>& beforePlacing) {
+  replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), permissionsFrom,
+                        beforePlacing);
 }
 
 // Permissions: the replaced file's ACL comes from the folder, as the rename
 // keeps it today; permissionsFrom has no part in that here.
 void replaceFileAtomically(const std::filesystem::path& target,
                            std::span<const std::string_view> pieces,
-                           const std::filesystem::path& /*permissionsFrom*/) {
+                           const std::filesystem::path& /*permissionsFrom*/,
+                           const std::function<void()>& beforePlacing) {
   if (isReadOnlyFile(attributesOf(target))) failReadOnly(target);
   removeLeftoversFor(target);
   std::filesystem::path temporary;
@@ -490,6 +569,7 @@ void replaceFileAtomically(const std::filesystem::path& target,
     if (!::FlushFileBuffers(file.get())) {
       fail(kCannotFlushOutput, target, ::GetLastError());
     }
+    if (beforePlacing) beforePlacing();
   } catch (...) {
     const InterruptHeldBack held;
     discard(file, temporary);

@@ -4,9 +4,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -32,7 +32,8 @@ struct Calls {
   int (*closedir)(DIR* folder);
   int (*fcntl)(int fd, int command, int argument);  // the lease commands only
   int (*nanosleep)(const struct timespec* duration, struct timespec* left);
-  ssize_t (*writev)(int fd, const struct iovec* pieces, int count);
+  void* (*mmap)(void* address, size_t length, int protection, int flags, int fd, off_t offset);
+  int (*munmap)(void* address, size_t length);
 };
 
 // open is variadic, so it needs a plain function of fixed arity for the table.
@@ -42,7 +43,7 @@ inline int controlFile(int fd, int command, int argument) { return ::fcntl(fd, c
 inline constexpr Calls kRealCalls{&openFile,    &::stat,      &::fstat,   &::read,    &::write,
                                   &::fsync,     &::close,     &::rename,  &::unlink,  &::linkat,
                                   &::fchmod,    &::lstat,     &::opendir, &::readdir, &::closedir,
-                                  &controlFile, &::nanosleep, &::writev};
+                                  &controlFile, &::nanosleep, &::mmap,    &::munmap};
 
 // The table in force; only tests ever assign to it, and they restore kRealCalls.
 inline Calls calls = kRealCalls;

@@ -18,6 +18,11 @@ RewriteResult textLiteral(std::string bytes, const RewriteOptions& options) {
   return rewriteScenarioText(std::move(bytes), options, Assignment::Literal);
 }
 
+// As a mapped file comes: read-only bytes, written from where they lie.
+RewriteResult bytesReadOnly(std::string bytes, const RewriteOptions& options) {
+  return bytes::rewriteScenarioBytes(ScenarioBytes::readOnly(std::move(bytes)), options);
+}
+
 }  // namespace
 
 std::string escapedBytes(std::string_view bytes) {
@@ -55,6 +60,11 @@ const Pipeline& bytePipeline() {
   return pipeline;
 }
 
+const Pipeline& readOnlyBytePipeline() {
+  static const Pipeline pipeline{"bytes_read_only", &bytesReadOnly};
+  return pipeline;
+}
+
 const Pipeline& onePassPipeline() {
   static const Pipeline pipeline{"text_one_pass", &textOnePass};
   return pipeline;
@@ -66,13 +76,14 @@ const Pipeline& literalPipeline() {
 }
 
 const std::vector<Pipeline>& allPipelines() {
-  static const std::vector<Pipeline> pipelines{bytePipeline(), onePassPipeline(),
-                                               literalPipeline()};
+  static const std::vector<Pipeline> pipelines{bytePipeline(), readOnlyBytePipeline(),
+                                               onePassPipeline(), literalPipeline()};
   return pipelines;
 }
 
 const std::vector<Pipeline>& nonLiteralPipelines() {
-  static const std::vector<Pipeline> pipelines{bytePipeline(), onePassPipeline()};
+  static const std::vector<Pipeline> pipelines{bytePipeline(), readOnlyBytePipeline(),
+                                               onePassPipeline()};
   return pipelines;
 }
 

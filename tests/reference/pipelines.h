@@ -18,6 +18,8 @@ struct Pipeline {
 
 // The product's pipeline, on the bytes.
 const Pipeline& bytePipeline();
+// The same on read-only bytes, as those of a mapped file.
+const Pipeline& readOnlyBytePipeline();
 // On UTF-16 text with the literal scan and name checks and the one-pass
 // assignment, which runs the same marker and rewrite passes as the bytes'
 // where the single pass does not apply.
@@ -27,7 +29,7 @@ const Pipeline& onePassPipeline();
 // inputs of a few kilobytes.
 const Pipeline& literalPipeline();
 
-// The byte pipeline first, then the UTF-16 ones.
+// The byte pipelines first, then the UTF-16 ones.
 const std::vector<Pipeline>& allPipelines();
 
 // All but the literal pipeline: those it is the reference of.

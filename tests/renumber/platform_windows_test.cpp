@@ -115,7 +115,7 @@ TEST_F(ReadWholeFileTest, ReturnsEveryByteUntranslated) {
       16);
   const fs::path path = folder() / L"夜の表通り.snr";
   writeBytes(path, bytes);
-  EXPECT_EQ(readWholeFile(path), bytes);
+  EXPECT_EQ(readWholeFile(path).view(), bytes);
 }
 
 // A program that has the file open for writing (a save going on), or holds it
@@ -152,6 +152,51 @@ INSTANTIATE_TEST_SUITE_P(, HeldByAnotherProgram,
                                            HolderCase{"ExclusiveReader", GENERIC_READ, 0}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A program that locks a part of the file (and shares it for reading): the
+// read waits for it as for a writer, mapped or not.
+TEST_F(ReadWholeFileTest, APartLockedByAnotherProgramIsWaitedForThenRefused) {
+  const fs::path path = folder() / L"台本.snr";
+  writeBytes(path, "abcdef");
+  HANDLE holder = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  OVERLAPPED part{};
+  part.Offset = 2;
+  ASSERT_TRUE(::LockFileEx(holder, LOCKFILE_EXCLUSIVE_LOCK, 0, 2, 0, &part));
+  try {
+    readWholeFile(path);
+    ADD_FAILURE() << "read a file locked by another program";
+  } catch (const RenumberRefusal& refusal) {
+    EXPECT_EQ(refusal.description(), scenarioBeingWritten(path));
+  }
+  ::CloseHandle(holder);
+}
+
+// On a fixed drive the bytes are a view of the file: while they live, no
+// program opens it for writing (and so none cuts it short); then one may.
+TEST_F(ReadWholeFileTest, AMappedFileLetsNoWriterInWhileItsBytesLive) {
+  const fs::path path = folder() / L"台本.snr";
+  writeBytes(path, "abc\r\n");
+  {
+    const ScenarioBytes bytes = readWholeFile(path);
+    EXPECT_NE(bytes.source(), nullptr);
+    EXPECT_EQ(bytes.view(), "abc\r\n");
+    const HeldOpen writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    EXPECT_FALSE(writer.isOpen());
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  }
+  const HeldOpen writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  EXPECT_TRUE(writer.isOpen());
+}
+
+TEST_F(ReadWholeFileTest, AnEmptyFileIsNoView) {
+  const fs::path path = folder() / L"台本.snr";
+  writeBytes(path, "");
+  const ScenarioBytes bytes = readWholeFile(path);
+  EXPECT_EQ(bytes.source(), nullptr);
+  EXPECT_TRUE(bytes.view().empty());
+}
+
 // A save that ends within the wait: the whole new file is read.
 TEST_F(ReadWholeFileTest, AWriterThatFinishesWithinTheWaitGivesTheWholeNewFile) {
   const fs::path path = folder() / L"台本.snr";
@@ -167,7 +212,7 @@ TEST_F(ReadWholeFileTest, AWriterThatFinishesWithinTheWaitGivesTheWholeNewFile) 
     }
     ::CloseHandle(writer);
   });
-  const std::string read = readWholeFile(path);
+  const std::string read(readWholeFile(path).view());
   save.join();
   EXPECT_EQ(read, "new content");
 }
@@ -363,7 +408,7 @@ TEST_F(LongPathTest, ARelativeLongPathIsMadeFullFirst) {
   const fs::path before = fs::current_path();
   fs::current_path(folder());
   const fs::path relative = fs::relative(scenario, folder());
-  const std::string read = readWholeFile(relative);
+  const std::string read(readWholeFile(relative).view());
   fs::current_path(before);
   EXPECT_GT(relative.native().size(), 260u);
   EXPECT_EQ(read, "abc\r\n");

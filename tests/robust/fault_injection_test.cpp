@@ -80,15 +80,6 @@ ssize_t failingRead(int fd, void* buffer, size_t size) {
 ssize_t failingWrite(int fd, const void* buffer, size_t size) {
   return transfer(sys::kRealCalls.write, fd, buffer, size);
 }
-// writev: the faults of write, a short transfer moving half of the first piece.
-ssize_t failingWritev(int fd, const struct iovec* pieces, int count) {
-  return transfer([&] { return sys::kRealCalls.writev(fd, pieces, count); },
-                  [&] {
-                    const size_t size = pieces[0].iov_len;
-                    return sys::kRealCalls.write(fd, pieces[0].iov_base,
-                                                 size > 1 ? size / 2 : size);
-                  });
-}
 int failingFsync(int fd) { return injection.fails() ? -1 : sys::kRealCalls.fsync(fd); }
 // Linux releases the descriptor even when close reports an error.
 int failingClose(int fd) {
@@ -116,6 +107,10 @@ struct dirent* failingReaddir(DIR* folder) {
 int failingFcntl(int fd, int command, int argument) {
   return injection.fails() ? -1 : sys::kRealCalls.fcntl(fd, command, argument);
 }
+void* failingMmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) {
+  return injection.fails() ? MAP_FAILED
+                           : sys::kRealCalls.mmap(address, length, protection, flags, fd, offset);
+}
 // The clean-up after a failure is left real: if it failed too, a temporary file
 // would stay behind whatever the code did.
 constexpr sys::Calls kFailingCalls{&failingOpen,
@@ -135,20 +130,20 @@ constexpr sys::Calls kFailingCalls{&failingOpen,
                                    sys::kRealCalls.closedir,
                                    &failingFcntl,
                                    sys::kRealCalls.nanosleep,
-                                   &failingWritev};
+                                   &failingMmap,
+                                   sys::kRealCalls.munmap};
 
 struct Sweep {
   const char* name;
   bool lasting;
   bool oldOutput;  // an earlier output stands at the output name
-  // Names shorter than their identifiers: the new file outgrows the buffer
-  // read and goes out in pieces.
+  // Names shorter than their identifiers: the new file outgrows the scenario.
   bool shortNames = false;
 };
 void PrintTo(const Sweep& row, std::ostream* out) { *out << row.name; }
 
-// The short names are E000 to E599, so that the pieces fill more than one
-// writev.
+// The short names are E000 to E599, so that the pieces fill the staging
+// buffer more than once.
 std::string scenarioFor(const Sweep& sweep) {
   if (!sweep.shortNames) return generatedScenario(3, 1500, 100);
   const std::string bytes = generatedScenario(600, 1500, 100);
@@ -228,8 +223,20 @@ TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
             << " runs failed\n";
 }
 
-// A transfer cut short or interrupted is no failure: the loops go on.
-class BrokenTransfers : public FaultInjection {};
+int noLease(int, int, int) {
+  errno = EINVAL;
+  return -1;
+}
+
+// A transfer cut short or interrupted is no failure: the loops go on. Without
+// a lease the file is read, not mapped, so that the read's loop meets them too.
+class BrokenTransfers : public FaultInjection {
+ protected:
+  void SetUp() override {
+    FaultInjection::SetUp();
+    sys::calls.fcntl = &noLease;
+  }
+};
 
 TEST_P(BrokenTransfers, EveryShortOrInterruptedTransferStillGivesTheWholeFile) {
   int injected = 0;
