@@ -69,21 +69,48 @@ inline std::vector<NameAutomaton::Node> outputLinks(const NameAutomaton& automat
   return link;
 }
 
+// The occurrences of each part of the text (Units::Search::cuts) found side
+// by side, then joined in text order.
 template <class Units>
 Occurrences findOccurrences(typename Units::View text, const typename Units::Search& search,
                             std::size_t nameCount) {
   const NameAutomaton& automaton = search.automaton();
   const std::vector<NameAutomaton::Node> link = outputLinks(automaton);
+  const std::vector<std::size_t> cuts = search.cuts(text);
+  struct Found {
+    std::vector<std::size_t> ends;
+    std::vector<std::uint32_t> names;
+  };
+  std::vector<Found> found(cuts.size() - 1);
+  Units::Search::forEachPart(found.size(), [&](std::size_t part) {
+    const std::size_t from = cuts[part];
+    Found& mine = found[part];
+    search.forEachState(
+        text.substr(from, cuts[part + 1] - from), [&](std::size_t i, NameAutomaton::Node state) {
+          for (NameAutomaton::Node node = state; node != NameAutomaton::kRoot; node = link[node]) {
+            const std::uint32_t name = automaton.nameAt(node);
+            if (name == NameAutomaton::kNoName) continue;
+            mine.ends.push_back(from + i);
+            mine.names.push_back(name);
+          }
+        });
+  });
   Occurrences result;
   std::vector<std::uint32_t> nameOf;
-  search.forEachState(text, [&](std::size_t i, NameAutomaton::Node state) {
-    for (NameAutomaton::Node node = state; node != NameAutomaton::kRoot; node = link[node]) {
-      const std::uint32_t name = automaton.nameAt(node);
-      if (name == NameAutomaton::kNoName) continue;
-      result.ends.push_back(i);
-      nameOf.push_back(name);
+  if (found.size() == 1) {
+    result.ends = std::move(found[0].ends);
+    nameOf = std::move(found[0].names);
+  } else {
+    std::size_t count = 0;
+    for (const Found& part : found) count += part.ends.size();
+    result.ends.reserve(count);
+    nameOf.reserve(count);
+    for (Found& part : found) {
+      result.ends.insert(result.ends.end(), part.ends.begin(), part.ends.end());
+      nameOf.insert(nameOf.end(), part.names.begin(), part.names.end());
+      part = Found();
     }
-  });
+  }
   result.first.assign(nameCount + 1, 0);
   for (std::uint32_t name : nameOf) ++result.first[name + 1];
   for (std::size_t n = 1; n <= nameCount; ++n) result.first[n] += result.first[n - 1];
