@@ -283,9 +283,14 @@ class Claims {
     }
   }
 
-  // markersAt and opens complete and sorted.
+  // markersAt and opens complete and sorted. What claim appended and what
+  // listClaims appends are each in order: merged in one after the other,
+  // neither needs a sort.
   void settle() {
-    if (anyUnlisted_) listClaims();
+    settleSorted(marked_.markersAt, pointsSorted_);
+    settleSorted(marked_.opens, opensSorted_);
+    if (!anyUnlisted_) return;
+    listClaims();
     settleSorted(marked_.markersAt, pointsSorted_);
     settleSorted(marked_.opens, opensSorted_);
   }
