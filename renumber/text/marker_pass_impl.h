@@ -345,8 +345,14 @@ std::size_t wrapOverText(BasicMarkedText<Units>& marked,
   const Occurrences occurrences = findOccurrences<Units>(marked.text, search, names.size());
   const NameAutomaton::Node markerNode = automaton.nodeOfName(plainCount);
   const std::uint32_t markerName = automaton.nameAt(markerNode);
-  marked.markersBefore = occurrences.first[markerName + 1] - occurrences.first[markerName];
-  marked.markerFree = marked.markersBefore == 0;
+  marked.textMarkers.clear();
+  for (std::size_t k = occurrences.first[markerName]; k < occurrences.first[markerName + 1]; ++k) {
+    marked.textMarkers.push_back(occurrences.ends[occurrences.byName[k]] + 1 -
+                                 Units::marker().size());
+  }
+  marked.textMarkersKnown = true;
+  marked.markersBefore = marked.textMarkers.size();
+  marked.markerFree = marked.textMarkers.empty();
   Claims<Units> claims(marked, occurrences, targets);
   std::size_t n = 0;
   for (std::size_t t = from; t < targets.size(); ++t) {

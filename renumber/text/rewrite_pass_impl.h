@@ -57,8 +57,16 @@ std::vector<Token> findTokens(const BasicMarkedText<Units>& marked) {
   auto point = marked.markersAt.begin();
   const auto points = marked.markersAt.end();
   const std::size_t none = View::npos;
-  for (std::size_t at = marked.markerFree ? none : Units::find(text, marker, 0); at != none;
-       at = Units::find(text, marker, at + marker.size())) {
+  // The text's own markers from from on: as the marker pass found them, or
+  // searched for. They never overlap.
+  auto known = marked.textMarkers.begin();
+  auto nextMarker = [&](std::size_t from) {
+    if (marked.markerFree) return none;
+    if (!marked.textMarkersKnown) return Units::find(text, marker, from);
+    while (known != marked.textMarkers.end() && *known < from) ++known;
+    return known != marked.textMarkers.end() ? *known : none;
+  };
+  for (std::size_t at = nextMarker(0); at != none; at = nextMarker(at + marker.size())) {
     for (; point != points && *point <= at; ++point) tokens.push_back(inserted(*point));
     if (point != points && *point < at + marker.size()) continue;
     tokens.push_back({static_cast<Index>(at), static_cast<Index>(at + marker.size())});
@@ -168,6 +176,8 @@ class TokenRow {
         tokens_(findTokens(marked)),
         pieces_(piecesOf<Units>(names)) {
     std::vector<std::size_t>().swap(marked.markersAt);
+    std::vector<std::size_t>().swap(marked.textMarkers);
+    marked.textMarkersKnown = false;
     const std::size_t count = tokens_.size();
     next_.resize(count);
     prev_.resize(count);
