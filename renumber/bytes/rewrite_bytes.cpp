@@ -7,6 +7,7 @@
 #include "renumber/bytes/byte_survey.h"
 #include "renumber/bytes/char_walk.h"
 #include "renumber/bytes/fall_back_bytes.h"
+#include "renumber/bytes/marker_in_text.h"
 #include "renumber/bytes/name_check_bytes.h"
 #include "renumber/bytes/output_bytes.h"
 #include "renumber/bytes/scan_bytes.h"
@@ -106,7 +107,8 @@ RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& opti
   const EventLists decoded = decodedLists(lists, read.lineEnd);
   auto plan = planIds(decoded, options.startNumber, options.replaceSubroutines);
   if (!plan) return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
-  const auto spans = wrappedSpans(text, lists.targets, check.namesApart);
+  const auto spans =
+      holdsMarker(text) ? std::nullopt : wrappedSpans(text, lists.targets, check.namesApart);
   const std::size_t kept = options.replaceSubroutines ? 0 : lists.subroutines.size();
   if (!spans)
     return offTheSinglePass(std::move(bytes), read, lists.targets, std::move(*plan), kept);
