@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -77,11 +78,16 @@ Occurrences findOccurrences(typename Units::View text, const typename Units::Sea
   const NameAutomaton& automaton = search.automaton();
   const std::vector<NameAutomaton::Node> link = outputLinks(automaton);
   const std::vector<std::size_t> cuts = search.cuts(text);
+  // Within a part, ends are kept from its start in 32 bits: what a thread
+  // allocates stays with it after it is freed, so it is kept small.
   struct Found {
-    std::vector<std::size_t> ends;
+    std::vector<std::uint32_t> ends;
     std::vector<std::uint32_t> names;
   };
   std::vector<Found> found(cuts.size() - 1);
+  for (std::size_t part = 0; part < found.size(); ++part) {
+    if (cuts[part + 1] - cuts[part] >= UINT32_MAX) throw std::length_error("text too long");
+  }
   Units::Search::forEachPart(found.size(), [&](std::size_t part) {
     const std::size_t from = cuts[part];
     Found& mine = found[part];
@@ -90,33 +96,31 @@ Occurrences findOccurrences(typename Units::View text, const typename Units::Sea
           for (NameAutomaton::Node node = state; node != NameAutomaton::kRoot; node = link[node]) {
             const std::uint32_t name = automaton.nameAt(node);
             if (name == NameAutomaton::kNoName) continue;
-            mine.ends.push_back(from + i);
+            mine.ends.push_back(static_cast<std::uint32_t>(i));
             mine.names.push_back(name);
           }
         });
   });
+  // Joined without a second copy of the names: they are read part by part.
   Occurrences result;
-  std::vector<std::uint32_t> nameOf;
-  if (found.size() == 1) {
-    result.ends = std::move(found[0].ends);
-    nameOf = std::move(found[0].names);
-  } else {
-    std::size_t count = 0;
-    for (const Found& part : found) count += part.ends.size();
-    result.ends.reserve(count);
-    nameOf.reserve(count);
-    for (Found& part : found) {
-      result.ends.insert(result.ends.end(), part.ends.begin(), part.ends.end());
-      nameOf.insert(nameOf.end(), part.names.begin(), part.names.end());
-      part = Found();
-    }
+  std::size_t count = 0;
+  for (const Found& part : found) count += part.ends.size();
+  result.ends.reserve(count);
+  for (std::size_t part = 0; part < found.size(); ++part) {
+    for (const std::uint32_t end : found[part].ends) result.ends.push_back(cuts[part] + end);
+    std::vector<std::uint32_t>().swap(found[part].ends);
   }
   result.first.assign(nameCount + 1, 0);
-  for (std::uint32_t name : nameOf) ++result.first[name + 1];
+  for (const Found& part : found) {
+    for (std::uint32_t name : part.names) ++result.first[name + 1];
+  }
   for (std::size_t n = 1; n <= nameCount; ++n) result.first[n] += result.first[n - 1];
   std::vector<std::size_t> fill(result.first.begin(), result.first.end() - 1);
-  result.byName.resize(nameOf.size());
-  for (std::size_t k = 0; k < nameOf.size(); ++k) result.byName[fill[nameOf[k]]++] = k;
+  result.byName.resize(count);
+  std::size_t k = 0;
+  for (const Found& part : found) {
+    for (std::uint32_t name : part.names) result.byName[fill[name]++] = k++;
+  }
   return result;
 }
 
