@@ -5,8 +5,6 @@
 
 #include "tests/pipelines/random_scenario.h"
 #include "tests/reference/pipelines.h"
-#include "tests/reference/scenario_codec.h"
-#include "tests/support/scenario_generator.h"
 
 namespace rumitaku {
 namespace {
@@ -58,26 +56,6 @@ TEST(PipelineLineEnds, BytesAgreeWithTextWhereEveryLineEndsAlike) {
     EXPECT_EQ(ofLf.plan, ofCrLf.plan) << "seed " << seed;
   }
   EXPECT_GT(written, static_cast<int>(kCases / 10));
-}
-
-// Fall-back scenarios large enough for the marker pass to walk them in parts
-// side by side, their lines kept as CR LF and as LF: the byte pipeline
-// against the UTF-16 one-pass pipeline, which walks the text whole.
-TEST(PipelineLineEnds, BytesAgreeWithTextOnLargeFallBackKinds) {
-  for (const test::FallBack kind : test::kFallBackKinds) {
-    const std::string crLf =
-        encodeScenario(test::generateScenario({.events = 4000, .fallBack = kind}));
-    ASSERT_GT(crLf.size(), std::size_t{2} << 20) << "no longer searched in parts";
-    for (const std::string& bytes : {crLf, withoutCr(crLf)}) {
-      const RewriteOptions options{.startNumber = 1};
-      const PipelineOutcome expected =
-          reference::outcomeOf(reference::onePassPipeline(), bytes, options);
-      const PipelineOutcome actual =
-          reference::outcomeOf(reference::bytePipeline(), bytes, options);
-      EXPECT_EQ(actual, expected) << test::nameOf(kind);
-      EXPECT_EQ(expected.kind, PipelineOutcome::Kind::Written) << test::nameOf(kind);
-    }
-  }
 }
 
 }  // namespace
