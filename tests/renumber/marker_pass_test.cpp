@@ -23,7 +23,8 @@ TEST(MarkerPassSearch, PartsFindWhatOneWalkFinds) {
     }
     names.push_back(Cp932Units::marker());
     const Cp932Units::Search search(names);
-    ASSERT_GT(search.cuts(text).size(), 2) << test::nameOf(kind) << ": no longer walked in parts";
+    ASSERT_GT(search.cuts(text).size(), std::size_t{2})
+        << test::nameOf(kind) << ": no longer walked in parts";
 
     const marker_pass::Occurrences found =
         marker_pass::findOccurrences<Cp932Units>(text, search, names.size());
