@@ -1,5 +1,7 @@
 #include "renumber/bytes/cp932_units.h"
 
+#include <algorithm>
+
 #include "renumber/codec/cp932.h"
 #include "renumber/text/marker.h"
 
@@ -50,6 +52,15 @@ void Cp932Units::replaceAll(std::string& text, std::string_view from, std::strin
 }
 
 Cp932Units::Search::Search(const std::vector<std::string_view>& names)
-    : automaton_(automatonOf(names)), beginnings_(names) {}
+    : automaton_(automatonOf(names)),
+      beginnings_(names),
+      anyLf_(std::any_of(names.begin(), names.end(), [](std::string_view name) {
+        return name.find('\n') != std::string_view::npos;
+      })) {}
+
+std::vector<std::size_t> Cp932Units::Search::cuts(std::string_view text) const {
+  if (anyLf_) return {0, text.size()};
+  return cutAfterLf(text, partsFor(text.size()));
+}
 
 }  // namespace rumitaku::bytes

@@ -10,6 +10,7 @@
 
 #include "renumber/bytes/char_walk.h"
 #include "renumber/bytes/name_search.h"
+#include "renumber/bytes/text_parts.h"
 #include "renumber/text/name_automaton.h"
 
 namespace rumitaku::bytes {
@@ -44,10 +45,20 @@ struct Cp932Units {
     void forEachState(View text, Visit visit) const {
       forEachCodeState(automaton_, beginnings_, text, visit);
     }
+    // Where the text may be cut into parts walked apart: after an LF, when no
+    // name holds one (none then runs over a cut, and after an LF a character
+    // starts and the walk is back at the root); the cuts, then the size.
+    std::vector<std::size_t> cuts(View text) const;
+    // Calls work(k) for each part k, side by side.
+    template <class Work>
+    static void forEachPart(std::size_t partCount, Work work) {
+      bytes::forEachPart(partCount, work);
+    }
 
    private:
     NameAutomaton automaton_;
     NameBeginnings beginnings_;
+    bool anyLf_ = false;  // whether a name holds an LF
   };
 };
 

@@ -37,8 +37,8 @@ std::optional<NewFileBytes> rewriteFallBack(std::string bytes, const JoinedLines
       replacements.push_back({copyTo, resumeAt - copyTo, piece});
     });
   }
-  // Markers written out for a replace-all hold no line mark: only the size
-  // of the text can have changed.
+  // Markers written out for a replace-all hold no line mark or line end:
+  // only the size of the text can have changed.
   JoinedLines lines = joined;
   lines.size = marked.text.size();
   return assembleOutput(std::move(marked.text), lines, replacements);

@@ -11,9 +11,10 @@
 namespace rumitaku::bytes {
 
 // The new file's bytes after the marker pass and the rewrite pass over the
-// joined text bytes[0, joined.size) (exactly the literal algorithm's result),
-// assembled as assembleOutput does; nullopt when markers are left over. ids
-// are the targets' identifiers, in order. Nothing of the text is decoded.
+// text bytes[0, joined.size), its lines joined or kept with their own ends
+// (exactly the literal algorithm's result), assembled as assembleOutput does;
+// nullopt when markers are left over. targets are spelled as the text spells
+// them; ids are their identifiers, in order. Nothing of the text is decoded.
 std::optional<NewFileBytes> rewriteFallBack(std::string bytes, const JoinedLines& joined,
                                             const std::vector<std::string>& targets,
                                             const std::vector<std::string>& ids);

@@ -1,9 +1,13 @@
 #include "renumber/bytes/rewrite_bytes.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "renumber/bytes/assign_bytes.h"
 #include "renumber/bytes/byte_survey.h"
 #include "renumber/bytes/char_walk.h"
 #include "renumber/bytes/fall_back_bytes.h"
+#include "renumber/bytes/marker_in_text.h"
 #include "renumber/bytes/name_check_bytes.h"
 #include "renumber/bytes/output_bytes.h"
 #include "renumber/bytes/scan_bytes.h"
@@ -86,19 +90,28 @@ std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
 }
 
 // Where the single pass does not apply: the marker and rewrite passes on the
-// joined bytes, the targets as they stand there. Lines that kept their own
-// ends are joined first, since the passes read line marks. Only here can
+// bytes, the targets as they stand there. Lines that kept their own ends stay
+// so where every target holds CR and LF only as whole line ends: the text
+// then spells each name there as the joined text would, line end for line
+// mark, and a name is found at the same characters in both. Only here can
 // markers be left over, so only here are they counted.
 RewriteResult offTheSinglePass(ScenarioLines read, const std::vector<std::string>& targets,
                                std::vector<IdAssignment> plan, std::size_t keptSubroutines) {
-  const bool wasJoined = read.lineEnd == kJoinedLineEnd;
   std::string buffer = read.readOnly() ? std::string(read.kept.bytes) : std::move(read.buffer);
   read.kept = {};  // a mapping is not needed any longer
-  const JoinedLines joined = wasJoined ? read.lines : joinScenarioLines(buffer);
   std::vector<std::string> joinedTargets;
   joinedTargets.reserve(targets.size());
   for (const std::string& name : targets) joinedTargets.push_back(joinedName(name, read.lineEnd));
-  auto bytes = rewriteFallBack(std::move(buffer), joined, joinedTargets, idBytes(plan));
+  const bool alreadyJoined = read.lineEnd == kJoinedLineEnd;
+  // The passes keep positions in 32 bits; joined, the text may still fit.
+  const bool keepEnds =
+      !alreadyJoined && read.lines.size < UINT32_MAX &&
+      std::none_of(joinedTargets.begin(), joinedTargets.end(), [](const std::string& name) {
+        return name.find_first_of("\r\n") != std::string::npos;
+      });
+  const JoinedLines lines = alreadyJoined || keepEnds ? read.lines : joinScenarioLines(buffer);
+  auto bytes =
+      rewriteFallBack(std::move(buffer), lines, keepEnds ? targets : joinedTargets, idBytes(plan));
   if (!bytes) return {.warning = leftoverMarker(kMarker), .bytes = {}, .plan = {}};
   return {.warning = std::nullopt,
           .bytes = std::move(*bytes),
@@ -122,7 +135,8 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
   const EventLists decoded = decodedLists(lists, read.lineEnd);
   auto plan = planIds(decoded, options.startNumber, options.replaceSubroutines);
   if (!plan) return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
-  const auto spans = wrappedSpans(text, lists.targets, check.namesApart);
+  const auto spans =
+      holdsMarker(text) ? std::nullopt : wrappedSpans(text, lists.targets, check.namesApart);
   const std::size_t kept = options.replaceSubroutines ? 0 : lists.subroutines.size();
   if (!spans) return offTheSinglePass(std::move(read), lists.targets, std::move(*plan), kept);
   // With the single pass, no marker is in the text, in a target or in an

@@ -20,9 +20,12 @@ struct BasicMarkedText {
   // What the marker pass knows and the rewrite pass need not find out again:
   // wrapped occurrences of targets with no marker character (position in the
   // text and index of the target, ascending by position; not necessarily
-  // all), and that the text itself holds no marker.
+  // all), that the text itself holds no marker, or, once textMarkersKnown,
+  // where it holds one (ascending).
   std::vector<std::pair<std::size_t, std::uint32_t>> opens;
   bool markerFree = false;
+  bool textMarkersKnown = false;
+  std::vector<std::size_t> textMarkers;
   // The markers the text held before the pass, counted by wrapTargets.
   std::size_t markersBefore = 0;
 };

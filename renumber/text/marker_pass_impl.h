@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -69,27 +70,57 @@ inline std::vector<NameAutomaton::Node> outputLinks(const NameAutomaton& automat
   return link;
 }
 
+// The occurrences of each part of the text (Units::Search::cuts) found side
+// by side, then joined in text order.
 template <class Units>
 Occurrences findOccurrences(typename Units::View text, const typename Units::Search& search,
                             std::size_t nameCount) {
   const NameAutomaton& automaton = search.automaton();
   const std::vector<NameAutomaton::Node> link = outputLinks(automaton);
-  Occurrences result;
-  std::vector<std::uint32_t> nameOf;
-  search.forEachState(text, [&](std::size_t i, NameAutomaton::Node state) {
-    for (NameAutomaton::Node node = state; node != NameAutomaton::kRoot; node = link[node]) {
-      const std::uint32_t name = automaton.nameAt(node);
-      if (name == NameAutomaton::kNoName) continue;
-      result.ends.push_back(i);
-      nameOf.push_back(name);
-    }
+  const std::vector<std::size_t> cuts = search.cuts(text);
+  // Within a part, ends are kept from its start in 32 bits: what a thread
+  // allocates stays with it after it is freed, so it is kept small.
+  struct Found {
+    std::vector<std::uint32_t> ends;
+    std::vector<std::uint32_t> names;
+  };
+  std::vector<Found> found(cuts.size() - 1);
+  for (std::size_t part = 0; part < found.size(); ++part) {
+    if (cuts[part + 1] - cuts[part] >= UINT32_MAX) throw std::length_error("text too long");
+  }
+  Units::Search::forEachPart(found.size(), [&](std::size_t part) {
+    const std::size_t from = cuts[part];
+    Found& mine = found[part];
+    search.forEachState(
+        text.substr(from, cuts[part + 1] - from), [&](std::size_t i, NameAutomaton::Node state) {
+          for (NameAutomaton::Node node = state; node != NameAutomaton::kRoot; node = link[node]) {
+            const std::uint32_t name = automaton.nameAt(node);
+            if (name == NameAutomaton::kNoName) continue;
+            mine.ends.push_back(static_cast<std::uint32_t>(i));
+            mine.names.push_back(name);
+          }
+        });
   });
+  // Joined without a second copy of the names: they are read part by part.
+  Occurrences result;
+  std::size_t count = 0;
+  for (const Found& part : found) count += part.ends.size();
+  result.ends.reserve(count);
+  for (std::size_t part = 0; part < found.size(); ++part) {
+    for (const std::uint32_t end : found[part].ends) result.ends.push_back(cuts[part] + end);
+    std::vector<std::uint32_t>().swap(found[part].ends);
+  }
   result.first.assign(nameCount + 1, 0);
-  for (std::uint32_t name : nameOf) ++result.first[name + 1];
+  for (const Found& part : found) {
+    for (std::uint32_t name : part.names) ++result.first[name + 1];
+  }
   for (std::size_t n = 1; n <= nameCount; ++n) result.first[n] += result.first[n - 1];
   std::vector<std::size_t> fill(result.first.begin(), result.first.end() - 1);
-  result.byName.resize(nameOf.size());
-  for (std::size_t k = 0; k < nameOf.size(); ++k) result.byName[fill[nameOf[k]]++] = k;
+  result.byName.resize(count);
+  std::size_t k = 0;
+  for (const Found& part : found) {
+    for (std::uint32_t name : part.names) result.byName[fill[name]++] = k++;
+  }
   return result;
 }
 
@@ -256,9 +287,14 @@ class Claims {
     }
   }
 
-  // markersAt and opens complete and sorted.
+  // markersAt and opens complete and sorted. What claim appended and what
+  // listClaims appends are each in order: merged in one after the other,
+  // neither needs a sort.
   void settle() {
-    if (anyUnlisted_) listClaims();
+    settleSorted(marked_.markersAt, pointsSorted_);
+    settleSorted(marked_.opens, opensSorted_);
+    if (!anyUnlisted_) return;
+    listClaims();
     settleSorted(marked_.markersAt, pointsSorted_);
     settleSorted(marked_.opens, opensSorted_);
   }
@@ -313,8 +349,14 @@ std::size_t wrapOverText(BasicMarkedText<Units>& marked,
   const Occurrences occurrences = findOccurrences<Units>(marked.text, search, names.size());
   const NameAutomaton::Node markerNode = automaton.nodeOfName(plainCount);
   const std::uint32_t markerName = automaton.nameAt(markerNode);
-  marked.markersBefore = occurrences.first[markerName + 1] - occurrences.first[markerName];
-  marked.markerFree = marked.markersBefore == 0;
+  marked.textMarkers.clear();
+  for (std::size_t k = occurrences.first[markerName]; k < occurrences.first[markerName + 1]; ++k) {
+    marked.textMarkers.push_back(occurrences.ends[occurrences.byName[k]] + 1 -
+                                 Units::marker().size());
+  }
+  marked.textMarkersKnown = true;
+  marked.markersBefore = marked.textMarkers.size();
+  marked.markerFree = marked.textMarkers.empty();
   Claims<Units> claims(marked, occurrences, targets);
   std::size_t n = 0;
   for (std::size_t t = from; t < targets.size(); ++t) {

@@ -57,8 +57,16 @@ std::vector<Token> findTokens(const BasicMarkedText<Units>& marked) {
   auto point = marked.markersAt.begin();
   const auto points = marked.markersAt.end();
   const std::size_t none = View::npos;
-  for (std::size_t at = marked.markerFree ? none : Units::find(text, marker, 0); at != none;
-       at = Units::find(text, marker, at + marker.size())) {
+  // The text's own markers from from on: as the marker pass found them, or
+  // searched for. They never overlap.
+  auto known = marked.textMarkers.begin();
+  auto nextMarker = [&](std::size_t from) {
+    if (marked.markerFree) return none;
+    if (!marked.textMarkersKnown) return Units::find(text, marker, from);
+    while (known != marked.textMarkers.end() && *known < from) ++known;
+    return known != marked.textMarkers.end() ? *known : none;
+  };
+  for (std::size_t at = nextMarker(0); at != none; at = nextMarker(at + marker.size())) {
     for (; point != points && *point <= at; ++point) tokens.push_back(inserted(*point));
     if (point != points && *point < at + marker.size()) continue;
     tokens.push_back({static_cast<Index>(at), static_cast<Index>(at + marker.size())});
@@ -168,6 +176,8 @@ class TokenRow {
         tokens_(findTokens(marked)),
         pieces_(piecesOf<Units>(names)) {
     std::vector<std::size_t>().swap(marked.markersAt);
+    std::vector<std::size_t>().swap(marked.textMarkers);
+    marked.textMarkersKnown = false;
     const std::size_t count = tokens_.size();
     next_.resize(count);
     prev_.resize(count);
@@ -194,8 +204,13 @@ class TokenRow {
       if (version_[pool_[c].token] == pool_[c].version) candidates_.push_back(c);
     }
     head_[bucket] = kNone;
-    std::sort(candidates_.begin(), candidates_.end(),
-              [&](Index a, Index b) { return pool_[a].token < pool_[b].token; });
+    // A list holds its gaps from the last down, unless some were filed again.
+    auto byToken = [&](Index a, Index b) { return pool_[a].token < pool_[b].token; };
+    if (std::is_sorted(candidates_.rbegin(), candidates_.rend(), byToken)) {
+      std::reverse(candidates_.begin(), candidates_.end());
+    } else {
+      std::sort(candidates_.begin(), candidates_.end(), byToken);
+    }
     taken_.clear();
     for (Index c : candidates_) {
       const Index first = pool_[c].token;
@@ -292,10 +307,16 @@ class TokenRow {
     head_.assign(firstPieces_.size(), kNone);
   }
 
-  // Files every gap. Where the marker pass wrapped an occurrence of a name
-  // with no marker character and the gap from there is as long as the name,
-  // the gap is that occurrence, so its bucket is known without a look-up.
+  // Files every gap, each bucket's side by side in pool_, so that a list is
+  // read in the order of memory (from its last token down, as if filed one
+  // by one). Where the marker pass wrapped an occurrence of a name with no
+  // marker character and the gap from there is as long as the name, the gap
+  // is that occurrence, so its bucket is known without a look-up.
   void indexAll(const std::vector<std::pair<std::size_t, std::uint32_t>>& opens) {
+    // Each gap's bucket, held where the replacements are noted later: no
+    // token has one before the row is built.
+    std::vector<Index>& bucketOfGap = replacementOf_;
+    bucketOfGap.assign(tokens_.size(), kNone);
     auto open = opens.begin();
     for (Index k = 0; k + 1 < tokens_.size(); ++k) {
       const Token& token = tokens_[k];
@@ -304,21 +325,39 @@ class TokenRow {
       for (auto o = open; token.at == token.gapStart && o != opens.end() && o->first == token.at;
            ++o) {
         if (names_[o->second].size() == length_[k] && length_[k] > 0) {
-          pool_.push_back({k, version_[k], head_[bucketOf_[o->second]]});
-          head_[bucketOf_[o->second]] = static_cast<Index>(pool_.size() - 1);
+          bucketOfGap[k] = bucketOf_[o->second];
           known = true;
           break;
         }
       }
-      if (!known) index(k);
+      if (!known) bucketOfGap[k] = bucketOfContent(k);
     }
+    std::vector<Index> next(head_.size() + 1, 0);  // where each bucket's next gap goes
+    for (const Index bucket : bucketOfGap) {
+      if (bucket != kNone) ++next[bucket + 1];
+    }
+    for (std::size_t b = 1; b < next.size(); ++b) next[b] += next[b - 1];
+    pool_.resize(next.back());
+    for (Index k = 0; k < bucketOfGap.size(); ++k) {
+      const Index bucket = bucketOfGap[k];
+      if (bucket == kNone) continue;
+      const Index at = next[bucket]++;
+      pool_[at] = {k, version_[k], head_[bucket]};
+      head_[bucket] = at;
+    }
+  }
+
+  // The bucket of the gap after token by its content, or kNone when no name
+  // starts with it.
+  Index bucketOfContent(Index token) {
+    const Index length = length_[token];
+    if (length >= pieceLengths_.size() || !pieceLengths_[length]) return kNone;
+    return firstPieces_.find(content(token), false);
   }
 
   // Files the gap after token under its content when some name starts with it.
   void index(Index token) {
-    const Index length = length_[token];
-    if (length >= pieceLengths_.size() || !pieceLengths_[length]) return;
-    const Index bucket = firstPieces_.find(content(token), false);
+    const Index bucket = bucketOfContent(token);
     if (bucket == kNone) return;
     pool_.push_back({token, version_[token], head_[bucket]});
     head_[bucket] = static_cast<Index>(pool_.size() - 1);

@@ -226,6 +226,14 @@ std::vector<CaseRow> caseRows() {
               {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
       written("NameHoldsAnIdentifier", scenarioOf({{"xCE_00001", {"xCE_00001"}}}),
               scenarioOf({{"CE_0000", {"CE_0000"}}}, "\r\n", "E1"), {{"xCE_00001", "CE_0000"}}),
+      // A name over two lines, found across the line end where the lines
+      // keep their own ends, as where they are joined.
+      written("NameOverTwoLinesWithTheMarkerInTheText",
+              "ConditionalEvent {\r\n\tE1\r\nX {\r\n\t\tCondition {\r\n\t\tLogic\r\n"
+              "\t\x81\xa1\x81\xa3\x81\x9c E1\r\nX E1\r\nX\r\n",
+              "ConditionalEvent {\r\n\tCE_0000 {\r\n\t\tCondition {\r\n\t\tLogic\r\n"
+              "\t\x81\xa1\x81\xa3\x81\x9c CE_0000 CE_0000\r\n",
+              {{"E1\x01X", "CE_0000"}}),
       // On the bytes, the marker is found only where a character starts: here
       // its bytes also stand from the second byte of ＝ on.
       written("MarkerBytesFromASecondByteAreNoMarker",

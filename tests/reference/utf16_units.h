@@ -43,6 +43,12 @@ struct Utf16Units {
     void forEachState(View text, Visit visit) const {
       automaton_.forEachState(text, visit);
     }
+    // The text is walked whole, as one part.
+    std::vector<std::size_t> cuts(View text) const { return {0, text.size()}; }
+    template <class Work>
+    static void forEachPart(std::size_t partCount, Work work) {
+      for (std::size_t part = 0; part < partCount; ++part) work(part);
+    }
 
    private:
     NameAutomaton automaton_;
