@@ -1,5 +1,7 @@
 #include "renumber/scenario_bytes.h"
 
+#include <algorithm>
+
 namespace rumitaku {
 namespace {
 
@@ -17,6 +19,20 @@ class HeldBuffer final : public ScenarioBytes::Source {
 
 ScenarioBytes ScenarioBytes::readOnly(std::string bytes) {
   return ScenarioBytes(std::make_shared<const HeldBuffer>(std::move(bytes)));
+}
+
+std::string ScenarioBytes::toString() && {
+  if (!source_) return std::move(owned_);
+  constexpr std::size_t kChunk = std::size_t{4} << 20;
+  const std::string_view bytes = source_->bytes();
+  std::string copy;
+  copy.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
+    const std::size_t length = std::min(kChunk, bytes.size() - at);
+    copy.append(bytes.substr(at, length));
+    source_->release(at, length);
+  }
+  return copy;
 }
 
 ScenarioBytes::Kept ScenarioBytes::kept() && {

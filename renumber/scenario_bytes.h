@@ -2,6 +2,7 @@
 // bytes that something else keeps (a mapping of the file, held open).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ class ScenarioBytes {
     virtual ~Source() = default;
     virtual std::string_view bytes() const = 0;
     virtual bool unchanged() const = 0;
+    // The bytes [from, from + length) are not needed in memory for now: a
+    // mapping may let their pages go, to read them again from the file.
+    virtual void release(std::size_t from, std::size_t length) const {
+      (void)from;
+      (void)length;
+    }
   };
 
   ScenarioBytes() = default;
@@ -31,8 +38,10 @@ class ScenarioBytes {
   std::string_view view() const { return source_ ? source_->bytes() : std::string_view(owned_); }
   // Null for a buffer of its own.
   const std::shared_ptr<const Source>& source() const { return source_; }
-  // The bytes to change: the buffer itself, or a copy of read-only bytes.
-  std::string toString() && { return source_ ? std::string(source_->bytes()) : std::move(owned_); }
+  // The bytes to change: the buffer itself, or a copy of read-only bytes,
+  // whose pages are released as they are copied, so the two are never both
+  // whole in memory.
+  std::string toString() &&;
   // The bytes with what keeps them in place for as long as it lives.
   struct Kept {
     std::shared_ptr<const void> keeper;

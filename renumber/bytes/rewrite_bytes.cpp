@@ -36,13 +36,13 @@ EventLists decodedLists(const ByteEventLists& lists, std::string_view lineEnd) {
 // else a buffer (the caller's own, or a copy with the lines joined).
 struct ScenarioLines {
   JoinedLines lines;
-  std::string_view lineEnd;  // how its lines end: kJoinedLineEnd where they were joined
-  ScenarioBytes::Kept kept;  // read-only: the text is kept.bytes[0, lines.size)
-  std::string buffer;        // else: the text is buffer[0, lines.size)
+  std::string_view lineEnd;     // how its lines end: kJoinedLineEnd where they were joined
+  ScenarioBytes readOnlyBytes;  // read-only: the text is readOnlyBytes.view()[0, lines.size)
+  std::string buffer;           // else: the text is buffer[0, lines.size)
 
-  bool readOnly() const { return kept.keeper != nullptr; }
+  bool readOnly() const { return readOnlyBytes.source() != nullptr; }
   std::string_view text() const {
-    return std::string_view(readOnly() ? kept.bytes : buffer).substr(0, lines.size);
+    return (readOnly() ? readOnlyBytes.view() : std::string_view(buffer)).substr(0, lines.size);
   }
 };
 
@@ -60,7 +60,7 @@ ScenarioLines readLines(ScenarioBytes scenario) {
   if (ends == LineEnds::CrLf && !survey.crLfOnly) {
     ScenarioLines read{.lines = {},
                        .lineEnd = kJoinedLineEnd,
-                       .kept = {},
+                       .readOnlyBytes = {},
                        .buffer = std::move(scenario).toString()};
     read.lines = joinScenarioLines(read.buffer);
     return read;
@@ -70,10 +70,10 @@ ScenarioLines readLines(ScenarioBytes scenario) {
   const std::size_t size = bytes.size() - (bytes.ends_with(lineEnd) ? lineEnd.size() : 0);
   ScenarioLines read{.lines = {.size = size, .marks = 0, .ends = ends},
                      .lineEnd = lineEnd,
-                     .kept = {},
+                     .readOnlyBytes = {},
                      .buffer = {}};
   if (scenario.source()) {
-    read.kept = std::move(scenario).kept();
+    read.readOnlyBytes = std::move(scenario);
   } else {
     read.buffer = std::move(scenario).toString();
   }
@@ -97,8 +97,8 @@ std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
 // markers be left over, so only here are they counted.
 RewriteResult offTheSinglePass(ScenarioLines read, const std::vector<std::string>& targets,
                                std::vector<IdAssignment> plan, std::size_t keptSubroutines) {
-  std::string buffer = read.readOnly() ? std::string(read.kept.bytes) : std::move(read.buffer);
-  read.kept = {};  // a mapping is not needed any longer
+  std::string buffer =
+      read.readOnly() ? std::move(read.readOnlyBytes).toString() : std::move(read.buffer);
   std::vector<std::string> joinedTargets;
   joinedTargets.reserve(targets.size());
   for (const std::string& name : targets) joinedTargets.push_back(joinedName(name, read.lineEnd));
@@ -148,9 +148,9 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
     replacements.push_back({span.start, lists.targets[span.target].size(), ids[span.target]});
   }
   return {.warning = std::nullopt,
-          .bytes = read.readOnly()
-                       ? outputAround(std::move(read.kept.keeper), text, joined, replacements)
-                       : assembleOutput(std::move(read.buffer), joined, replacements),
+          .bytes = read.readOnly() ? outputAround(std::move(read.readOnlyBytes).kept().keeper, text,
+                                                  joined, replacements)
+                                   : assembleOutput(std::move(read.buffer), joined, replacements),
           .plan = std::move(*plan),
           .keptSubroutines = kept};
 }

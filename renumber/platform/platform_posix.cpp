@@ -163,32 +163,21 @@ bool pathStillNames(const std::filesystem::path& path, const struct stat& read) 
   return sameIdentity(named, read);
 }
 
-// The file's bytes read straight into a buffer of their size and one byte
-// more, which shows a file that grew: nothing is zeroed or moved first.
-class ReadBuffer final : public ScenarioBytes::Source {
- public:
-  explicit ReadBuffer(std::size_t room) : data_(new char[room]), room_(room) {}
-  // Reads until the end of the file or of the room; false when the room is full.
-  bool fill(int fd, const std::filesystem::path& path) {
-    while (size_ < room_) {
-      const ssize_t got = sys::calls.read(fd, data_.get() + size_, room_ - size_);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        fail(kCannotReadScenario, path, errno);
-      }
-      if (got == 0) return true;
-      size_ += static_cast<std::size_t>(got);
+// Appends everything from fd to bytes through a small buffer, so that bytes is
+// never filled with zeros first (a fresh buffer of the file's size would be).
+void appendToEnd(int fd, std::string& bytes, const std::filesystem::path& path) {
+  constexpr std::size_t kChunk = std::size_t{1} << 16;
+  const std::unique_ptr<char[]> chunk(new char[kChunk]);
+  while (true) {
+    const ssize_t got = sys::calls.read(fd, chunk.get(), kChunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fail(kCannotReadScenario, path, errno);
     }
-    return false;
+    if (got == 0) return;
+    bytes.append(chunk.get(), static_cast<std::size_t>(got));
   }
-  std::string_view bytes() const override { return {data_.get(), size_}; }
-  bool unchanged() const override { return true; }  // a copy: what the file does is no matter
-
- private:
-  std::unique_ptr<char[]> data_;
-  std::size_t room_;
-  std::size_t size_ = 0;
-};
+}
 
 // The live mappings of scenarios, for the handler of SIGBUS: a page of one
 // that is gone (the file cut short by another program once its lease broke)
@@ -253,6 +242,14 @@ class MappedScenario final : public ScenarioBytes::Source {
     live_.taken.store(false);
   }
   std::string_view bytes() const override { return {static_cast<const char*>(address_), size()}; }
+  void release(std::size_t from, std::size_t length) const override {
+    // Whole pages only; dropped, they are read again from the file if needed.
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t first = (from + page - 1) / page * page;
+    const std::size_t end = from + length == size() ? from + length : (from + length) / page * page;
+    if (end <= first) return;
+    ::madvise(static_cast<char*>(address_) + first, end - first, MADV_DONTNEED);
+  }
   bool unchanged() const override {
     struct stat now {};
     if (sys::calls.fstat(file_.get(), &now) != 0) fail(kCannotReadScenario, path_, errno);
@@ -322,23 +319,23 @@ std::optional<ScenarioBytes> readUnlessBeingWritten(const std::filesystem::path&
   if (sys::calls.fstat(file.get(), &before) != 0) fail(kCannotReadScenario, path, errno);
   if (!S_ISREG(before.st_mode)) throw RenumberRefusal(scenarioNotOrdinary(path));
   const int fd = file.get();
-  std::shared_ptr<const ScenarioBytes::Source> bytes;
-  bool whole = true;
-  if (lease == Lease::Held && before.st_size > 0) bytes = mapScenario(file, before, path);
-  if (!bytes) {
-    auto buffer = std::make_shared<ReadBuffer>(static_cast<std::size_t>(before.st_size) + 1);
-    whole = buffer->fill(fd, path);
-    bytes = std::move(buffer);
+  std::shared_ptr<const ScenarioBytes::Source> mapped;
+  std::string bytes;
+  if (lease == Lease::Held && before.st_size > 0) mapped = mapScenario(file, before, path);
+  if (!mapped) {
+    // One byte of room beyond the size the file had shows its end without a grow.
+    bytes.reserve(static_cast<std::size_t>(before.st_size) + 1);
+    appendToEnd(fd, bytes, path);
   }
   if (lease == Lease::Held && leaseBroken(fd, path)) return std::nullopt;
   struct stat after {};
   if (sys::calls.fstat(fd, &after) != 0) fail(kCannotReadScenario, path, errno);
-  if (!whole || bytes->bytes().size() != static_cast<std::size_t>(before.st_size) ||
-      !sameFile(before, after) || !pathStillNames(path, after)) {
+  const std::size_t got = mapped ? mapped->bytes().size() : bytes.size();
+  if (got != static_cast<std::size_t>(before.st_size) || !sameFile(before, after) ||
+      !pathStillNames(path, after)) {
     throw RenumberRefusal(scenarioChangedWhileRead(path));
   }
-  if (bytes->bytes().empty()) return ScenarioBytes();
-  return ScenarioBytes(std::move(bytes));
+  return mapped ? ScenarioBytes(std::move(mapped)) : ScenarioBytes(std::move(bytes));
 }
 
 // The signals that end a process at a user's or the system's request. While a

@@ -423,6 +423,11 @@ class MappedView final : public ScenarioBytes::Source {
   ~MappedView() override { ::UnmapViewOfFile(view_); }
   std::string_view bytes() const override { return {static_cast<const char*>(view_), size_}; }
   bool unchanged() const override { return true; }
+  void release(std::size_t from, std::size_t length) const override {
+    // On pages that are not locked, VirtualUnlock takes them out of the
+    // working set (and reports ERROR_NOT_LOCKED); read again, they come back.
+    ::VirtualUnlock(const_cast<char*>(static_cast<const char*>(view_)) + from, length);
+  }
 
  private:
   Handle file_;
