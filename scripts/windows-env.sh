@@ -78,23 +78,32 @@ quiet_wine() {
 # lose the underscore of "CE_" at small sizes); dpi becomes
 # the display's LogPixels. Needs the prefix's wineserver up.
 prepare_wine_prefix() {
-  local dpi=$1
+  local dpi=$1 reg key
   mkdir -p "$WINEPREFIX"
   quiet_wine wineboot --init
-  local key
-  local substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
-  for key in "MS UI Gothic" "MS Gothic" "MS PGothic" "Yu Gothic UI" "Meiryo UI"; do
-    quiet_wine reg add "$substitutes" /v "$key" /d "Noto Sans CJK JP" /f
-  done
-  local links='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
-  for key in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI"; do
-    quiet_wine reg add "$links" /v "$key" /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK JP' /f
-  done
-  quiet_wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 2 /f
-  quiet_wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothingType /t REG_DWORD /d 2 /f
-  quiet_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
-  quiet_wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
-    /v LogPixels /t REG_DWORD /d "$dpi" /f
-  # A crash is a failed test, not a dialog waiting for a click.
-  quiet_wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+  # One import for every value: each wine process started is one more chance
+  # for wine to fail to start one under load, and costs its start-up time.
+  reg=$(mktemp --suffix=.reg)
+  {
+    echo 'REGEDIT4'
+    echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]'
+    for key in "MS UI Gothic" "MS Gothic" "MS PGothic" "Yu Gothic UI" "Meiryo UI"; do
+      echo "\"$key\"=\"Noto Sans CJK JP\""
+    done
+    echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]'
+    for key in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI"; do
+      echo "\"$key\"=hex(7):$(printf 'NotoSansCJK-Regular.ttc,Noto Sans CJK JP' | od -An -tx1 -v | tr -s ' \n' ',' | sed 's/^,//')00,00"
+    done
+    echo '[HKEY_CURRENT_USER\Control Panel\Desktop]'
+    echo '"FontSmoothing"="2"'
+    echo '"FontSmoothingType"=dword:00000002'
+    printf '"LogPixels"=dword:%08x\n' "$dpi"
+    echo '[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts]'
+    printf '"LogPixels"=dword:%08x\n' "$dpi"
+    # A crash is a failed test, not a dialog waiting for a click.
+    echo '[HKEY_CURRENT_USER\Software\Wine\WineDbg]'
+    echo '"ShowCrashDialog"=dword:00000000'
+  } >"$reg"
+  quiet_wine regedit /S "Z:${reg//\//\\}"
+  rm -f "$reg"
 }
