@@ -42,7 +42,7 @@ ensure_windows_gtest() {
   local stamp
   stamp="$(dpkg-query -W -f='${Version}' googletest) $(sha256sum "$root/cmake/toolchain-mingw-w64.cmake" | cut -c1-16)"
   [ "$(cat "$gtest_windows_dir/stamp" 2>/dev/null)" = "$stamp" ] && return 0
-  step "building GoogleTest for Windows" build_windows_gtest || return
+  step "building GoogleTest for Windows" build_windows_gtest
   echo "$stamp" >"$gtest_windows_dir/stamp"
 }
 
@@ -57,29 +57,53 @@ windows_tidy_args() {
     while read -r dir; do echo "-extra-arg=-isystem$dir"; done
 }
 
+# Runs a wine command quietly; when it fails, says which, with its status and
+# its output, so that a prefix that did not boot is never a failure without a word.
+# (A file, not a pipe: the services wine starts keep what they inherit open.)
+quiet_wine() {
+  local out status=0
+  out=$(mktemp)
+  wine "$@" </dev/null >"$out" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "wine $* failed (exit $status) in $WINEPREFIX:" >&2
+    cat "$out" >&2
+  fi
+  rm -f "$out"
+  return "$status"
+}
+
 # Boots a wine prefix that shows Japanese: the Japanese faces of Windows and the
 # fallback of its Latin UI fonts map to Noto Sans CJK JP, drawn smoothed (the
 # first Japanese font wine finds on its own may draw from coarse bitmaps, which
 # lose the underscore of "CE_" at small sizes); dpi becomes
 # the display's LogPixels. Needs the prefix's wineserver up.
 prepare_wine_prefix() {
-  local dpi=$1
+  local dpi=$1 reg key
   mkdir -p "$WINEPREFIX"
-  wine wineboot --init </dev/null >/dev/null 2>&1
-  local key
-  local substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
-  for key in "MS UI Gothic" "MS Gothic" "MS PGothic" "Yu Gothic UI" "Meiryo UI"; do
-    wine reg add "$substitutes" /v "$key" /d "Noto Sans CJK JP" /f >/dev/null 2>&1
-  done
-  local links='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
-  for key in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI"; do
-    wine reg add "$links" /v "$key" /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK JP' /f >/dev/null 2>&1
-  done
-  wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 2 /f >/dev/null 2>&1
-  wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothingType /t REG_DWORD /d 2 /f >/dev/null 2>&1
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-  wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
-    /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-  # A crash is a failed test, not a dialog waiting for a click.
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  quiet_wine wineboot --init
+  # One import for every value: each wine process started is one more chance
+  # for wine to fail to start one under load, and costs its start-up time.
+  reg=$(mktemp --suffix=.reg)
+  {
+    echo 'REGEDIT4'
+    echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]'
+    for key in "MS UI Gothic" "MS Gothic" "MS PGothic" "Yu Gothic UI" "Meiryo UI"; do
+      echo "\"$key\"=\"Noto Sans CJK JP\""
+    done
+    echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]'
+    for key in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI"; do
+      echo "\"$key\"=hex(7):$(printf 'NotoSansCJK-Regular.ttc,Noto Sans CJK JP' | od -An -tx1 -v | tr -s ' \n' ',' | sed 's/^,//')00,00"
+    done
+    echo '[HKEY_CURRENT_USER\Control Panel\Desktop]'
+    echo '"FontSmoothing"="2"'
+    echo '"FontSmoothingType"=dword:00000002'
+    printf '"LogPixels"=dword:%08x\n' "$dpi"
+    echo '[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts]'
+    printf '"LogPixels"=dword:%08x\n' "$dpi"
+    # A crash is a failed test, not a dialog waiting for a click.
+    echo '[HKEY_CURRENT_USER\Software\Wine\WineDbg]'
+    echo '"ShowCrashDialog"=dword:00000000'
+  } >"$reg"
+  quiet_wine regedit /S "Z:${reg//\//\\}"
+  rm -f "$reg"
 }

@@ -83,8 +83,18 @@ TEST(DialogSize, ColumnsShowTheirTextsWhole) {
     QAbstractItemView* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_NE(tree, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->isVisible(); }, 3000));
-    settle();
     QHeaderView* header = static_cast<QTreeView*>(tree)->header();
+    // The sections follow their contents once the view has laid out what the model
+    // has loaded, which goes on in the background after the names are listed; the
+    // checks below say what is still wrong when that never comes.
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+          for (int column = 0; column < header->count(); ++column) {
+            if (header->sectionSize(column) < tree->sizeHintForColumn(column)) return false;
+          }
+          return header->length() <= tree->viewport()->width();
+        },
+        3000));
     for (int column = 0; column < header->count(); ++column) {
       SCOPED_TRACE(header->model()->headerData(column, Qt::Horizontal).toString().toStdString());
       EXPECT_GE(header->sectionSize(column), tree->sizeHintForColumn(column));

@@ -116,15 +116,33 @@ TEST_F(NumberField, DragThatGivesTheFocusKeepsTheWholeSelection) {
   EXPECT_EQ(number->selectedText(), QStringLiteral("1234"));
 }
 
+// Counts the mouse button releases a widget has handled, so that a test can
+// wait for a real click, which comes through the X server, to have arrived.
+class Releases : public QObject {
+ public:
+  explicit Releases(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease) ++count;
+    return false;
+  }
+};
+
 // The window opens with the focus in the field: a person's first click there,
 // real pointer events through the X server, keeps the whole text selected, so
 // the typing that follows replaces it. A second click places the caret.
 TEST_F(NumberField, FirstRealClickAfterOpeningKeepsTheSelectionThenClicksEdit) {
   ASSERT_TRUE(number->hasFocus());
   const QString window = QString::number(form.winId());
+  const Releases releases(number);
+  const auto arrived = [&](int clicks) {
+    return QTest::qWaitFor([&] { return releases.count == clicks; }, 5000);
+  };
   const QPoint inField = number->geometry().center() + QPoint(4, 0);
   clickAt(window, inField.x(), inField.y());
-  settle();
+  ASSERT_TRUE(arrived(1)) << "the click did not reach the field";
   EXPECT_EQ(number->selectedText(), QStringLiteral("0000"));
   typeText(QStringLiteral("1234"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return number->text() == QStringLiteral("1234"); }, 2000))
@@ -132,7 +150,7 @@ TEST_F(NumberField, FirstRealClickAfterOpeningKeepsTheSelectionThenClicksEdit) {
 
   const QPoint end = number->geometry().topLeft() + QPoint(number->width() - 3, 9);
   clickAt(window, end.x(), end.y());
-  settle();
+  ASSERT_TRUE(arrived(2)) << "the second click did not reach the field";
   EXPECT_FALSE(number->hasSelectedText());
   EXPECT_EQ(number->cursorPosition(), 4);
 }

@@ -94,7 +94,8 @@ TEST_P(StartedWithAFile, StartButtonWritesWhatTheConsoleToolWrites) {
   ASSERT_TRUE(startProgram(program, {argument}, folder.path()));
   const QString window = waitForActiveWindow(kMainWindow);
   ASSERT_FALSE(window.isEmpty()) << "the window did not appear";
-  ASSERT_TRUE(startRunWithOneClick(window)) << "no message box after the click";
+  ASSERT_TRUE(startRunWithOneClick(window))
+      << "no message box after the click; " << windowsOnScreen(program.processId());
   EXPECT_EQ(readBytes(output), consoleToolsFile());
   EXPECT_EQ(readBytes(scenario), kScenario);
   closeMessageAndProgram(window);
@@ -122,7 +123,8 @@ TEST_F(RealProgram, FirstClickAfterTheDialogRunsTheRenumbering) {
   pressKey(QStringLiteral("Return"));
   ASSERT_FALSE(windowStays(program.processId(), kFileDialog, 500)) << "Enter left the dialog open";
   EXPECT_EQ(mappedPopupsOf(program.processId()), QStringList{});
-  ASSERT_TRUE(startRunWithOneClick(window)) << "the click after the dialog was lost";
+  ASSERT_TRUE(startRunWithOneClick(window))
+      << "the click after the dialog was lost; " << windowsOnScreen(program.processId());
   EXPECT_EQ(readBytes(output), consoleToolsFile());
   closeMessageAndProgram(window);
 }
@@ -136,7 +138,8 @@ TEST_F(RealProgram, SecondSpaceDuringTheRunLeavesTheBoxOpen) {
   pressKey(QStringLiteral("Tab Tab Tab"));  // to ID整列開始！
   QTest::qWait(300);
   pressKey(QStringLiteral("space space"));
-  ASSERT_FALSE(waitForActiveWindow(kMessageBox, 5000).isEmpty()) << "no message box";
+  ASSERT_FALSE(waitForActiveWindow(kMessageBox, 5000).isEmpty())
+      << "no message box; " << windowsOnScreen(program.processId());
   EXPECT_TRUE(windowStays(program.processId(), kMessageBox, 1000))
       << "a key pressed during the run closed the box";
   closeMessageAndProgram(window);
@@ -201,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The window opens on a name without a file and says so in the form's warning.
 TEST_F(RealProgram, StartedWithAMissingFileOpensTheWindowAndWarns) {
   ASSERT_TRUE(startProgram(program, {folder.filePath(QStringLiteral("無い.snr"))}, folder.path()));
-  ASSERT_FALSE(waitForActiveWindow(kMessageBox, 10000).isEmpty()) << "no warning";
+  ASSERT_FALSE(waitForActiveWindow(kMessageBox, 10000).isEmpty())
+      << "no warning; " << windowsOnScreen(program.processId());
   EXPECT_TRUE(windowStays(program.processId(), kMainWindow, 100)) << "no window under it";
   pressKey(QStringLiteral("Return"));
   const QString window = waitForActiveWindow(kMainWindow);

@@ -27,6 +27,7 @@ class DragSource : public QWidget {
     resize(120, 80);
   }
   Qt::DropAction result = Qt::IgnoreAction;
+  bool ended = false;
 
  protected:
   void mousePressEvent(QMouseEvent*) override {
@@ -36,6 +37,7 @@ class DragSource : public QWidget {
     files->setText(urls_.first().toLocalFile());
     drag->setMimeData(files);
     result = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+    ended = true;
   }
 
  private:
@@ -78,7 +80,8 @@ TEST_P(RealDrag, DropsOnTheControls) {
   QProcess xdotool;
   xdotool.start(QStringLiteral("xdotool"), steps);
   ASSERT_TRUE(QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000));
-  settle();
+  // xdotool has sent every event; the drag ends once this process has read them all.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return source.ended; }, 5000)) << "the drag did not end";
   auto* path = control<QLabel>(form, "lblFilePath");
   if (GetParam().taken) {
     EXPECT_EQ(source.result, Qt::CopyAction);

@@ -255,7 +255,8 @@ TEST_F(Run, BoxNamingALongPathStaysWithinTheScreen) {
   QRect screen;
   QString text;
   whenModalOpens([&](QWidget* box) {
-    QTest::qWait(100);
+    // The frame and the place are the window manager's, known once it has shown the box.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(box)) << "the box was not shown";
     shown = box->frameGeometry();
     screen = box->screen()->availableGeometry();
     text = qobject_cast<QMessageBox*>(box)->text();

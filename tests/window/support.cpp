@@ -81,8 +81,9 @@ QAbstractButton* dialogButton(QWidget* dialog, QDialogButtonBox::StandardButton 
 
 }  // namespace
 
-// Waits, as a person would, until the dialog has listed its folder: selections that
-// the file model applies while it loads would otherwise override a typed name.
+// Waits, as a person would, until the dialog has listed its folder and has the
+// keyboard in its name field: selections that the file model applies while it
+// loads would otherwise override a typed name.
 void waitForListing(QWidget* dialog) {
   auto* files = qobject_cast<QFileDialog*>(dialog);
   auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
@@ -96,6 +97,12 @@ void waitForListing(QWidget* dialog) {
     return list->model()->rowCount(list->rootIndex()) >= expected;
   };
   if (!QTest::qWaitFor(listed, 3000)) ADD_FAILURE() << "the file dialog did not list its folder";
+  // A name set before the dialog is active (the window manager is slow to give it the
+  // focus) is added to the selection the dialog opened with instead of replacing it.
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (name != nullptr && !QTest::qWaitFor([name] { return name->hasFocus(); }, 3000)) {
+    ADD_FAILURE() << "the file dialog's name field did not get the focus";
+  }
   QTest::qWait(20);
 }
 

@@ -61,7 +61,7 @@ struct SeenMessage {
 // Records the next message box and closes it with Enter, which presses its OK button.
 std::shared_ptr<std::optional<SeenMessage>> answerNextMessage(QWidget* besides = nullptr);
 
-// Returns once the file dialog shows the files of its folder.
+// Returns once the file dialog shows the files of its folder and its name field has the focus.
 void waitForListing(QWidget* dialog);
 
 // Chooses path in the next file dialog, as if typed into its name field and opened.

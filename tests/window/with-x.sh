@@ -18,8 +18,6 @@ stop_x() {
 }
 trap 'stop_x; rm -rf "$tmp"' EXIT
 
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
 # Starts Xvfb (RUMITAKU_X_SCREEN overrides its screen) on a display it picks itself (-displayfd), so parallel tests never
 # share one, and openbox on it; fails when either does not come up in time.
 start_x() {
@@ -33,10 +31,15 @@ start_x() {
   done
   [ -s "$tmp/display" ] || return 1
   export DISPLAY=":$(head -n1 "$tmp/display")"
-  openbox --sm-disable --config-file "$here/openbox-rc.xml" >"$tmp/wm.log" 2>&1 &
+  # Ready once it runs its startup command: it names itself the window manager
+  # (_NET_SUPPORTING_WM_CHECK) before it has finished starting, and a window mapped
+  # in between was seen to stay unmapped for seconds.
+  rm -f "$tmp/wm-started"
+  openbox --sm-disable --config-file "$here/openbox-rc.xml" --startup "touch '$tmp/wm-started'" \
+    >"$tmp/wm.log" 2>&1 &
   wm=$!
   for _ in $(seq 1 100); do
-    wm_ready && return 0
+    [ -e "$tmp/wm-started" ] && return 0
     kill -0 "$wm" 2>/dev/null || return 1
     sleep 0.05
   done

@@ -58,6 +58,19 @@ QStringList shownWindowsOf(qint64 pid, const QString& namePattern) {
 
 }  // namespace
 
+std::string windowsOnScreen(qint64 pid) {
+  QStringList names;
+  for (const QString& window : shownWindowsOf(pid, QString())) {
+    names << xdotool({QStringLiteral("getwindowname"), window});
+  }
+  const QString active = xdotool({QStringLiteral("getactivewindow")});
+  const QString activeName = active.isEmpty() ? QStringLiteral("none")
+                                              : xdotool({QStringLiteral("getwindowname"), active});
+  return QStringLiteral("active: %1; on screen: %2")
+      .arg(activeName, names.join(QStringLiteral(" | ")))
+      .toStdString();
+}
+
 bool windowStays(qint64 pid, const QString& namePattern, int timeoutMs) {
   QTest::qWait(timeoutMs);
   return !shownWindowsOf(pid, namePattern).isEmpty();

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <string>
 
 namespace rumitaku::qt::test {
 
@@ -14,6 +15,10 @@ QString runTool(const QString& program, const QStringList& arguments);
 // The X window of the running program whose name matches the regular expression,
 // once the window manager has made it the active window; empty after the timeout.
 QString waitForActiveWindow(const QString& namePattern, int timeoutMs = 10000);
+
+// For a failure message: the active window's name and the names of the
+// program's windows on screen.
+std::string windowsOnScreen(qint64 pid);
 
 // Whether a window of that name is still on screen at the end of the timeout.
 bool windowStays(qint64 pid, const QString& namePattern, int timeoutMs);

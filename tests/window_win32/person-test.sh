@@ -35,6 +35,18 @@ window_named() {
   echo "no window named $1" >&2
   return 1
 }
+# Waits until the window manager has made the window named $1 the active one,
+# which is when keys reach it; fails after 30 s.
+active() {
+  local name
+  for _ in $(seq 1 300); do
+    name=$(xdotool getactivewindow getwindowname 2>/dev/null || true)
+    [[ $name =~ $1 ]] && return 0
+    sleep 0.1
+  done
+  echo "the window named $1 did not become active (active: ${name:-none})" >&2
+  return 1
+}
 gone() {
   for _ in $(seq 1 120); do
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
@@ -52,39 +64,36 @@ wine "$program" >/dev/null 2>&1 &
 pid=$!
 form=$(window_named 'ヨルマキ　条件イベントID整列ツール')
 xdotool windowactivate --sync "$form" >/dev/null 2>&1 || true
-sleep 0.5
+active 'ヨルマキ　条件イベントID整列ツール'
 # The field has the focus from the start; the first click keeps 0000 selected,
 # so the typing replaces it instead of meeting the four-character limit.
 click_in "$form" 70 48              # txtStartNo, behind its text
 sleep 0.3
 xdotool type --delay 80 12
 click_in "$form" 644 84             # 参照
-window_named 'snrファイルを選択してください。' >/dev/null
-sleep 0.5
+active '^snrファイルを選択してください。$'
 xdotool type --delay 10 "Z:${deep//\//\\}\\scene.snr"
 xdotool key Return
-window_named '^ルミタク$' >/dev/null  # the warning over the dialog
-sleep 0.3
+active '^ルミタク$'                 # the warning over the dialog
 xdotool key Return
 gone '^ルミタク$'
 kill -0 "$pid" 2>/dev/null || { echo "rumitaku.exe ended on a long path in the dialog" >&2; exit 1; }
+active '^snrファイルを選択してください。$'
 xdotool key Escape
 gone 'snrファイルを選択してください。'
-sleep 0.5
+active 'ヨルマキ　条件イベントID整列ツール'
 click_in "$form" 644 84             # 参照
-window_named 'snrファイルを選択してください。' >/dev/null
-sleep 0.5
+active '^snrファイルを選択してください。$'
 xdotool type --delay 30 "Z:${work//\//\\}\\window\\scene.snr"
 xdotool key Return
 gone 'snrファイルを選択してください。'
-sleep 0.5
+active 'ヨルマキ　条件イベントID整列ツール'
 # One click: nothing of the dialog (a completion popup) may be left to eat it.
 click_in "$form" 76 164             # ID整列開始！
-window_named '^ルミタク$' >/dev/null  # the message box
-sleep 0.3
+active '^ルミタク$'                 # the message box
 xdotool key Return                  # its OK
 gone '^ルミタク$'
-sleep 0.3
+active 'ヨルマキ　条件イベントID整列ツール'
 click_in "$form" 644 164            # 閉じる
 for _ in $(seq 1 120); do
   kill -0 "$pid" 2>/dev/null || break
@@ -111,7 +120,7 @@ wine "$program" "Z:${work//\//\\}\\window\\scene.snr" >/dev/null 2>&1 &
 pid=$!
 form=$(window_named 'ヨルマキ　条件イベントID整列ツール')
 xdotool windowactivate --sync "$form" >/dev/null 2>&1 || true
-sleep 0.5
+active 'ヨルマキ　条件イベントID整列ツール'
 xdotool key Tab Tab Tab             # to ID整列開始！
 sleep 0.3
 xdotool key space space
@@ -123,7 +132,7 @@ if ! xdotool search --onlyvisible --name '^ルミタク$' >/dev/null 2>&1; then
 fi
 xdotool key Return
 gone '^ルミタク$'
-sleep 0.3
+active 'ヨルマキ　条件イベントID整列ツール'
 click_in "$form" 644 164            # 閉じる
 wait "$pid" || true
 pid=
