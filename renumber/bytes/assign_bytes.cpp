@@ -22,21 +22,28 @@ const std::u16string& markerCodes() {
 
 // Between two wrapped spans, the rewrite pass sees an original character, the
 // identifiers written so far and another original character; a target spelled
-// like that would be matched there, around the markers of its neighbours.
-bool holdsInnerIdentifier(std::u16string_view codes) {
-  constexpr std::size_t kIdLength = 7;  // CE_ and four digits; no plan goes beyond 9999
-  for (std::size_t at = codes.find(kIdPrefix, 1); at != std::u16string_view::npos;
-       at = codes.find(kIdPrefix, at + 1)) {
-    if (at + kIdLength < codes.size()) return true;
+// like that would be matched there, around the markers of its neighbours: one
+// that holds "CE_" after its first character and more than seven characters
+// from there (CE_ and four digits; no plan goes beyond 9999). Read on the
+// characters, without decoding the target.
+bool fitsOnePass(std::string_view target) {
+  constexpr std::size_t kIdLength = 7;
+  const Cp932Bytes& classes = cp932Bytes();
+  const std::u16string& marker = markerCodes();
+  std::size_t chars = 0;
+  std::size_t firstPrefix = std::string_view::npos;  // the character it starts at
+  for (std::size_t at = 0; at < target.size(); at += charLength(target, at, classes), ++chars) {
+    if (marker.find(codeAt(target, at, classes)) != std::u16string::npos) return false;
+    if (chars > 0 && firstPrefix == std::string_view::npos &&
+        target.substr(at).starts_with("CE_")) {
+      firstPrefix = chars;
+    }
   }
-  return false;
+  return firstPrefix == std::string_view::npos || firstPrefix + kIdLength >= chars;
 }
 
-bool targetsFitOnePass(const std::vector<std::u16string>& codes) {
-  return std::none_of(codes.begin(), codes.end(), [](const std::u16string& target) {
-    return target.find_first_of(markerCodes()) != std::u16string::npos ||
-           holdsInnerIdentifier(target);
-  });
+bool targetsFitOnePass(const std::vector<std::string>& targets) {
+  return std::all_of(targets.begin(), targets.end(), fitsOnePass);
 }
 
 bool anyTargetTwice(const NameAutomaton& automaton, std::size_t targetCount) {
@@ -294,11 +301,7 @@ bool anySpansTouch(const std::vector<Span>& spans, const std::vector<std::string
 std::optional<std::vector<Span>> wrappedSpans(std::string_view text,
                                               const std::vector<std::string>& targets,
                                               bool namesApart, std::size_t parts) {
-  if (text.size() >= UINT32_MAX) return std::nullopt;
-  std::vector<std::u16string> codes;
-  codes.reserve(targets.size() + 1);
-  for (const std::string& target : targets) codes.push_back(codesOf(target));
-  if (!targetsFitOnePass(codes)) return std::nullopt;
+  if (text.size() >= UINT32_MAX || !targetsFitOnePass(targets)) return std::nullopt;
   // Where a name may begin, the marker's beginning among them.
   std::vector<std::string_view> names(targets.begin(), targets.end());
   names.push_back(Cp932Units::marker());
@@ -310,6 +313,9 @@ std::optional<std::vector<Span>> wrappedSpans(std::string_view text,
     occurrences = findOccurrencesApart(text, table, beginnings, targets,
                                        parts == 0 ? partsFor(text.size()) : parts);
   } else {
+    std::vector<std::u16string> codes;
+    codes.reserve(targets.size() + 1);
+    for (const std::string& target : targets) codes.push_back(codesOf(target));
     codes.push_back(markerCodes());
     const NameAutomaton automaton(std::vector<std::u16string_view>(codes.begin(), codes.end()));
     if (automaton.hasNameInsideName() || anyTargetTwice(automaton, targets.size())) {
