@@ -5,6 +5,7 @@
 
 #include "renumber/bytes/cp932_units.h"
 #include "renumber/bytes/name_search.h"
+#include "renumber/bytes/target_table.h"
 #include "renumber/bytes/text_parts.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/numbering.h"
@@ -97,96 +98,6 @@ std::optional<Occurrences> findOccurrences(std::string_view text, const NameAuto
   return result;
 }
 
-// The non-empty targets by their bytes. With no name inside another, at most
-// one target stands at any position: one look-up for each length with which
-// a target begins with the pair of bytes there.
-class TargetTable {
- public:
-  static constexpr std::uint32_t kNone = UINT32_MAX;
-
-  explicit TargetTable(const std::vector<std::string>& targets)
-      : targets_(targets), lengthsOfPair_(65536, 0) {
-    std::size_t slots = 16;
-    while (slots < 2 * targets.size()) slots *= 2;
-    slots_.assign(slots, kNone);
-    single_.fill(kNone);
-    lengths_.emplace_back();  // index 0: no target begins with the pair
-    for (std::size_t t = 0; t < targets.size(); ++t) {
-      const std::string& name = targets[t];
-      if (name.empty()) continue;
-      if (!insert(static_cast<std::uint32_t>(t))) duplicates_ = true;
-      if (name.size() == 1) {
-        single_[static_cast<unsigned char>(name[0])] = static_cast<std::uint32_t>(t);
-        continue;
-      }
-      std::uint32_t& list = lengthsOfPair_[pairAt(name.data())];
-      if (list == 0) {
-        list = static_cast<std::uint32_t>(lengths_.size());
-        lengths_.emplace_back();
-      }
-      std::vector<std::uint32_t>& lengths = lengths_[list];
-      if (std::find(lengths.begin(), lengths.end(), name.size()) == lengths.end()) {
-        lengths.push_back(static_cast<std::uint32_t>(name.size()));
-      }
-    }
-  }
-
-  bool hasDuplicates() const { return duplicates_; }
-
-  // The target that stands at data[at..], or kNone.
-  std::uint32_t at(const char* data, std::size_t at, std::size_t size) const {
-    if (at + 1 < size) {
-      for (std::uint32_t length : lengths_[lengthsOfPair_[pairAt(data + at)]]) {
-        if (at + length > size) continue;
-        const std::uint32_t t = find(std::string_view(data + at, length));
-        if (t != kNone) return t;
-      }
-    }
-    return single_[static_cast<unsigned char>(data[at])];
-  }
-
- private:
-  static unsigned pairAt(const char* bytes) {
-    return unsigned{static_cast<unsigned char>(bytes[0])} << 8 |
-           static_cast<unsigned char>(bytes[1]);
-  }
-
-  static std::uint64_t hashOf(std::string_view bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char byte : bytes) {
-      hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3ull;
-    }
-    return hash;
-  }
-
-  bool insert(std::uint32_t target) {
-    const std::string& name = targets_[target];
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hashOf(name) & mask;; slot = (slot + 1) & mask) {
-      if (slots_[slot] == kNone) {
-        slots_[slot] = target;
-        return true;
-      }
-      if (targets_[slots_[slot]] == name) return false;
-    }
-  }
-
-  std::uint32_t find(std::string_view bytes) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hashOf(bytes) & mask; slots_[slot] != kNone; slot = (slot + 1) & mask) {
-      if (targets_[slots_[slot]] == bytes) return slots_[slot];
-    }
-    return kNone;
-  }
-
-  const std::vector<std::string>& targets_;
-  std::vector<std::uint32_t> slots_;
-  std::vector<std::uint32_t> lengthsOfPair_;  // by pair: an index into lengths_
-  std::vector<std::vector<std::uint32_t>> lengths_;
-  std::array<std::uint32_t, 256> single_{};
-  bool duplicates_ = false;
-};
-
 // The occurrences starting in [from, to), from a character start, where no
 // name stands inside another: each target looked up where one may begin and
 // a character starts. Starts and ends then come in the same order. The
@@ -204,7 +115,10 @@ bool findOccurrencesIn(std::string_view text, std::size_t from, std::size_t to,
     at = finder.next(at);
     if (at >= to || (at + 1 == view.size() && !beginnings.atLast(data[at]))) break;
     if (!starts.at(at)) continue;
-    if (text.substr(at, marker.size()) == marker) return false;
+    if (text[at] == marker[0] && at + marker.size() <= text.size() &&
+        sameBytes(text.data() + at, marker.data(), marker.size())) {
+      return false;
+    }
     const std::uint32_t target = table.at(text.data(), at, text.size());
     if (target == TargetTable::kNone) continue;
     result.ends.push_back(static_cast<std::uint32_t>(at + targets[target].size() - 1));
