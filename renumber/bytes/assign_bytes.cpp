@@ -222,8 +222,8 @@ std::optional<std::vector<Span>> wrappedSpans(std::string_view text,
   const NameBeginnings beginnings(names);
   std::optional<Occurrences> occurrences;
   if (namesApart) {
-    const TargetTable table(targets);
-    if (table.hasDuplicates()) return std::nullopt;
+    const TargetTable table(std::vector<std::string_view>(targets.begin(), targets.end()));
+    if (table.firstDuplicate() != TargetTable::kNone) return std::nullopt;
     occurrences = findOccurrencesApart(text, table, beginnings, targets,
                                        parts == 0 ? partsFor(text.size()) : parts);
   } else {

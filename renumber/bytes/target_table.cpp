@@ -13,27 +13,28 @@ std::size_t powerOfTwoFor(std::size_t count) {
 
 }  // namespace
 
-TargetTable::TargetTable(const std::vector<std::string>& targets)
-    : targets_(targets), slots_(powerOfTwoFor(targets.size())) {
+TargetTable::TargetTable(std::vector<std::string_view> names)
+    : names_(std::move(names)), slots_(powerOfTwoFor(names_.size())), pairBits_(65536 / 64, 0) {
   single_.fill(kNone);
   // The lengths of each pair, pairs in the order they come first.
   std::vector<std::uint32_t> pairOrder;
   std::vector<std::vector<std::uint32_t>> lengthsByList;
   // As many pair slots as there are pairs to hold, half of them free.
-  std::vector<std::uint64_t> seen(65536 / 64, 0);
   std::size_t pairCount = 0;
-  for (const std::string& name : targets) {
+  for (const std::string_view name : names_) {
     if (name.size() < 2) continue;
     const std::uint32_t pair = pairAt(name.data());
-    pairCount += ((seen[pair / 64] >> (pair % 64)) & 1) ^ 1;
-    seen[pair / 64] |= std::uint64_t{1} << (pair % 64);
+    pairCount += ((pairBits_[pair / 64] >> (pair % 64)) & 1) ^ 1;
+    pairBits_[pair / 64] |= std::uint64_t{1} << (pair % 64);
   }
   pairs_.resize(powerOfTwoFor(2 * pairCount));
   const std::size_t mask = pairs_.size() - 1;
-  for (std::size_t t = 0; t < targets.size(); ++t) {
-    const std::string& name = targets[t];
+  for (std::size_t t = 0; t < names_.size(); ++t) {
+    const std::string_view name = names_[t];
     if (name.empty()) continue;
-    if (!insert(static_cast<std::uint32_t>(t))) duplicates_ = true;
+    if (!insert(static_cast<std::uint32_t>(t)) && firstDuplicate_ == kNone) {
+      firstDuplicate_ = static_cast<std::uint32_t>(t);
+    }
     if (name.size() == 1) {
       single_[static_cast<unsigned char>(name[0])] = static_cast<std::uint32_t>(t);
       continue;
@@ -54,12 +55,13 @@ TargetTable::TargetTable(const std::vector<std::string>& targets)
   lengthStarts_.push_back(0);
   for (const std::vector<std::uint32_t>& lengths : lengthsByList) {
     lengths_.insert(lengths_.end(), lengths.begin(), lengths.end());
+    mostLengths_ = std::max(mostLengths_, lengths.size());
     lengthStarts_.push_back(static_cast<std::uint32_t>(lengths_.size()));
   }
 }
 
 bool TargetTable::insert(std::uint32_t target) {
-  const std::string& name = targets_[target];
+  const std::string_view name = names_[target];
   const std::uint64_t hash = hashOf(name.data(), name.size());
   const auto check = static_cast<std::uint32_t>(hash >> 32);
   const std::size_t mask = slots_.size() - 1;
@@ -69,7 +71,7 @@ bool TargetTable::insert(std::uint32_t target) {
       s = {target, check};
       return true;
     }
-    if (s.check == check && targets_[s.target] == name) return false;
+    if (s.check == check && names_[s.target] == name) return false;
   }
 }
 

@@ -29,20 +29,27 @@ inline bool sameBytes(const char* a, const char* b, std::size_t n) {
   return true;
 }
 
-// The non-empty targets by their bytes. With no name inside another, at most
-// one target stands at any position: one look-up for each length with which
-// a target begins with the pair of bytes there.
+// The non-empty names by their bytes. With no name inside another, at most
+// one name stands at any position: one look-up for each length with which
+// a name begins with the pair of bytes there.
 class TargetTable {
  public:
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
-  explicit TargetTable(const std::vector<std::string>& targets);
+  explicit TargetTable(std::vector<std::string_view> names);
 
-  bool hasDuplicates() const { return duplicates_; }
+  // The first name equal to one before it, or kNone.
+  std::uint32_t firstDuplicate() const { return firstDuplicate_; }
+  // The most lengths of names that begin with one pair: the most look-ups of at().
+  std::size_t mostLengths() const { return mostLengths_; }
+  bool beginsName(const char* pair) const {
+    const std::uint32_t index = pairAt(pair);
+    return (pairBits_[index / 64] >> (index % 64)) & 1;
+  }
 
-  // The target that stands at data[at..], or kNone.
+  // The name that stands at data[at..], ending at size at the latest, or kNone.
   std::uint32_t at(const char* data, std::size_t at, std::size_t size) const {
-    if (at + 1 < size) {
+    if (at + 1 < size && beginsName(data + at)) {
       const std::uint32_t list = lengthsOf(pairAt(data + at));
       if (list != kNone) {
         for (std::uint32_t k = lengthStarts_[list]; k < lengthStarts_[list + 1]; ++k) {
@@ -114,7 +121,7 @@ class TargetTable {
     for (std::size_t slot = hash & mask; slots_[slot].target != kNone; slot = (slot + 1) & mask) {
       const Slot& s = slots_[slot];
       if (s.check != check) continue;
-      const std::string& name = targets_[s.target];
+      const std::string_view name = names_[s.target];
       if (name.size() == n && sameBytes(name.data(), bytes, n)) return s.target;
     }
     return kNone;
@@ -122,13 +129,15 @@ class TargetTable {
 
   bool insert(std::uint32_t target);
 
-  const std::vector<std::string>& targets_;
+  std::vector<std::string_view> names_;
   std::vector<Slot> slots_;
+  std::vector<std::uint64_t> pairBits_;  // the pairs names of two bytes or more begin with
   std::vector<PairSlot> pairs_;
   std::vector<std::uint32_t> lengthStarts_;
   std::vector<std::uint32_t> lengths_;
   std::array<std::uint32_t, 256> single_{};
-  bool duplicates_ = false;
+  std::uint32_t firstDuplicate_ = kNone;
+  std::size_t mostLengths_ = 0;
 };
 
 }  // namespace rumitaku::bytes
