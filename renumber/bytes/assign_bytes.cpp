@@ -1,6 +1,7 @@
 #include "renumber/bytes/assign_bytes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "renumber/bytes/cp932_units.h"
@@ -29,6 +30,22 @@ const std::u16string& markerCodes() {
 // characters, without decoding the target.
 bool fitsOnePass(std::string_view target) {
   constexpr std::size_t kIdLength = 7;
+  // The usual target holds neither the first byte of a marker character nor
+  // a C after its first byte: nothing to walk.
+  static const std::array<bool, 256> suspect = [] {
+    std::array<bool, 256> bytes{};
+    const std::string_view marker = Cp932Units::marker();
+    for (std::size_t at = 0; at < marker.size(); at += charLength(marker, at, cp932Bytes())) {
+      bytes[static_cast<unsigned char>(marker[at])] = true;
+    }
+    return bytes;
+  }();
+  bool plain = true;
+  for (std::size_t at = 0; at < target.size() && plain; ++at) {
+    const auto byte = static_cast<unsigned char>(target[at]);
+    plain = !suspect[byte] && !(byte == 'C' && at > 0);
+  }
+  if (plain) return true;
   const Cp932Bytes& classes = cp932Bytes();
   const std::u16string& marker = markerCodes();
   std::size_t chars = 0;

@@ -37,6 +37,16 @@ class Braces {
   std::size_t close_;
 };
 
+// Whether text holds seam at at; its last and middle bytes are looked at
+// first, as most braces stand in no seam.
+bool seamAt(std::string_view text, std::size_t at, std::string_view seam) {
+  if (at + seam.size() > text.size()) return false;
+  const char* const bytes = text.data() + at;
+  const std::size_t middle = seam.size() / 2;
+  return bytes[seam.size() - 1] == seam.back() && bytes[middle] == seam[middle] &&
+         std::memcmp(bytes, seam.data(), seam.size()) == 0;
+}
+
 // Cut where replacing the headers by the block end and cutting at every
 // block end would cut: neither overlaps itself or the other. The block end
 // starts with a tab, which is never a trail byte, so only the header, which
@@ -57,11 +67,11 @@ std::vector<std::string_view> cutAtSeams(std::string_view text, std::string_view
     std::size_t seam = 0;
     std::size_t seamSize = 0;
     if (text[brace] == '}' && brace >= kBraceInBlockEnd &&
-        text.substr(brace - kBraceInBlockEnd, blockEnd.size()) == blockEnd) {
+        seamAt(text, brace - kBraceInBlockEnd, blockEnd)) {
       seam = brace - kBraceInBlockEnd;
       seamSize = blockEnd.size();
     } else if (text[brace] == '{' && brace >= kBraceInHeader &&
-               text.substr(brace - kBraceInHeader, header.size()) == header &&
+               seamAt(text, brace - kBraceInHeader, header) &&
                headerStarts.at(brace - kBraceInHeader)) {
       seam = brace - kBraceInHeader;
       seamSize = header.size();
@@ -74,6 +84,22 @@ std::vector<std::string_view> cutAtSeams(std::string_view text, std::string_view
   }
   pieces.push_back(text.substr(start));
   return pieces;
+}
+
+// Whether the subroutine mark stands in a piece at a character start. Its
+// first byte is frequent in scenarios, its Y rare: it is sought by that.
+bool holdsSubroutineMark(std::string_view piece) {
+  constexpr std::size_t kAnchor = kSubroutineMark.find('Y');
+  static_assert(kAnchor != std::string_view::npos);
+  CharStarts starts(piece, 0);
+  for (std::size_t at = findByte(piece, 'Y', kAnchor); at != npos;
+       at = findByte(piece, 'Y', at + 1)) {
+    const std::size_t start = at - kAnchor;
+    if (piece.substr(start, kSubroutineMark.size()) == kSubroutineMark && starts.at(start)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool isConditionalEvent(std::string_view piece) {
@@ -121,7 +147,7 @@ ByteEventLists scanEvents(std::string_view text, bool replaceSubroutines,
   for (std::string_view piece : cutAtSeams(text, lineEnd)) {
     if (!isConditionalEvent(piece)) continue;
     std::string name = eventName(piece, lineEnd);
-    if (containsAtCharStart(piece, kSubroutineMark)) {
+    if (holdsSubroutineMark(piece)) {
       lists.subroutines.push_back(name);
       if (replaceSubroutines) lists.targets.push_back(std::move(name));
     } else {
