@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 #include <type_traits>
-#include <unordered_set>
 
 #include "renumber/failure.h"
 #include "renumber/messages.h"
@@ -21,18 +20,42 @@ std::int16_t increment(std::int16_t counter) {
 
 // The plan of lists, whose targets are moved into it where lists may be
 // taken apart.
+// The counters whose identifiers are names of subroutines: "CE_" and the
+// number as formatId writes it, no other spelling.
+std::vector<bool> countersNamed(const std::vector<std::u16string>& subroutines) {
+  std::vector<bool> named(std::size_t{std::numeric_limits<std::int16_t>::max()} + 1, false);
+  for (const std::u16string& name : subroutines) {
+    const std::u16string_view digits =
+        std::u16string_view(name).substr(std::min(name.size(), kIdPrefix.size()));
+    if (!name.starts_with(kIdPrefix) || digits.empty() || digits.size() > 5) continue;
+    long long number = 0;
+    for (const char16_t digit : digits) {
+      number = digit >= u'0' && digit <= u'9' ? number * 10 + (digit - u'0') : -1;
+      if (number < 0) break;
+    }
+    if (number >= 0 && static_cast<std::size_t>(number) < named.size() &&
+        formatId(number) == name) {
+      named[static_cast<std::size_t>(number)] = true;
+    }
+  }
+  return named;
+}
+
 template <class Lists>
 std::optional<std::vector<IdAssignment>> planIdsOf(Lists&& lists, int startNumber,
                                                    bool replaceSubroutines) {
   const bool skipSubroutineIds = !replaceSubroutines && !lists.subroutines.empty();
-  std::unordered_set<std::u16string_view> subroutineNames;
-  if (skipSubroutineIds) subroutineNames.insert(lists.subroutines.begin(), lists.subroutines.end());
+  const std::vector<bool> named =
+      skipSubroutineIds ? countersNamed(lists.subroutines) : std::vector<bool>();
   std::vector<IdAssignment> plan;
   plan.reserve(lists.targets.size());
   auto counter = static_cast<std::int16_t>(startNumber - 1);
   for (auto& target : lists.targets) {
     counter = increment(counter);
-    while (skipSubroutineIds && subroutineNames.contains(formatId(counter))) {
+    while (skipSubroutineIds &&
+           (counter >= 0 ? named[static_cast<std::size_t>(counter)]
+                         : std::find(lists.subroutines.begin(), lists.subroutines.end(),
+                                     formatId(counter)) != lists.subroutines.end())) {
       counter = increment(counter);
     }
     if (counter > kMaxId) return std::nullopt;
