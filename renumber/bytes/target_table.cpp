@@ -40,7 +40,7 @@ TargetTable::TargetTable(std::vector<std::string_view> names)
       continue;
     }
     const std::uint32_t pair = pairAt(name.data());
-    std::size_t slot = (pair * 0x9E3779B1u) & mask;
+    std::size_t slot = pairHash(pair) & mask;
     while (pairs_[slot].pair != kNone && pairs_[slot].pair != pair) slot = (slot + 1) & mask;
     if (pairs_[slot].pair == kNone) {
       pairs_[slot] = {pair, static_cast<std::uint32_t>(lengthsByList.size())};

@@ -80,6 +80,10 @@ class TargetTable {
            static_cast<unsigned char>(bytes[1]);
   }
 
+  static std::size_t pairHash(std::uint32_t pair) {
+    return static_cast<std::uint32_t>(pair * 0x9E3779B1u);
+  }
+
   static std::uint64_t hashOf(const char* bytes, std::size_t n) {
     constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
     std::uint64_t hash = (n + 1) * kMix;
@@ -108,7 +112,7 @@ class TargetTable {
 
   std::uint32_t lengthsOf(std::uint32_t pair) const {
     const std::size_t mask = pairs_.size() - 1;
-    for (std::size_t slot = (pair * 0x9E3779B1u) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = pairHash(pair) & mask;; slot = (slot + 1) & mask) {
       if (pairs_[slot].pair == pair) return pairs_[slot].list;
       if (pairs_[slot].pair == kNone) return kNone;
     }
