@@ -9,7 +9,6 @@
 #include "renumber/bytes/target_table.h"
 #include "renumber/bytes/text_parts.h"
 #include "renumber/codec/cp932.h"
-#include "renumber/numbering.h"
 
 // The same reasoning as the single pass over UTF-16 text, on characters that
 // are one or two bytes long: occurrences are found only at character starts,
