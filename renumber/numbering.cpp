@@ -18,8 +18,6 @@ std::int16_t increment(std::int16_t counter) {
   return static_cast<std::int16_t>(counter + 1);
 }
 
-// The plan of lists, whose targets are moved into it where lists may be
-// taken apart.
 // The counters whose identifiers are names of subroutines: "CE_" and the
 // number as formatId writes it, no other spelling.
 std::vector<bool> countersNamed(const std::vector<std::u16string>& subroutines) {
@@ -41,6 +39,8 @@ std::vector<bool> countersNamed(const std::vector<std::u16string>& subroutines) 
   return named;
 }
 
+// The plan of lists, whose targets are moved into it where lists may be
+// taken apart.
 template <class Lists>
 std::optional<std::vector<IdAssignment>> planIdsOf(Lists&& lists, int startNumber,
                                                    bool replaceSubroutines) {

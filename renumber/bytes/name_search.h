@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -127,7 +128,7 @@ class BeginningFinder {
       if (base_ != kNoBlock && from >= base_ && from - base_ < 64) {
         for (std::uint64_t rest = mask_ & (~std::uint64_t{0} << (from - base_)); rest != 0;
              rest &= rest - 1) {
-          const std::size_t at = base_ + static_cast<std::size_t>(__builtin_ctzll(rest));
+          const std::size_t at = base_ + static_cast<std::size_t>(std::countr_zero(rest));
           if (beginnings_.at(data_ + at)) {
             mask_ = rest;
             return at;
