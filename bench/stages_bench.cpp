@@ -10,6 +10,7 @@
 #include "renumber/bytes/assign_bytes.h"
 #include "renumber/bytes/byte_survey.h"
 #include "renumber/bytes/name_check_bytes.h"
+#include "renumber/bytes/name_search.h"
 #include "renumber/bytes/output_bytes.h"
 #include "renumber/bytes/rewrite_bytes.h"
 #include "renumber/bytes/scan_bytes.h"
@@ -154,6 +155,30 @@ void BM_Survey(benchmark::State& state) {
   perFileByte(state, f);
 }
 
+// Every position where a target may begin in the scenario's text: 0 with
+// memchr for the key bytes, 1 the filter's plain loop, 2 its AVX2 kernel.
+void BM_Beginnings(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  const std::vector<std::string_view> names(f.byteLists.targets.begin(), f.byteLists.targets.end());
+  const bytes::NameBeginnings beginnings(names);
+  const auto index = static_cast<std::size_t>(state.range(0));
+  const auto& kernels = bytes::availablePairKernels();
+  if (index > kernels.size()) {
+    state.SkipWithError("this processor lacks the kernel");
+    return;
+  }
+  const std::optional<bytes::PairKernel> kernel =
+      index == 0 ? std::nullopt : std::optional<bytes::PairKernel>(kernels[index - 1]);
+  const std::string_view text = f.lineText();
+  for (auto _ : state) {
+    bytes::BeginningFinder finder(beginnings, text, kernel);
+    std::size_t found = 0;
+    for (std::size_t at = finder.next(0); at + 1 < text.size(); at = finder.next(at + 1)) ++found;
+    benchmark::DoNotOptimize(found);
+  }
+  perFileByte(state, f);
+}
+
 // The survey of a file of range(0) MiB (the benchmark's scenario repeated)
 // in range(1) parts side by side.
 void BM_SurveyParts(benchmark::State& state) {
@@ -250,6 +275,7 @@ void BM_FallBackKind(benchmark::State& state) {
 BENCHMARK(BM_Read)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckJoin)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Survey)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Beginnings)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurveyParts)
     ->ArgsProduct({{1, 2, 8, 32, 192}, {1, 2, 4, 8}})
     ->UseRealTime()

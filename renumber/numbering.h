@@ -32,5 +32,8 @@ std::u16string formatId(long long number);
 // Throws RenumberFailure when the 16-bit counter overflows.
 std::optional<std::vector<IdAssignment>> planIds(const EventLists& lists, int startNumber,
                                                  bool replaceSubroutines);
+// The same, the targets' names moved into the plan.
+std::optional<std::vector<IdAssignment>> planIds(EventLists&& lists, int startNumber,
+                                                 bool replaceSubroutines);
 
 }  // namespace rumitaku

@@ -1,13 +1,14 @@
 #include "renumber/bytes/assign_bytes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "renumber/bytes/cp932_units.h"
 #include "renumber/bytes/name_search.h"
+#include "renumber/bytes/target_table.h"
 #include "renumber/bytes/text_parts.h"
 #include "renumber/codec/cp932.h"
-#include "renumber/numbering.h"
 
 // The same reasoning as the single pass over UTF-16 text, on characters that
 // are one or two bytes long: occurrences are found only at character starts,
@@ -22,21 +23,44 @@ const std::u16string& markerCodes() {
 
 // Between two wrapped spans, the rewrite pass sees an original character, the
 // identifiers written so far and another original character; a target spelled
-// like that would be matched there, around the markers of its neighbours.
-bool holdsInnerIdentifier(std::u16string_view codes) {
-  constexpr std::size_t kIdLength = 7;  // CE_ and four digits; no plan goes beyond 9999
-  for (std::size_t at = codes.find(kIdPrefix, 1); at != std::u16string_view::npos;
-       at = codes.find(kIdPrefix, at + 1)) {
-    if (at + kIdLength < codes.size()) return true;
+// like that would be matched there, around the markers of its neighbours: one
+// that holds "CE_" after its first character and more than seven characters
+// from there (CE_ and four digits; no plan goes beyond 9999). Read on the
+// characters, without decoding the target.
+bool fitsOnePass(std::string_view target) {
+  constexpr std::size_t kIdLength = 7;
+  // The usual target holds neither the first byte of a marker character nor
+  // a C after its first byte: nothing to walk.
+  static const std::array<bool, 256> suspect = [] {
+    std::array<bool, 256> bytes{};
+    const std::string_view marker = Cp932Units::marker();
+    for (std::size_t at = 0; at < marker.size(); at += charLength(marker, at, cp932Bytes())) {
+      bytes[static_cast<unsigned char>(marker[at])] = true;
+    }
+    return bytes;
+  }();
+  bool plain = true;
+  for (std::size_t at = 0; at < target.size() && plain; ++at) {
+    const auto byte = static_cast<unsigned char>(target[at]);
+    plain = !suspect[byte] && !(byte == 'C' && at > 0);
   }
-  return false;
+  if (plain) return true;
+  const Cp932Bytes& classes = cp932Bytes();
+  const std::u16string& marker = markerCodes();
+  std::size_t chars = 0;
+  std::size_t firstPrefix = std::string_view::npos;  // the character it starts at
+  for (std::size_t at = 0; at < target.size(); at += charLength(target, at, classes), ++chars) {
+    if (marker.find(codeAt(target, at, classes)) != std::u16string::npos) return false;
+    if (chars > 0 && firstPrefix == std::string_view::npos &&
+        target.substr(at).starts_with("CE_")) {
+      firstPrefix = chars;
+    }
+  }
+  return firstPrefix == std::string_view::npos || firstPrefix + kIdLength >= chars;
 }
 
-bool targetsFitOnePass(const std::vector<std::u16string>& codes) {
-  return std::none_of(codes.begin(), codes.end(), [](const std::u16string& target) {
-    return target.find_first_of(markerCodes()) != std::u16string::npos ||
-           holdsInnerIdentifier(target);
-  });
+bool targetsFitOnePass(const std::vector<std::string>& targets) {
+  return std::all_of(targets.begin(), targets.end(), fitsOnePass);
 }
 
 bool anyTargetTwice(const NameAutomaton& automaton, std::size_t targetCount) {
@@ -90,96 +114,6 @@ std::optional<Occurrences> findOccurrences(std::string_view text, const NameAuto
   return result;
 }
 
-// The non-empty targets by their bytes. With no name inside another, at most
-// one target stands at any position: one look-up for each length with which
-// a target begins with the pair of bytes there.
-class TargetTable {
- public:
-  static constexpr std::uint32_t kNone = UINT32_MAX;
-
-  explicit TargetTable(const std::vector<std::string>& targets)
-      : targets_(targets), lengthsOfPair_(65536, 0) {
-    std::size_t slots = 16;
-    while (slots < 2 * targets.size()) slots *= 2;
-    slots_.assign(slots, kNone);
-    single_.fill(kNone);
-    lengths_.emplace_back();  // index 0: no target begins with the pair
-    for (std::size_t t = 0; t < targets.size(); ++t) {
-      const std::string& name = targets[t];
-      if (name.empty()) continue;
-      if (!insert(static_cast<std::uint32_t>(t))) duplicates_ = true;
-      if (name.size() == 1) {
-        single_[static_cast<unsigned char>(name[0])] = static_cast<std::uint32_t>(t);
-        continue;
-      }
-      std::uint32_t& list = lengthsOfPair_[pairAt(name.data())];
-      if (list == 0) {
-        list = static_cast<std::uint32_t>(lengths_.size());
-        lengths_.emplace_back();
-      }
-      std::vector<std::uint32_t>& lengths = lengths_[list];
-      if (std::find(lengths.begin(), lengths.end(), name.size()) == lengths.end()) {
-        lengths.push_back(static_cast<std::uint32_t>(name.size()));
-      }
-    }
-  }
-
-  bool hasDuplicates() const { return duplicates_; }
-
-  // The target that stands at data[at..], or kNone.
-  std::uint32_t at(const char* data, std::size_t at, std::size_t size) const {
-    if (at + 1 < size) {
-      for (std::uint32_t length : lengths_[lengthsOfPair_[pairAt(data + at)]]) {
-        if (at + length > size) continue;
-        const std::uint32_t t = find(std::string_view(data + at, length));
-        if (t != kNone) return t;
-      }
-    }
-    return single_[static_cast<unsigned char>(data[at])];
-  }
-
- private:
-  static unsigned pairAt(const char* bytes) {
-    return unsigned{static_cast<unsigned char>(bytes[0])} << 8 |
-           static_cast<unsigned char>(bytes[1]);
-  }
-
-  static std::uint64_t hashOf(std::string_view bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char byte : bytes) {
-      hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3ull;
-    }
-    return hash;
-  }
-
-  bool insert(std::uint32_t target) {
-    const std::string& name = targets_[target];
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hashOf(name) & mask;; slot = (slot + 1) & mask) {
-      if (slots_[slot] == kNone) {
-        slots_[slot] = target;
-        return true;
-      }
-      if (targets_[slots_[slot]] == name) return false;
-    }
-  }
-
-  std::uint32_t find(std::string_view bytes) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hashOf(bytes) & mask; slots_[slot] != kNone; slot = (slot + 1) & mask) {
-      if (targets_[slots_[slot]] == bytes) return slots_[slot];
-    }
-    return kNone;
-  }
-
-  const std::vector<std::string>& targets_;
-  std::vector<std::uint32_t> slots_;
-  std::vector<std::uint32_t> lengthsOfPair_;  // by pair: an index into lengths_
-  std::vector<std::vector<std::uint32_t>> lengths_;
-  std::array<std::uint32_t, 256> single_{};
-  bool duplicates_ = false;
-};
-
 // The occurrences starting in [from, to), from a character start, where no
 // name stands inside another: each target looked up where one may begin and
 // a character starts. Starts and ends then come in the same order. The
@@ -197,7 +131,10 @@ bool findOccurrencesIn(std::string_view text, std::size_t from, std::size_t to,
     at = finder.next(at);
     if (at >= to || (at + 1 == view.size() && !beginnings.atLast(data[at]))) break;
     if (!starts.at(at)) continue;
-    if (text.substr(at, marker.size()) == marker) return false;
+    if (text[at] == marker[0] && at + marker.size() <= text.size() &&
+        sameBytes(text.data() + at, marker.data(), marker.size())) {
+      return false;
+    }
     const std::uint32_t target = table.at(text.data(), at, text.size());
     if (target == TargetTable::kNone) continue;
     result.ends.push_back(static_cast<std::uint32_t>(at + targets[target].size() - 1));
@@ -294,22 +231,21 @@ bool anySpansTouch(const std::vector<Span>& spans, const std::vector<std::string
 std::optional<std::vector<Span>> wrappedSpans(std::string_view text,
                                               const std::vector<std::string>& targets,
                                               bool namesApart, std::size_t parts) {
-  if (text.size() >= UINT32_MAX) return std::nullopt;
-  std::vector<std::u16string> codes;
-  codes.reserve(targets.size() + 1);
-  for (const std::string& target : targets) codes.push_back(codesOf(target));
-  if (!targetsFitOnePass(codes)) return std::nullopt;
+  if (text.size() >= UINT32_MAX || !targetsFitOnePass(targets)) return std::nullopt;
   // Where a name may begin, the marker's beginning among them.
   std::vector<std::string_view> names(targets.begin(), targets.end());
   names.push_back(Cp932Units::marker());
   const NameBeginnings beginnings(names);
   std::optional<Occurrences> occurrences;
   if (namesApart) {
-    const TargetTable table(targets);
-    if (table.hasDuplicates()) return std::nullopt;
+    const TargetTable table(std::vector<std::string_view>(targets.begin(), targets.end()));
+    if (table.firstDuplicate() != TargetTable::kNone) return std::nullopt;
     occurrences = findOccurrencesApart(text, table, beginnings, targets,
                                        parts == 0 ? partsFor(text.size()) : parts);
   } else {
+    std::vector<std::u16string> codes;
+    codes.reserve(targets.size() + 1);
+    for (const std::string& target : targets) codes.push_back(codesOf(target));
     codes.push_back(markerCodes());
     const NameAutomaton automaton(std::vector<std::u16string_view>(codes.begin(), codes.end()));
     if (automaton.hasNameInsideName() || anyTargetTwice(automaton, targets.size())) {

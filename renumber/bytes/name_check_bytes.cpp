@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "renumber/bytes/name_search.h"
+#include "renumber/bytes/target_table.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/messages.h"
 
@@ -16,21 +16,27 @@ std::u16string shownName(std::string_view name, std::string_view lineEnd) {
   return toDisplayText(decodedText(joinedName(name, lineEnd)));
 }
 
-// Equal bytes are equal characters: the code page spells each character of
-// the decoded text one way.
-std::optional<std::u16string> findDuplicateName(const ByteEventLists& lists,
-                                                bool replaceSubroutines, std::string_view lineEnd) {
-  std::unordered_set<std::string_view> seen;
-  auto check = [&](const std::vector<std::string>& names) -> std::optional<std::u16string> {
-    for (std::string_view name : names) {
-      if (name.empty()) continue;
-      if (!seen.insert(name).second) return duplicateEventName(shownName(name, lineEnd));
+// Whether no name stands inside a different one, by looking each name up at
+// every character start of every other, where a name may begin there (equal
+// bytes are equal characters: the code page spells each character one way);
+// nullopt where that would take more look-ups than the automaton is worth.
+std::optional<bool> namesApartByTable(const TargetTable& table,
+                                      const std::vector<std::string_view>& names) {
+  const Cp932Bytes& classes = cp932Bytes();
+  std::size_t budget = 64 * names.size() + 4096;
+  for (const std::string_view name : names) {
+    if (name.size() < 2) continue;  // a character holds no other name
+    for (std::size_t at = 0; at < name.size(); at += charLength(name, at, classes)) {
+      // From the first byte on, only the name's proper prefixes.
+      const std::size_t end = at == 0 ? name.size() - 1 : name.size();
+      if (at + 1 < end && table.beginsName(name.data() + at)) {
+        if (budget < table.mostLengths()) return std::nullopt;
+        budget -= table.mostLengths();
+      }
+      if (table.at(name.data(), at, end) != TargetTable::kNone) return false;
     }
-    return std::nullopt;
-  };
-  if (auto duplicate = check(lists.targets)) return duplicate;
-  if (!replaceSubroutines) return check(lists.subroutines);
-  return std::nullopt;
+  }
+  return true;
 }
 
 // Which nodes are names that occur in the text: every suffix of the text read
@@ -113,8 +119,22 @@ std::optional<std::u16string> findNameInsideName(std::string_view text, const By
 NameCheck checkNames(std::string_view text, const ByteEventLists& lists, bool replaceSubroutines,
                      std::string_view lineEnd) {
   NameCheck check;
-  check.warning = findDuplicateName(lists, replaceSubroutines, lineEnd);
-  if (!check.warning) check.warning = findNameInsideName(text, lists, lineEnd, check.namesApart);
+  std::vector<std::string_view> names(lists.targets.begin(), lists.targets.end());
+  names.insert(names.end(), lists.subroutines.begin(), lists.subroutines.end());
+  const TargetTable table(names);
+  // Names stand twice among the targets, or anywhere where the subroutines
+  // keep their names (the others are among the targets).
+  const std::uint32_t twice = table.firstDuplicate();
+  if (twice != TargetTable::kNone && (twice < lists.targets.size() || !replaceSubroutines)) {
+    check.warning = duplicateEventName(shownName(names[twice], lineEnd));
+    return check;
+  }
+  // The usual case, decided by the names alone, without the automaton.
+  if (namesApartByTable(table, names) == true) {
+    check.namesApart = true;
+    return check;
+  }
+  check.warning = findNameInsideName(text, lists, lineEnd, check.namesApart);
   return check;
 }
 

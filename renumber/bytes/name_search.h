@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,34 @@
 #include "renumber/text/name_automaton.h"
 
 namespace rumitaku::bytes {
+
+// A filter over the pairs of bytes that begin names, for 64 positions at
+// once: the pairs fall into eight buckets, and each table gives, for a
+// nibble of the first or the second byte, the buckets of the pairs that
+// hold it. A position passes where one bucket holds all four nibbles of its
+// pair: every beginning passes, and a few other pairs.
+struct PairFilter {
+  std::array<std::uint8_t, 16> firstLow{};
+  std::array<std::uint8_t, 16> firstHigh{};
+  std::array<std::uint8_t, 16> secondLow{};
+  std::array<std::uint8_t, 16> secondHigh{};
+};
+
+enum class PairKernel { Scalar, Avx2 };
+
+// The kernels of the filter this processor runs, the plain loop first.
+const std::vector<PairKernel>& availablePairKernels();
+
+// The first block of 64 positions at from, from + 64, ... that holds a
+// position the filter passes, with one bit for each such position; blocks
+// are read while their 65 bytes (the last position's pair) lie in the size.
+// Where none does, mask is 0 and base the first block that does not fit.
+struct PairCandidates {
+  std::size_t base;
+  std::uint64_t mask;
+};
+PairCandidates scanPairs(const unsigned char* data, std::size_t size, std::size_t from,
+                         const PairFilter& filter, PairKernel kernel);
 
 // The pairs of bytes with which a name can begin where a character starts:
 // a double-byte first character, or a single-byte one followed by the first
@@ -39,33 +69,40 @@ class NameBeginnings {
   // Empty when there are more than kMostKeys.
   const std::vector<Key>& keys() const { return keys_; }
 
+  const PairFilter& filter() const { return filter_; }
+
  private:
   std::array<std::uint64_t, 65536 / 64> bits_{};
   std::array<bool, 256> single_{};
   std::vector<Key> keys_;
+  PairFilter filter_;
 };
 
 // The positions, asked in rising order, where a name may begin in a text:
-// found with memchr for each key byte when there are few, byte by byte
-// otherwise.
+// found by the filter's kernel (the fastest of this processor, where it has
+// a vector one), or else with memchr for each key byte when there are few,
+// byte by byte otherwise.
 class BeginningFinder {
  public:
-  BeginningFinder(const NameBeginnings& beginnings, std::string_view text)
+  // nullopt: without the filter.
+  static std::optional<PairKernel> fastestKernel();
+
+  BeginningFinder(const NameBeginnings& beginnings, std::string_view text,
+                  std::optional<PairKernel> kernel = fastestKernel())
       : beginnings_(beginnings),
         data_(reinterpret_cast<const unsigned char*>(text.data())),
         size_(text.size()),
-        hits_(beginnings.keys().size()) {
+        kernel_(kernel),
+        hits_(kernel ? 0 : beginnings.keys().size()) {
     for (std::size_t k = 0; k < hits_.size(); ++k) hits_[k] = keyFrom(beginnings.keys()[k], 0);
   }
 
   // The first position i at or after from with beginnings.at(data + i),
   // or size - 1 when there is none before the last byte.
   std::size_t next(std::size_t from) {
+    if (kernel_) return nextFiltered(from);
     const std::vector<NameBeginnings::Key>& keys = beginnings_.keys();
-    if (keys.empty()) {
-      while (from + 1 < size_ && !beginnings_.at(data_ + from)) ++from;
-      return from;
-    }
+    if (keys.empty()) return nextByByte(from);
     for (;;) {
       std::size_t best = size_;
       for (std::size_t k = 0; k < keys.size(); ++k) {
@@ -79,6 +116,36 @@ class BeginningFinder {
   }
 
  private:
+  static constexpr std::size_t kNoBlock = SIZE_MAX;
+
+  std::size_t nextByByte(std::size_t from) const {
+    while (from + 1 < size_ && !beginnings_.at(data_ + from)) ++from;
+    return from;
+  }
+
+  std::size_t nextFiltered(std::size_t from) {
+    for (;;) {
+      if (base_ != kNoBlock && from >= base_ && from - base_ < 64) {
+        for (std::uint64_t rest = mask_ & (~std::uint64_t{0} << (from - base_)); rest != 0;
+             rest &= rest - 1) {
+          const std::size_t at = base_ + static_cast<std::size_t>(std::countr_zero(rest));
+          if (beginnings_.at(data_ + at)) {
+            mask_ = rest;
+            return at;
+          }
+        }
+        from = base_ + 64;
+      }
+      const PairCandidates found = scanPairs(data_, size_, from, beginnings_.filter(), *kernel_);
+      if (found.mask == 0) {
+        base_ = kNoBlock;
+        return nextByByte(found.base);
+      }
+      from = base_ = found.base;
+      mask_ = found.mask;
+    }
+  }
+
   // The first pair at or after from whose key byte is in place, or size.
   std::size_t keyFrom(const NameBeginnings::Key& key, std::size_t from) const {
     const std::size_t at = from + key.offset;
@@ -92,6 +159,9 @@ class BeginningFinder {
   const NameBeginnings& beginnings_;
   const unsigned char* data_;
   std::size_t size_;
+  std::optional<PairKernel> kernel_;
+  std::size_t base_ = kNoBlock;    // the block of the filter's mask
+  std::uint64_t mask_ = 0;         // its positions not yet passed over
   std::vector<std::size_t> hits_;  // for each key: the next pair it is in; stale below from
 };
 

@@ -20,14 +20,24 @@
 namespace rumitaku::bytes {
 namespace {
 
-EventLists decodedLists(const ByteEventLists& lists, std::string_view lineEnd) {
+std::u16string decodedName(std::string_view name, std::string_view lineEnd) {
+  if (name.find(lineEnd) == std::string_view::npos) return decodedText(name);
+  return decodedText(joinedName(name, lineEnd));
+}
+
+// The subroutines are decoded only where the plan reads them: to skip the
+// identifiers of those that keep their names.
+EventLists decodedLists(const ByteEventLists& lists, std::string_view lineEnd,
+                        bool replaceSubroutines) {
   EventLists decoded;
   decoded.targets.reserve(lists.targets.size());
   for (const std::string& name : lists.targets) {
-    decoded.targets.push_back(decodedText(joinedName(name, lineEnd)));
+    decoded.targets.push_back(decodedName(name, lineEnd));
   }
+  if (replaceSubroutines) return decoded;
+  decoded.subroutines.reserve(lists.subroutines.size());
   for (const std::string& name : lists.subroutines) {
-    decoded.subroutines.push_back(decodedText(joinedName(name, lineEnd)));
+    decoded.subroutines.push_back(decodedName(name, lineEnd));
   }
   return decoded;
 }
@@ -132,8 +142,8 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
   const ByteEventLists lists = scanEvents(text, options.replaceSubroutines, read.lineEnd);
   NameCheck check = checkNames(text, lists, options.replaceSubroutines, read.lineEnd);
   if (check.warning) return {.warning = std::move(check.warning), .bytes = {}, .plan = {}};
-  const EventLists decoded = decodedLists(lists, read.lineEnd);
-  auto plan = planIds(decoded, options.startNumber, options.replaceSubroutines);
+  auto plan = planIds(decodedLists(lists, read.lineEnd, options.replaceSubroutines),
+                      options.startNumber, options.replaceSubroutines);
   if (!plan) return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
   const auto spans =
       holdsMarker(text) ? std::nullopt : wrappedSpans(text, lists.targets, check.namesApart);

@@ -1,8 +1,11 @@
 #include "renumber/bytes/scan_bytes.h"
 
 #include <cstring>
+#include <exception>
+#include <iterator>
 
 #include "renumber/bytes/char_walk.h"
+#include "renumber/bytes/text_parts.h"
 #include "renumber/failure.h"
 #include "renumber/messages.h"
 
@@ -21,8 +24,8 @@ std::size_t findByte(std::string_view text, char byte, std::size_t from) {
 // kBlockEnd's first line or as the brace that ends the header.
 class Braces {
  public:
-  explicit Braces(std::string_view text)
-      : text_(text), open_(findByte(text, '{', 0)), close_(findByte(text, '}', 0)) {}
+  Braces(std::string_view text, std::size_t from)
+      : text_(text), open_(findByte(text, '{', from)), close_(findByte(text, '}', from)) {}
 
   // The first brace at or after from, or npos.
   std::size_t next(std::size_t from) {
@@ -37,43 +40,94 @@ class Braces {
   std::size_t close_;
 };
 
-// Cut where replacing the headers by the block end and cutting at every
-// block end would cut: neither overlaps itself or the other. The block end
-// starts with a tab, which is never a trail byte, so only the header, which
-// starts with a letter, needs the test of its first character.
-std::vector<std::string_view> cutAtSeams(std::string_view text, std::string_view lineEnd) {
-  std::vector<std::string_view> pieces;
-  if (text.empty()) return pieces;
+// Whether text holds seam at at; its last and middle bytes are looked at
+// first, as most braces stand in no seam.
+bool seamAt(std::string_view text, std::size_t at, std::string_view seam) {
+  if (at + seam.size() > text.size()) return false;
+  const char* const bytes = text.data() + at;
+  const std::size_t middle = seam.size() / 2;
+  return bytes[seam.size() - 1] == seam.back() && bytes[middle] == seam[middle] &&
+         std::memcmp(bytes, seam.data(), seam.size()) == 0;
+}
+
+// Where a seam starts, and how long it is.
+struct Seam {
+  std::size_t start;
+  std::size_t size;
+};
+
+// The seams whose braces lie in [from, to), a character start after an LF
+// (or 0): where replacing the headers by the block end and cutting at every
+// block end would cut. Neither overlaps itself or the other, and neither
+// holds an LF before its brace, so the seams of parts side by side are the
+// seams of the whole. The block end starts with a tab, which is never a
+// trail byte, so only the header, which starts with a letter, needs the
+// test of its first character.
+void addSeams(std::string_view text, std::size_t from, std::size_t to, std::string_view lineEnd,
+              std::vector<Seam>& seams) {
   const std::string header = std::string(kSectionHeader) + std::string(lineEnd);
   const std::string blockEnd =
       std::string(kBlockEnd) + std::string(lineEnd) + "\t}" + std::string(lineEnd);
   constexpr std::size_t kBraceInBlockEnd = kBlockEnd.size() - 1;
   constexpr std::size_t kBraceInHeader = kSectionHeader.size() - 1;
   static_assert(kBlockEnd[kBraceInBlockEnd] == '}' && kSectionHeader[kBraceInHeader] == '{');
-  Braces braces(text);
-  CharStarts headerStarts(text, 0);
-  std::size_t start = 0;
-  for (std::size_t brace = braces.next(0); brace != npos; brace = braces.next(brace + 1)) {
-    std::size_t seam = 0;
-    std::size_t seamSize = 0;
+  Braces braces(text, from);
+  CharStarts headerStarts(text, from);
+  for (std::size_t brace = braces.next(from); brace < to; brace = braces.next(brace + 1)) {
+    Seam seam{0, 0};
     if (text[brace] == '}' && brace >= kBraceInBlockEnd &&
-        text.substr(brace - kBraceInBlockEnd, blockEnd.size()) == blockEnd) {
-      seam = brace - kBraceInBlockEnd;
-      seamSize = blockEnd.size();
+        seamAt(text, brace - kBraceInBlockEnd, blockEnd)) {
+      seam = {brace - kBraceInBlockEnd, blockEnd.size()};
     } else if (text[brace] == '{' && brace >= kBraceInHeader &&
-               text.substr(brace - kBraceInHeader, header.size()) == header &&
+               seamAt(text, brace - kBraceInHeader, header) &&
                headerStarts.at(brace - kBraceInHeader)) {
-      seam = brace - kBraceInHeader;
-      seamSize = header.size();
+      seam = {brace - kBraceInHeader, header.size()};
     } else {
       continue;
     }
-    pieces.push_back(text.substr(start, seam - start));
-    start = seam + seamSize;
-    brace = start - 1;
+    seams.push_back(seam);
+    brace = seam.start + seam.size - 1;
+  }
+}
+
+// The pieces between the seams, the seams found in that many parts.
+std::vector<std::string_view> cutAtSeams(std::string_view text, std::string_view lineEnd,
+                                         std::size_t parts) {
+  std::vector<std::string_view> pieces;
+  if (text.empty()) return pieces;
+  const std::vector<std::size_t> cuts = cutAfterLf(text, parts);
+  std::vector<std::vector<Seam>> seams(cuts.size() - 1);
+  forEachPart(seams.size(), [&](std::size_t part) {
+    addSeams(text, cuts[part], cuts[part + 1], lineEnd, seams[part]);
+  });
+  std::size_t count = 1;
+  for (const std::vector<Seam>& found : seams) count += found.size();
+  pieces.reserve(count);
+  std::size_t start = 0;
+  for (const std::vector<Seam>& found : seams) {
+    for (const Seam& seam : found) {
+      pieces.push_back(text.substr(start, seam.start - start));
+      start = seam.start + seam.size;
+    }
   }
   pieces.push_back(text.substr(start));
   return pieces;
+}
+
+// Whether the subroutine mark stands in a piece at a character start. Its
+// first byte is frequent in scenarios, its Y rare: it is sought by that.
+bool holdsSubroutineMark(std::string_view piece) {
+  constexpr std::size_t kAnchor = kSubroutineMark.find('Y');
+  static_assert(kAnchor != std::string_view::npos);
+  CharStarts starts(piece, 0);
+  for (std::size_t at = findByte(piece, 'Y', kAnchor); at != npos;
+       at = findByte(piece, 'Y', at + 1)) {
+    const std::size_t start = at - kAnchor;
+    if (piece.substr(start, kSubroutineMark.size()) == kSubroutineMark && starts.at(start)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool isConditionalEvent(std::string_view piece) {
@@ -113,20 +167,52 @@ std::string eventName(std::string_view piece, std::string_view lineEnd) {
   return name.substr(first, last - first + 1);
 }
 
-}  // namespace
-
-ByteEventLists scanEvents(std::string_view text, bool replaceSubroutines,
-                          std::string_view lineEnd) {
-  ByteEventLists lists;
-  for (std::string_view piece : cutAtSeams(text, lineEnd)) {
+// The lists of the pieces [from, to), in their order.
+void addEvents(const std::vector<std::string_view>& pieces, std::size_t from, std::size_t to,
+               bool replaceSubroutines, std::string_view lineEnd, ByteEventLists& lists) {
+  for (std::size_t k = from; k < to; ++k) {
+    const std::string_view piece = pieces[k];
     if (!isConditionalEvent(piece)) continue;
     std::string name = eventName(piece, lineEnd);
-    if (containsAtCharStart(piece, kSubroutineMark)) {
+    if (holdsSubroutineMark(piece)) {
       lists.subroutines.push_back(name);
       if (replaceSubroutines) lists.targets.push_back(std::move(name));
     } else {
       lists.targets.push_back(std::move(name));
     }
+  }
+}
+
+}  // namespace
+
+ByteEventLists scanEvents(std::string_view text, bool replaceSubroutines, std::string_view lineEnd,
+                          std::size_t parts) {
+  if (parts == 0) parts = partsFor(text.size());
+  const std::vector<std::string_view> pieces = cutAtSeams(text, lineEnd, parts);
+  ByteEventLists lists;
+  if (parts == 1) {
+    addEvents(pieces, 0, pieces.size(), replaceSubroutines, lineEnd, lists);
+    return lists;
+  }
+  // In parts of the pieces side by side; the first piece that fails, fails.
+  std::vector<ByteEventLists> found(parts);
+  std::vector<std::exception_ptr> failures(parts);
+  forEachPart(parts, [&](std::size_t part) {
+    try {
+      addEvents(pieces, pieces.size() * part / parts, pieces.size() * (part + 1) / parts,
+                replaceSubroutines, lineEnd, found[part]);
+    } catch (...) {
+      failures[part] = std::current_exception();
+    }
+  });
+  for (std::size_t part = 0; part < parts; ++part) {
+    if (failures[part]) std::rethrow_exception(failures[part]);
+    auto append = [](std::vector<std::string>& to, std::vector<std::string>& from) {
+      to.insert(to.end(), std::make_move_iterator(from.begin()),
+                std::make_move_iterator(from.end()));
+    };
+    append(lists.targets, found[part].targets);
+    append(lists.subroutines, found[part].subroutines);
   }
   return lists;
 }

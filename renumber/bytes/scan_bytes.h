@@ -26,10 +26,11 @@ struct ByteEventLists {
 };
 
 // The names to renumber and the subroutines' names, in file order, of the
-// conditional events between the seams. Throws RenumberFailure for an event
-// whose piece starts with its brace.
+// conditional events between the seams, found in that many parts side by
+// side (0: as many as pay for the text's size). Throws RenumberFailure for
+// the first event whose piece starts with its brace.
 ByteEventLists scanEvents(std::string_view text, bool replaceSubroutines,
-                          std::string_view lineEnd = kJoinedLineEnd);
+                          std::string_view lineEnd = kJoinedLineEnd, std::size_t parts = 0);
 
 // The name as the joined text would spell it: each line end one 0x01.
 std::string joinedName(std::string_view name, std::string_view lineEnd);

@@ -19,8 +19,9 @@ std::size_t partsFor(std::size_t size);
 // last: part k is [cuts[k], cuts[k + 1]).
 std::vector<std::size_t> cutAfterLf(std::string_view text, std::size_t parts);
 
-// Calls work(k) for each part k, the first on this thread, the others on
-// threads of their own, and returns when all are done.
+// Calls work(k) for each part k, on this thread and on threads kept for the
+// parts (threads of their own where another call has those), and returns
+// when all are done.
 void forEachPart(std::size_t partCount, const std::function<void(std::size_t)>& work);
 
 }  // namespace rumitaku::bytes
