@@ -5,7 +5,10 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace rumitaku::bytes {
 namespace {
@@ -25,7 +28,12 @@ class PartPool {
     {
       const std::lock_guard lock(mutex_);
       while (workers_ + 1 < std::min(partCount, kMostParts)) {
-        std::thread([this] { serve(); }).detach();
+        // Where the system gives no more threads, those there are do the parts.
+        try {
+          std::thread([this] { serve(); }).detach();
+        } catch (const std::system_error&) {
+          break;
+        }
         ++workers_;
       }
       work_ = &work;
@@ -34,25 +42,29 @@ class PartPool {
       ++generation_;
     }
     wake_.notify_all();
-    std::exception_ptr failure;
-    try {
-      take(work, partCount);
-    } catch (...) {
-      failure = std::current_exception();
-      next_ = partCount;  // no more parts handed out
-    }
+    std::exception_ptr failure = takeCatching(work, partCount);
     {
       std::unique_lock lock(mutex_);
       done_.wait(lock, [&] { return active_ == 0; });
       work_ = nullptr;
+      if (!failure) failure = std::exchange(failure_, nullptr);
+      failure_ = nullptr;
     }
     if (failure) std::rethrow_exception(failure);
     return true;
   }
 
  private:
-  void take(const std::function<void(std::size_t)>& work, std::size_t count) {
-    for (std::size_t part = next_++; part < count; part = next_++) work(part);
+  // A part that fails (memory running out) ends the round: no more parts are
+  // handed out, and the caller throws the failure once the others have ended.
+  std::exception_ptr takeCatching(const std::function<void(std::size_t)>& work, std::size_t count) {
+    try {
+      for (std::size_t part = next_++; part < count; part = next_++) work(part);
+      return nullptr;
+    } catch (...) {
+      next_ = count;
+      return std::current_exception();
+    }
   }
 
   // A worker's life: each new round of parts that it wakes to while the
@@ -68,8 +80,9 @@ class PartPool {
       const std::size_t count = count_;
       ++active_;
       lock.unlock();
-      take(work, count);
+      std::exception_ptr failure = takeCatching(work, count);
       lock.lock();
+      if (failure && !failure_) failure_ = std::move(failure);
       if (--active_ == 0) done_.notify_all();
     }
   }
@@ -83,7 +96,8 @@ class PartPool {
   const std::function<void(std::size_t)>* work_ = nullptr;
   std::size_t count_ = 0;
   std::atomic<std::size_t> next_ = 0;
-  std::size_t active_ = 0;  // workers inside the round
+  std::size_t active_ = 0;      // workers inside the round
+  std::exception_ptr failure_;  // the first of a worker's parts in the round
 };
 
 // Never destroyed: its workers wait until the process ends.
@@ -115,10 +129,33 @@ std::vector<std::size_t> cutAfterLf(std::string_view text, std::size_t parts) {
 void forEachPart(std::size_t partCount, const std::function<void(std::size_t)>& work) {
   if (partCount == 1) return work(0);
   if (partCount == 0 || partPool().run(partCount, work)) return;
-  std::vector<std::jthread> threads;
-  threads.reserve(partCount);
-  for (std::size_t part = 1; part < partCount; ++part) threads.emplace_back(work, part);
-  work(0);
+  // The pool is another call's: threads of this call's own, a failure of any
+  // part thrown here once all have ended.
+  std::vector<std::exception_ptr> failures(partCount);
+  auto part = [&](std::size_t k) {
+    try {
+      work(k);
+    } catch (...) {
+      failures[k] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(partCount);
+    std::size_t k = 1;
+    for (; k < partCount; ++k) {
+      try {
+        threads.emplace_back(part, k);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    for (; k < partCount; ++k) part(k);
+    part(0);
+  }
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
 }
 
 }  // namespace rumitaku::bytes
