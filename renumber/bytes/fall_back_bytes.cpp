@@ -12,15 +12,14 @@
 
 namespace rumitaku::bytes {
 
-std::optional<NewFileBytes> rewriteFallBack(std::string bytes, const JoinedLines& joined,
+std::optional<NewFileBytes> rewriteFallBack(std::shared_ptr<const void> keeper,
+                                            std::string_view bytes, const JoinedLines& joined,
                                             const std::vector<std::string>& targets,
                                             const std::vector<std::string>& ids) {
   // The rewrite pass keeps its positions in 32 bits, as the single pass does.
   if (joined.size >= UINT32_MAX) throw RenumberFailure(std::u16string(kScenarioTooLarge));
-  // The room behind the joined text stays in the string's capacity.
-  bytes.resize(joined.size);
-  BasicMarkedText<Cp932Units> marked =
-      marker_pass::wrapTargetsOf<Cp932Units>(std::move(bytes), targets);
+  BasicMarkedText<Cp932Units> marked = marker_pass::wrapTargetsOf<Cp932Units>(
+      std::move(keeper), bytes.substr(0, joined.size), targets);
   const std::vector<std::string_view> names(targets.begin(), targets.end());
   const std::vector<std::string_view> idViews(ids.begin(), ids.end());
   std::vector<Replacement> replacements;
@@ -41,7 +40,7 @@ std::optional<NewFileBytes> rewriteFallBack(std::string bytes, const JoinedLines
   // only the size of the text can have changed.
   JoinedLines lines = joined;
   lines.size = marked.text.size();
-  return assembleOutput(std::move(marked.text), lines, replacements);
+  return outputAround(std::move(marked.keeper), marked.text, lines, replacements);
 }
 
 }  // namespace rumitaku::bytes

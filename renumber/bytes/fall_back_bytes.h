@@ -1,8 +1,10 @@
 // The assignment on the joined bytes where the single pass does not apply.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "renumber/bytes/scenario_lines.h"
@@ -12,10 +14,14 @@ namespace rumitaku::bytes {
 
 // The new file's bytes after the marker pass and the rewrite pass over the
 // text bytes[0, joined.size), its lines joined or kept with their own ends
-// (exactly the literal algorithm's result), assembled as assembleOutput does;
-// nullopt when markers are left over. targets are spelled as the text spells
-// them; ids are their identifiers, in order. Nothing of the text is decoded.
-std::optional<NewFileBytes> rewriteFallBack(std::string bytes, const JoinedLines& joined,
+// (exactly the literal algorithm's result), made of pieces around the text
+// as outputAround does; nullopt when markers are left over. keeper holds the
+// bytes in place until the output is written. targets are spelled as the
+// text spells them; ids are their identifiers, in order. Nothing of the text
+// is decoded or copied, unless a target matches across markers inserted
+// before it.
+std::optional<NewFileBytes> rewriteFallBack(std::shared_ptr<const void> keeper,
+                                            std::string_view bytes, const JoinedLines& joined,
                                             const std::vector<std::string>& targets,
                                             const std::vector<std::string>& ids);
 

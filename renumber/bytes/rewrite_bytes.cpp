@@ -107,8 +107,6 @@ std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
 // markers be left over, so only here are they counted.
 RewriteResult offTheSinglePass(ScenarioLines read, const std::vector<std::string>& targets,
                                std::vector<IdAssignment> plan, std::size_t keptSubroutines) {
-  std::string buffer =
-      read.readOnly() ? std::move(read.readOnlyBytes).toString() : std::move(read.buffer);
   std::vector<std::string> joinedTargets;
   joinedTargets.reserve(targets.size());
   for (const std::string& name : targets) joinedTargets.push_back(joinedName(name, read.lineEnd));
@@ -119,9 +117,19 @@ RewriteResult offTheSinglePass(ScenarioLines read, const std::vector<std::string
       std::none_of(joinedTargets.begin(), joinedTargets.end(), [](const std::string& name) {
         return name.find_first_of("\r\n") != std::string::npos;
       });
-  const JoinedLines lines = alreadyJoined || keepEnds ? read.lines : joinScenarioLines(buffer);
-  auto bytes =
-      rewriteFallBack(std::move(buffer), lines, keepEnds ? targets : joinedTargets, idBytes(plan));
+  JoinedLines lines = read.lines;
+  ScenarioBytes::Kept kept;
+  if (alreadyJoined || keepEnds) {
+    kept = read.readOnly() ? std::move(read.readOnlyBytes).kept()
+                           : ScenarioBytes(std::move(read.buffer)).kept();
+  } else {
+    std::string buffer =
+        read.readOnly() ? std::move(read.readOnlyBytes).toString() : std::move(read.buffer);
+    lines = joinScenarioLines(buffer);
+    kept = ScenarioBytes(std::move(buffer)).kept();
+  }
+  auto bytes = rewriteFallBack(std::move(kept.keeper), kept.bytes, lines,
+                               keepEnds ? targets : joinedTargets, idBytes(plan));
   if (!bytes) return {.warning = leftoverMarker(kMarker), .bytes = {}, .plan = {}};
   return {.warning = std::nullopt,
           .bytes = std::move(*bytes),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,10 @@ namespace rumitaku {
 // markersAt (ascending; a point repeats for each marker, the size appends).
 template <class Units>
 struct BasicMarkedText {
-  typename Units::String text;
+  // The text, held in place by keeper: read-only bytes the pass was given,
+  // or a text of its own once it had to change it.
+  std::shared_ptr<const void> keeper;
+  typename Units::View text;
   std::vector<std::size_t> markersAt;
   // What the marker pass knows and the rewrite pass need not find out again:
   // wrapped occurrences of targets with no marker character (position in the
@@ -28,6 +32,13 @@ struct BasicMarkedText {
   std::vector<std::size_t> textMarkers;
   // The markers the text held before the pass, counted by wrapTargets.
   std::size_t markersBefore = 0;
+
+  // Holds a text of its own.
+  void own(typename Units::String owned) {
+    auto held = std::make_shared<const typename Units::String>(std::move(owned));
+    text = *held;
+    keeper = std::move(held);
+  }
 };
 
 }  // namespace rumitaku

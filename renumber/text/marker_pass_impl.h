@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -384,7 +385,7 @@ std::size_t wrapOverText(BasicMarkedText<Units>& marked,
 
 template <class Units>
 typename Units::String withMarkersOf(const BasicMarkedText<Units>& marked) {
-  if (marked.markersAt.empty()) return marked.text;
+  if (marked.markersAt.empty()) return typename Units::String(marked.text);
   const typename Units::View marker = Units::marker();
   typename Units::String result;
   result.reserve(marked.text.size() + marked.markersAt.size() * marker.size());
@@ -398,11 +399,14 @@ typename Units::String withMarkersOf(const BasicMarkedText<Units>& marked) {
   return result;
 }
 
+// The text stays where it is (kept by keeper) unless a target matches across
+// the markers inserted before it.
 template <class Units>
-BasicMarkedText<Units> wrapTargetsOf(typename Units::String text,
+BasicMarkedText<Units> wrapTargetsOf(std::shared_ptr<const void> keeper, typename Units::View text,
                                      const std::vector<typename Units::String>& targets) {
   BasicMarkedText<Units> marked;
-  marked.text = std::move(text);
+  marked.keeper = std::move(keeper);
+  marked.text = text;
   std::size_t from = wrapOverText(marked, targets, 0);
   const std::size_t markersBefore = marked.markersBefore;
   while (from < targets.size()) {
@@ -414,11 +418,19 @@ BasicMarkedText<Units> wrapTargetsOf(typename Units::String text,
     wrapped += Units::marker();
     Units::replaceAll(withThem, targets[from], wrapped);
     marked = BasicMarkedText<Units>();
-    marked.text = std::move(withThem);
+    marked.own(std::move(withThem));
     from = wrapOverText(marked, targets, from + 1);
   }
   marked.markersBefore = markersBefore;
   return marked;
+}
+
+template <class Units>
+BasicMarkedText<Units> wrapTargetsOf(typename Units::String text,
+                                     const std::vector<typename Units::String>& targets) {
+  auto held = std::make_shared<const typename Units::String>(std::move(text));
+  const typename Units::View view = *held;
+  return wrapTargetsOf<Units>(std::move(held), view, targets);
 }
 
 }  // namespace rumitaku::marker_pass

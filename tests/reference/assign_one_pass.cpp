@@ -150,7 +150,7 @@ Survey survey(std::u16string_view text, const std::vector<std::u16string>& targe
 MarkedText markedBySpans(ScenarioText text, const std::vector<Span>& spans,
                          const std::vector<std::u16string>& targets, bool markerFree) {
   MarkedText marked;
-  marked.text = std::move(text);
+  marked.own(std::move(text));
   marked.markerFree = markerFree;
   marked.markersAt.reserve(spans.size() * 2);
   marked.opens.reserve(spans.size());

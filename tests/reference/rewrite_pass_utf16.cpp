@@ -52,7 +52,7 @@ ScenarioText rewriteWrapped(MarkedText marked, const std::vector<IdAssignment>& 
   }
   rewrite_pass::TokenRow<Utf16Units> row(marked, names, ids);
   for (std::size_t a = 0; a < plan.size(); ++a) row.replaceAllOf(a);
-  return assemble(std::move(marked.text), row);
+  return assemble(ScenarioText(marked.text), row);
 }
 
 }  // namespace rumitaku

@@ -436,18 +436,20 @@ ScenarioText literalMarkerPass(ScenarioText text, const Names& targets) {
 
 MarkedText markedOf(const std::u16string& text) {
   MarkedText marked;
+  std::u16string own;
   for (char16_t c : text) {
     if (c == kToInsert) {
-      marked.markersAt.push_back(marked.text.size());
+      marked.markersAt.push_back(own.size());
     } else {
-      marked.text.push_back(c);
+      own.push_back(c);
     }
   }
+  marked.own(std::move(own));
   return marked;
 }
 
 std::u16string shownInsertions(const MarkedText& marked) {
-  std::u16string text = marked.text;
+  std::u16string text(marked.text);
   for (auto at = marked.markersAt.rbegin(); at != marked.markersAt.rend(); ++at) {
     text.insert(*at, 1, kToInsert);
   }
