@@ -12,14 +12,14 @@
 
 namespace rumitaku::bytes {
 
-std::optional<NewFileBytes> rewriteFallBack(std::shared_ptr<const void> keeper,
+std::optional<NewFileBytes> rewriteFallBack(const std::shared_ptr<const void>& keeper,
                                             std::string_view bytes, const JoinedLines& joined,
                                             const std::vector<std::string>& targets,
                                             const std::vector<std::string>& ids) {
   // The rewrite pass keeps its positions in 32 bits, as the single pass does.
   if (joined.size >= UINT32_MAX) throw RenumberFailure(std::u16string(kScenarioTooLarge));
-  BasicMarkedText<Cp932Units> marked = marker_pass::wrapTargetsOf<Cp932Units>(
-      std::move(keeper), bytes.substr(0, joined.size), targets);
+  BasicMarkedText<Cp932Units> marked =
+      marker_pass::wrapTargetsOf<Cp932Units>(keeper, bytes.substr(0, joined.size), targets);
   const std::vector<std::string_view> names(targets.begin(), targets.end());
   const std::vector<std::string_view> idViews(ids.begin(), ids.end());
   std::vector<Replacement> replacements;

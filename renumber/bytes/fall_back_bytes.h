@@ -20,7 +20,7 @@ namespace rumitaku::bytes {
 // text spells them; ids are their identifiers, in order. Nothing of the text
 // is decoded or copied, unless a target matches across markers inserted
 // before it.
-std::optional<NewFileBytes> rewriteFallBack(std::shared_ptr<const void> keeper,
+std::optional<NewFileBytes> rewriteFallBack(const std::shared_ptr<const void>& keeper,
                                             std::string_view bytes, const JoinedLines& joined,
                                             const std::vector<std::string>& targets,
                                             const std::vector<std::string>& ids);

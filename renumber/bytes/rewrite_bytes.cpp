@@ -128,8 +128,8 @@ RewriteResult offTheSinglePass(ScenarioLines read, const std::vector<std::string
     lines = joinScenarioLines(buffer);
     kept = ScenarioBytes(std::move(buffer)).kept();
   }
-  auto bytes = rewriteFallBack(std::move(kept.keeper), kept.bytes, lines,
-                               keepEnds ? targets : joinedTargets, idBytes(plan));
+  auto bytes = rewriteFallBack(kept.keeper, kept.bytes, lines, keepEnds ? targets : joinedTargets,
+                               idBytes(plan));
   if (!bytes) return {.warning = leftoverMarker(kMarker), .bytes = {}, .plan = {}};
   return {.warning = std::nullopt,
           .bytes = std::move(*bytes),

@@ -402,10 +402,11 @@ typename Units::String withMarkersOf(const BasicMarkedText<Units>& marked) {
 // The text stays where it is (kept by keeper) unless a target matches across
 // the markers inserted before it.
 template <class Units>
-BasicMarkedText<Units> wrapTargetsOf(std::shared_ptr<const void> keeper, typename Units::View text,
+BasicMarkedText<Units> wrapTargetsOf(const std::shared_ptr<const void>& keeper,
+                                     typename Units::View text,
                                      const std::vector<typename Units::String>& targets) {
   BasicMarkedText<Units> marked;
-  marked.keeper = std::move(keeper);
+  marked.keeper = keeper;
   marked.text = text;
   std::size_t from = wrapOverText(marked, targets, 0);
   const std::size_t markersBefore = marked.markersBefore;
