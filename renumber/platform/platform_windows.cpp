@@ -223,11 +223,13 @@ void writeAll(HANDLE file, std::span<const std::string_view> pieces,
   std::string staged;
   staged.reserve(kStaging);
   for (const std::string_view piece : pieces) {
-    if (staged.size() + piece.size() > kStaging) {
+    const bool direct = piece.size() >= kStaging / 2;
+    // What is staged comes before a piece written from where it lies.
+    if (staged.size() + piece.size() > kStaging || (direct && !staged.empty())) {
       writeAll(file, staged, shownPath);
       staged.clear();
     }
-    if (piece.size() >= kStaging / 2) {
+    if (direct) {
       writeAll(file, piece, shownPath);
     } else {
       staged.append(piece);

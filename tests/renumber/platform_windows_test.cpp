@@ -242,8 +242,9 @@ TEST_F(ReplaceFileTest, CreatesTheOutputWithExactlyTheBytes) {
   EXPECT_EQ(entries(), std::vector<std::wstring>{L"夜の表通り_rnm.snr"});
 }
 
-// Small pieces past the staging buffer's size, an empty one and one large
-// enough to be written from where it lies, in their order.
+// Small pieces past the staging buffer's size, an empty one and large ones
+// written from where they lie: one after staged bytes that leave it room in
+// the buffer, one after more; all in their order.
 TEST_F(ReplaceFileTest, WritesPiecesInTheirOrder) {
   const fs::path target = folder() / L"夜の表通り_rnm.snr";
   std::vector<std::string> texts;
@@ -251,6 +252,7 @@ TEST_F(ReplaceFileTest, WritesPiecesInTheirOrder) {
     texts.push_back(std::to_string(i) + std::string(400, static_cast<char>('a' + i % 26)));
   }
   texts.insert(texts.begin() + 1000, std::string(700'000, 'L'));
+  texts.insert(texts.begin() + 250, std::string(600'000, 'M'));
   texts.insert(texts.begin() + 10, std::string());
   const std::vector<std::string_view> pieces(texts.begin(), texts.end());
   std::string whole;
