@@ -193,7 +193,7 @@ struct sigaction previousBusAction {};
 static_assert(std::atomic<std::uintptr_t>::is_always_lock_free);
 
 // System calls only (mmap, sigaction, raise), as a signal handler may make.
-extern "C" void coverLostPages(int signal, siginfo_t* info, void* /*context*/) {
+extern "C" void coverLostPages(int signal, siginfo_t* info, void* context) {
   const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
   const bool fault = info->si_code > 0;  // not a signal sent by a program
   for (LiveMapping& mapping : liveMappings) {
@@ -206,8 +206,19 @@ extern "C" void coverLostPages(int signal, siginfo_t* info, void* /*context*/) {
     mapping.lost.store(true);
     return;
   }
-  // Not a page of ours: the disposition before applies. A fault comes again
-  // once this returns; a signal sent is raised again.
+  // A signal sent by a program: the disposition before decides, and this
+  // handler stays for the mappings still to come, unless the process ends.
+  if (!fault && (previousBusAction.sa_flags & SA_SIGINFO) != 0) {
+    if (previousBusAction.sa_sigaction != nullptr) {
+      previousBusAction.sa_sigaction(signal, info, context);
+    }
+    return;
+  }
+  if (!fault && previousBusAction.sa_handler == SIG_IGN) return;
+  if (!fault && previousBusAction.sa_handler != SIG_DFL)
+    return previousBusAction.sa_handler(signal);
+  // Not a page of ours, or an ending signal: the disposition before applies.
+  // A fault comes again once this returns; a signal sent is raised again.
   ::sigaction(SIGBUS, &previousBusAction, nullptr);
   if (!fault) ::raise(signal);
 }
@@ -253,7 +264,10 @@ class MappedScenario final : public ScenarioBytes::Source {
   bool unchanged() const override {
     struct stat now {};
     if (sys::calls.fstat(file_.get(), &now) != 0) fail(kCannotReadScenario, path_, errno);
-    return !live_.lost.load() && sameFile(read_, now) && pathStillNames(path_, now);
+    // A writer that asked for the file has waited for the run, unless the
+    // lease's break time ran out; either way the file is about to change.
+    return !live_.lost.load() && !leaseBroken(file_.get(), path_) && sameFile(read_, now) &&
+           pathStillNames(path_, now);
   }
 
  private:

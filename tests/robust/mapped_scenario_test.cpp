@@ -32,7 +32,8 @@ namespace sys = platform::sys;
 constexpr std::string_view kOldOutput = "an output of an earlier run\r\n";
 
 struct Hooks {
-  bool leaseHeld = true;  // else the file system gives none: the file is read
+  bool leaseHeld = true;     // else the file system gives none: the file is read
+  bool writerAsked = false;  // the lease then shows the break
   int maps = 0;
   std::function<void()> beforeMap;
   std::function<void(int fstat)> afterFstat;
@@ -42,11 +43,12 @@ struct Hooks {
 };
 Hooks hooks;
 
-int grantedLease(int /*fd*/, int /*command*/, int /*argument*/) {
+int grantedLease(int /*fd*/, int command, int /*argument*/) {
   if (!hooks.leaseHeld) {
     errno = EINVAL;
     return -1;
   }
+  if (command == F_GETLEASE && hooks.writerAsked) return F_UNLCK;
   return 0;  // granted, then held: F_RDLCK is 0 too
 }
 void* countedMmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) {
@@ -181,6 +183,13 @@ TEST_F(MappedScenario, ADryRunOrACheckOverPagesThatWentAwayIsRefused) {
     checking.checkOnly = !dryRun;
     expectRefused(run(checking));
   }
+}
+
+// A writer that asked for the file meanwhile waited for the run, or got in
+// once the lease's time ran out and left size and time as they were.
+TEST_F(MappedScenario, AWriterThatAskedForTheFileDuringTheRunHasItRefused) {
+  hooks.atOutputOpen = [] { hooks.writerAsked = true; };
+  expectRefused(run(request()));
 }
 
 TEST_F(MappedScenario, AFileThatChangesSizeBetweenTheOpenAndTheMapIsRefused) {
