@@ -42,18 +42,14 @@ EventLists decodedLists(const ByteEventLists& lists, std::string_view lineEnd,
   return decoded;
 }
 
-// The text the run reads: read-only bytes where their lines keep their ends,
-// else a buffer (the caller's own, or a copy with the lines joined).
+// The text the run reads: the bytes as read where their lines keep their
+// ends (read-only ones where they came so), else a copy with the lines joined.
 struct ScenarioLines {
   JoinedLines lines;
-  std::string_view lineEnd;     // how its lines end: kJoinedLineEnd where they were joined
-  ScenarioBytes readOnlyBytes;  // read-only: the text is readOnlyBytes.view()[0, lines.size)
-  std::string buffer;           // else: the text is buffer[0, lines.size)
+  std::string_view lineEnd;  // how its lines end: kJoinedLineEnd where they were joined
+  ScenarioBytes bytes;       // the text is bytes.view()[0, lines.size)
 
-  bool readOnly() const { return readOnlyBytes.source() != nullptr; }
-  std::string_view text() const {
-    return (readOnly() ? readOnlyBytes.view() : std::string_view(buffer)).substr(0, lines.size);
-  }
+  std::string_view text() const { return bytes.view().substr(0, lines.size); }
 };
 
 // Where every line ends alike in CR LF, or in LF, the text keeps them and
@@ -68,26 +64,16 @@ ScenarioLines readLines(ScenarioBytes scenario) {
   }
   const LineEnds ends = lineEndsOf(bytes);
   if (ends == LineEnds::CrLf && !survey.crLfOnly) {
-    ScenarioLines read{.lines = {},
-                       .lineEnd = kJoinedLineEnd,
-                       .readOnlyBytes = {},
-                       .buffer = std::move(scenario).toString()};
-    read.lines = joinScenarioLines(read.buffer);
-    return read;
+    std::string buffer = std::move(scenario).toString();
+    const JoinedLines lines = joinScenarioLines(buffer);
+    return {.lines = lines, .lineEnd = kJoinedLineEnd, .bytes = ScenarioBytes(std::move(buffer))};
   }
   const std::string_view lineEnd = lineEndOf(ends);
   // No empty line after a final line end.
   const std::size_t size = bytes.size() - (bytes.ends_with(lineEnd) ? lineEnd.size() : 0);
-  ScenarioLines read{.lines = {.size = size, .marks = 0, .ends = ends},
-                     .lineEnd = lineEnd,
-                     .readOnlyBytes = {},
-                     .buffer = {}};
-  if (scenario.source()) {
-    read.readOnlyBytes = std::move(scenario);
-  } else {
-    read.buffer = std::move(scenario).toString();
-  }
-  return read;
+  return {.lines = {.size = size, .marks = 0, .ends = ends},
+          .lineEnd = lineEnd,
+          .bytes = std::move(scenario)};
 }
 
 std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
@@ -120,11 +106,9 @@ RewriteResult offTheSinglePass(ScenarioLines read, const std::vector<std::string
   JoinedLines lines = read.lines;
   ScenarioBytes::Kept kept;
   if (alreadyJoined || keepEnds) {
-    kept = read.readOnly() ? std::move(read.readOnlyBytes).kept()
-                           : ScenarioBytes(std::move(read.buffer)).kept();
+    kept = std::move(read.bytes).kept();
   } else {
-    std::string buffer =
-        read.readOnly() ? std::move(read.readOnlyBytes).toString() : std::move(read.buffer);
+    std::string buffer = std::move(read.bytes).toString();
     lines = joinScenarioLines(buffer);
     kept = ScenarioBytes(std::move(buffer)).kept();
   }
@@ -165,12 +149,13 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
   for (const Span& span : *spans) {
     replacements.push_back({span.start, lists.targets[span.target].size(), ids[span.target]});
   }
-  return {.warning = std::nullopt,
-          .bytes = read.readOnly() ? outputAround(std::move(read.readOnlyBytes).kept().keeper, text,
-                                                  joined, replacements)
-                                   : assembleOutput(std::move(read.buffer), joined, replacements),
-          .plan = std::move(*plan),
-          .keptSubroutines = kept};
+  return {
+      .warning = std::nullopt,
+      .bytes = read.bytes.source()
+                   ? outputAround(std::move(read.bytes).kept().keeper, text, joined, replacements)
+                   : assembleOutput(std::move(read.bytes).toString(), joined, replacements),
+      .plan = std::move(*plan),
+      .keptSubroutines = kept};
 }
 
 }  // namespace rumitaku::bytes

@@ -111,7 +111,10 @@ PartPool& partPool() {
 std::size_t partsFor(std::size_t size) {
   constexpr std::size_t kPartsFrom = std::size_t{2} << 20;
   if (size < kPartsFrom) return 1;
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostParts);
+  // Asked once: each answer is a read of the system's list of processors.
+  static const std::size_t processors =
+      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostParts);
+  return processors;
 }
 
 std::vector<std::size_t> cutAfterLf(std::string_view text, std::size_t parts) {

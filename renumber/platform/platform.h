@@ -48,16 +48,19 @@ inline constexpr std::chrono::milliseconds kReadPause{50};
 // they are put in place, and after a write that failed: what it throws ends
 // the call as a failure does.
 // Throws RenumberFailure; the temporary file is gone and target untouched then.
-void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                           const std::filesystem::path& permissionsFrom = {},
-                           const std::function<void()>& beforePlacing = {});
-
-// The same with the bytes given as pieces, written in order without being
-// joined first.
+// The bytes are given as pieces, written in order without being joined first.
 void replaceFileAtomically(const std::filesystem::path& target,
                            std::span<const std::string_view> pieces,
                            const std::filesystem::path& permissionsFrom = {},
                            const std::function<void()>& beforePlacing = {});
+
+// The same with the bytes in one piece.
+inline void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                  const std::filesystem::path& permissionsFrom = {},
+                                  const std::function<void()>& beforePlacing = {}) {
+  replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), permissionsFrom,
+                        beforePlacing);
+}
 
 // True when the entry at output is the very file that scenario names (it, or
 // what a link at scenario points to): replacing output would replace the

@@ -692,13 +692,6 @@ ScenarioBytes readWholeFile(const std::filesystem::path& path) {
   }
 }
 
-void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                           const std::filesystem::path& permissionsFrom,
-                           const std::function<void()>& beforePlacing) {
-  replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), permissionsFrom,
-                        beforePlacing);
-}
-
 void replaceFileAtomically(const std::filesystem::path& target,
                            std::span<const std::string_view> pieces,
                            const std::filesystem::path& permissionsFrom,

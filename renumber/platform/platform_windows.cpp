@@ -554,13 +554,6 @@ ScenarioBytes readWholeFile(const std::filesystem::path& path) {
   }
 }
 
-void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                           const std::filesystem::path& permissionsFrom,
-                           const std::function<void()>& beforePlacing) {
-  replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), permissionsFrom,
-                        beforePlacing);
-}
-
 // Permissions: the replaced file's ACL comes from the folder, as the rename
 // keeps it today; permissionsFrom has no part in that here.
 void replaceFileAtomically(const std::filesystem::path& target,
