@@ -15,6 +15,7 @@
 #include "renumber/bytes/rewrite_bytes.h"
 #include "renumber/bytes/scan_bytes.h"
 #include "renumber/bytes/scenario_lines.h"
+#include "renumber/platform/content_digest.h"
 #include "renumber/platform/platform.h"
 #include "renumber/scenario_file.h"
 #include "tests/reference/assign_literal.h"
@@ -70,7 +71,7 @@ const Fixture& fixture(int events) {
   f.text = readScenarioText(f.file);
   f.lists = test::scanWithBytes(f.text, false).value();
   f.rewritten = assignIdsOnePass(f.text, f.lists, 0, false).text;
-  f.bytes = std::string(platform::readWholeFile(f.file).view());
+  f.bytes = std::string(platform::readWholeFile(f.file).bytes.view());
   f.joinedBuffer = f.bytes;
   f.joined = bytes::joinScenarioLines(f.joinedBuffer);
   f.byteLists = bytes::scanEvents(f.lineText(), false, "\r\n");
@@ -115,17 +116,22 @@ void BM_Assign(benchmark::State& state) {
 }
 
 // The stages of the byte pipeline.
-// A mapping costs its pages when they are first read: one byte of each is.
 void BM_Read(benchmark::State& state) {
   const Fixture& f = fixture(kEvents);
-  constexpr std::size_t kPage = 4096;
   for (auto _ : state) {
-    const ScenarioBytes bytes = platform::readWholeFile(f.file);
-    const std::string_view view = bytes.view();
-    unsigned sum = 0;
-    for (std::size_t at = 0; at < view.size(); at += kPage)
-      sum += static_cast<unsigned char>(view[at]);
-    benchmark::DoNotOptimize(sum);
+    const platform::ScenarioRead read = platform::readWholeFile(f.file);
+    benchmark::DoNotOptimize(read.bytes.view().data());
+  }
+  perFileByte(state, f);
+}
+
+// The digest that the read and the second read take where no lease vouches for the bytes.
+void BM_Digest(benchmark::State& state) {
+  const Fixture& f = fixture(kEvents);
+  for (auto _ : state) {
+    platform::ContentDigest digest;
+    digest.add(f.bytes);
+    benchmark::DoNotOptimize(digest.value());
   }
   perFileByte(state, f);
 }
@@ -273,6 +279,7 @@ void BM_FallBackKind(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Read)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Digest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckJoin)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Survey)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Beginnings)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);

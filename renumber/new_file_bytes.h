@@ -11,7 +11,7 @@ namespace rumitaku {
 
 // The pieces point into the buffer and the copies held here, which never move
 // while this lives (moves of it included), into bytes that a keeper held here
-// keeps in place (a mapping of the scenario), or into static texts. So a file
+// keeps in place (the scenario held read-only), or into static texts. So a file
 // larger than the scenario's buffer, or one made from read-only bytes, is
 // written from them piece by piece instead of being copied whole into a second one.
 class NewFileBytes {

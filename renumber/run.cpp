@@ -93,17 +93,19 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
       return RunOutcome::Rejected;
     }
     busy.turnOn();
-    ScenarioBytes scenario = request.scenarioBytes ? ScenarioBytes(*request.scenarioBytes)
-                                                   : platform::readWholeFile(request.scenarioPath);
+    platform::ScenarioRead read =
+        request.scenarioBytes
+            ? platform::ScenarioRead{ScenarioBytes(*request.scenarioBytes), nullptr}
+            : platform::readWholeFile(request.scenarioPath);
+    ScenarioBytes scenario = std::move(read.bytes);
     // Held read-only, a check compares the result with the scenario without a copy.
-    if (request.checkOnly && !scenario.source()) {
-      scenario = ScenarioBytes::readOnly(std::move(scenario).toString());
-    }
-    std::shared_ptr<const ScenarioBytes::Source> source = scenario.source();
-    // Whatever was made of a mapped file that lost pages or changed on the way
-    // is refused, a warning or a failure of its bytes too.
-    const auto refuseIfChanged = [&source, &request] {
-      if (source && !source->unchanged()) {
+    if (request.checkOnly) scenario = ScenarioBytes::readOnly(std::move(scenario).toString());
+    const ScenarioBytes original = request.checkOnly ? scenario : ScenarioBytes();
+    // Whatever was made of a file that changed since it was read is refused,
+    // a warning or a failure of its bytes too. Looked at once, as late as the
+    // run can: where no lease vouches for the bytes, the look reads them again.
+    const auto refuseIfChanged = [&read, &request] {
+      if (read.hold && !read.hold->stillAsRead()) {
         throw RenumberRefusal(scenarioChangedWhileRead(request.scenarioPath));
       }
     };
@@ -117,10 +119,10 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
       throw;
     }
     done.summary = summarize(result);
-    done.summary.unchanged = request.checkOnly && result.bytes == source->bytes();
-    refuseIfChanged();
+    done.summary.unchanged = request.checkOnly && result.bytes == original.view();
     if (result.warning) {
-      source.reset();  // the file is let go before the message waits for the user
+      refuseIfChanged();
+      read.hold.reset();  // the file is let go before the message waits for the user
       notifier.showMessage(*result.warning, MessageIcon::Warning);
       return RunOutcome::Rejected;
     }
@@ -128,18 +130,18 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
     const std::filesystem::path outputPath =
         request.scenarioBytes ? std::filesystem::path() : outputPathFor(request.scenarioPath);
     if (request.dryRun) {
+      refuseIfChanged();
       done.plan = std::move(result.plan);
     } else if (request.checkOnly) {
       // Nothing written: the summary says whether anything would change.
+      refuseIfChanged();
     } else if (request.resultSink) {
+      refuseIfChanged();
       const auto& pieces = result.bytes.pieces();
       if (pieces.size() == 1) {
         request.resultSink(pieces[0]);
       } else {
-        // Joined before the last look, so that what goes out is what was read.
-        const std::string joined = result.bytes.joined();
-        refuseIfChanged();
-        request.resultSink(joined);
+        request.resultSink(result.bytes.joined());
       }
     } else {
       if (platform::isSameFile(request.scenarioPath, outputPath)) {

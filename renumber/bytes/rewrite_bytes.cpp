@@ -151,7 +151,7 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
   }
   return {
       .warning = std::nullopt,
-      .bytes = read.bytes.source()
+      .bytes = read.bytes.isReadOnly()
                    ? outputAround(std::move(read.bytes).kept().keeper, text, joined, replacements)
                    : assembleOutput(std::move(read.bytes).toString(), joined, replacements),
       .plan = std::move(*plan),

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,19 +22,32 @@ bool isOrdinaryFile(const std::filesystem::path& path);
 // a socket or a device; false for nothing, a folder or a file, hidden or not.
 bool isSpecialFile(const std::filesystem::path& path);
 
+// What a read leaves for the run: the file held as it was read, to look at
+// before anything is made of its bytes.
+class ScenarioHold {
+ public:
+  virtual ~ScenarioHold() = default;
+  // True when the file still holds the bytes read: no writer asked for it
+  // under the lease, its size, times and identity are those of the read, the
+  // path names it, and where no lease vouches for the bytes, a second read
+  // gives the same. Throws RenumberFailure when that cannot be looked at.
+  virtual bool stillAsRead() const = 0;
+};
+
+struct ScenarioRead {
+  ScenarioBytes bytes;  // the run's own: no other program can change them
+  std::unique_ptr<const ScenarioHold> hold;
+};
+
 // The whole content of an ordinary file, never a part of a file being saved.
 // While another program has it open for writing (or locked), the read waits
 // kReadAttempts times kReadPause for it, then throws a RenumberRefusal; it
 // throws one too when the file is no longer an ordinary file or changed while
-// it was read (its size, time of change or identity differ from those at the
-// open, or the path names another file now). Throws RenumberFailure when it
-// cannot be opened or read. Where no writer can get in, the bytes are the
-// file mapped read-only, held open for as long as they live: on POSIX under a
-// read lease, their source telling whether the file stayed as read (a page
-// lost to a writer let in once the lease broke, a change of size, time or
-// identity, another file at the path); on Windows on a fixed drive, shared
-// for reading only. Else they are read into a buffer.
-ScenarioBytes readWholeFile(const std::filesystem::path& path);
+// it was read (its size, times or identity differ from those at the open, or
+// the path names another file now). Throws RenumberFailure when it cannot be
+// opened or read. The file stays open for as long as the hold lives: on POSIX
+// under a read lease where one is had, on Windows shared for reading only.
+ScenarioRead readWholeFile(const std::filesystem::path& path);
 
 // About two seconds in all: a save in progress ends within them.
 inline constexpr int kReadAttempts = 40;

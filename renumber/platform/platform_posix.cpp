@@ -1,4 +1,7 @@
 #include <signal.h>
+#if defined(__linux__)
+#include <sys/vfs.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -17,6 +20,7 @@
 
 #include "renumber/failure.h"
 #include "renumber/messages.h"
+#include "renumber/platform/content_digest.h"
 #include "renumber/platform/platform.h"
 #include "renumber/platform/posix_calls.h"
 #include "renumber/platform/temporary_name.h"
@@ -97,7 +101,9 @@ bool sameIdentity(const struct stat& a, const struct stat& b) {
 bool sameFile(const struct stat& before, const struct stat& after) {
   return sameIdentity(before, after) && before.st_size == after.st_size &&
          before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
-         before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
+         before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
+         before.st_ctim.tv_sec == after.st_ctim.tv_sec &&
+         before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
 }
 
 // The lease-break signal, SIGIO, ends the process by default. Once a lease was
@@ -163,9 +169,9 @@ bool pathStillNames(const std::filesystem::path& path, const struct stat& read) 
   return sameIdentity(named, read);
 }
 
-// Appends everything from fd to bytes through a small buffer, so that bytes is
-// never filled with zeros first (a fresh buffer of the file's size would be).
-void appendToEnd(int fd, std::string& bytes, const std::filesystem::path& path) {
+// Hands everything from fd to take, in pieces of a small buffer.
+template <typename Take>
+void forEachPiece(int fd, const std::filesystem::path& path, Take take) {
   constexpr std::size_t kChunk = std::size_t{1} << 16;
   const std::unique_ptr<char[]> chunk(new char[kChunk]);
   while (true) {
@@ -175,151 +181,104 @@ void appendToEnd(int fd, std::string& bytes, const std::filesystem::path& path) 
       fail(kCannotReadScenario, path, errno);
     }
     if (got == 0) return;
-    bytes.append(chunk.get(), static_cast<std::size_t>(got));
+    take(std::string_view(chunk.get(), static_cast<std::size_t>(got)));
   }
 }
 
-// The live mappings of scenarios, for the handler of SIGBUS: a page of one
-// that is gone (the file cut short by another program once its lease broke)
-// is replaced with zeros and the loss recorded, so the run goes on to refuse.
-struct LiveMapping {
-  std::atomic<bool> taken{false};
-  std::atomic<std::uintptr_t> start{0};  // 0: no mapping here
-  std::atomic<std::size_t> length{0};
-  std::atomic<bool> lost{false};
-};
-std::array<LiveMapping, 16> liveMappings;
-struct sigaction previousBusAction {};
-static_assert(std::atomic<std::uintptr_t>::is_always_lock_free);
-
-// System calls only (mmap, sigaction, raise), as a signal handler may make.
-extern "C" void coverLostPages(int signal, siginfo_t* info, void* context) {
-  const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-  const bool fault = info->si_code > 0;  // not a signal sent by a program
-  for (LiveMapping& mapping : liveMappings) {
-    const std::uintptr_t start = mapping.start.load();
-    const std::size_t length = mapping.length.load();
-    if (!fault || start == 0 || address < start || address - start >= length) continue;
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): the address the mapping was given
-    void* const at = reinterpret_cast<void*>(start);
-    if (::mmap(at, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != at) break;
-    mapping.lost.store(true);
-    return;
-  }
-  // A signal sent by a program: the disposition before decides, and this
-  // handler stays for the mappings still to come, unless the process ends.
-  if (!fault && (previousBusAction.sa_flags & SA_SIGINFO) != 0) {
-    if (previousBusAction.sa_sigaction != nullptr) {
-      previousBusAction.sa_sigaction(signal, info, context);
-    }
-    return;
-  }
-  if (!fault && previousBusAction.sa_handler == SIG_IGN) return;
-  if (!fault && previousBusAction.sa_handler != SIG_DFL)
-    return previousBusAction.sa_handler(signal);
-  // Not a page of ours, or an ending signal: the disposition before applies.
-  // A fault comes again once this returns; a signal sent is raised again.
-  ::sigaction(SIGBUS, &previousBusAction, nullptr);
-  if (!fault) ::raise(signal);
+// Appends everything from fd to bytes through a small buffer, so that bytes is
+// never filled with zeros first (a fresh buffer of the file's size would be).
+void appendToEnd(int fd, std::string& bytes, const std::filesystem::path& path) {
+  forEachPiece(fd, path, [&bytes](std::string_view piece) { bytes.append(piece); });
 }
 
-bool catchLostPages() {
-  static const bool done = [] {
-    struct sigaction action {};
-    action.sa_sigaction = &coverLostPages;
-    action.sa_flags = SA_SIGINFO | SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    return ::sigaction(SIGBUS, &action, &previousBusAction) == 0;
-  }();
-  return done;
+// Local file systems whose leases see every writer. Elsewhere (FUSE, NFS,
+// SMB, 9p, ramfs and the like) a writer on another machine, or behind the
+// mount, is not kept out by a lease, so the bytes are read once more and
+// compared before anything is made of them.
+bool leasesSeeEveryWriter(int fd) {
+#if defined(__linux__)
+  struct statfs system {};
+  if (sys::calls.fstatfs(fd, &system) != 0) return false;
+  switch (static_cast<unsigned long>(system.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0x01021994:  // tmpfs
+    case 0xF2F52010:  // f2fs
+    case 0x2FC12FC1:  // zfs
+    case 0x3153464A:  // jfs
+    case 0x52654973:  // reiserfs
+    case 0xCA451A4E:  // bcachefs
+    case 0x4D44:      // vfat, msdos
+    case 0x2011BAB0:  // exfat
+    case 0x7366746E:  // ntfs3
+      return true;
+    default:
+      return false;
+  }
+#else
+  (void)fd;
+  return false;
+#endif
 }
 
-// The file mapped read-only, with its descriptor and lease held for as long
-// as the mapping lives, so that no writer gets in meanwhile.
-class MappedScenario final : public ScenarioBytes::Source {
+// Reads the file at path once more, from a descriptor of its own so that no
+// cached pages of the first stand in for it: true when it is still the file
+// read, in the same state, and its bytes give the same digest.
+bool readAgainGivesTheSame(const std::filesystem::path& path, const struct stat& read,
+                           const ContentDigest::Value& digest) {
+  const Descriptor file(sys::calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
+  if (file.get() < 0) {
+    if (errno == EWOULDBLOCK || errno == ENOENT || errno == ENOTDIR) return false;
+    fail(kCannotReadScenario, path, errno);
+  }
+  struct stat before {};
+  if (sys::calls.fstat(file.get(), &before) != 0) fail(kCannotReadScenario, path, errno);
+  if (!sameFile(read, before)) return false;
+  ContentDigest again;
+  forEachPiece(file.get(), path, [&again](std::string_view piece) { again.add(piece); });
+  struct stat after {};
+  if (sys::calls.fstat(file.get(), &after) != 0) fail(kCannotReadScenario, path, errno);
+  return sameFile(read, after) && again.value() == digest;
+}
+
+// The file as read, held until the run has made what it makes of it: the
+// descriptor with its read lease, so that a writer that asks for the file
+// waits for the run (up to the lease's break time), and, where no lease
+// vouches for the bytes, their digest for a second read.
+class HeldScenario final : public ScenarioHold {
  public:
-  MappedScenario(Descriptor file, void* address, LiveMapping& live, const struct stat& read,
-                 std::filesystem::path path)
+  HeldScenario(Descriptor file, Lease lease, const struct stat& read, std::filesystem::path path,
+               std::optional<ContentDigest::Value> digest)
       : file_(std::move(file)),
-        address_(address),
-        live_(live),
+        lease_(lease),
         read_(read),
-        path_(std::move(path)) {}
-  MappedScenario(const MappedScenario&) = delete;
-  MappedScenario& operator=(const MappedScenario&) = delete;
-  ~MappedScenario() override {
-    live_.start.store(0);
-    sys::calls.munmap(address_, size());
-    live_.taken.store(false);
-  }
-  std::string_view bytes() const override { return {static_cast<const char*>(address_), size()}; }
-  void release(std::size_t from, std::size_t length) const override {
-    // Whole pages only; dropped, they are read again from the file if needed.
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const std::size_t first = (from + page - 1) / page * page;
-    const std::size_t end = from + length == size() ? from + length : (from + length) / page * page;
-    if (end <= first) return;
-    ::madvise(static_cast<char*>(address_) + first, end - first, MADV_DONTNEED);
-  }
-  bool unchanged() const override {
-    struct stat now {};
-    if (sys::calls.fstat(file_.get(), &now) != 0) fail(kCannotReadScenario, path_, errno);
+        path_(std::move(path)),
+        digest_(digest) {}
+
+  bool stillAsRead() const override {
     // A writer that asked for the file has waited for the run, unless the
     // lease's break time ran out; either way the file is about to change.
-    return !live_.lost.load() && !leaseBroken(file_.get(), path_) && sameFile(read_, now) &&
-           pathStillNames(path_, now);
+    if (lease_ == Lease::Held && leaseBroken(file_.get(), path_)) return false;
+    struct stat now {};
+    if (sys::calls.fstat(file_.get(), &now) != 0) fail(kCannotReadScenario, path_, errno);
+    if (!sameFile(read_, now) || !pathStillNames(path_, now)) return false;
+    return !digest_ || readAgainGivesTheSame(path_, read_, *digest_);
   }
 
  private:
-  std::size_t size() const { return static_cast<std::size_t>(read_.st_size); }
-
   Descriptor file_;
-  void* address_;
-  LiveMapping& live_;
+  Lease lease_;
   struct stat read_;
   std::filesystem::path path_;
+  std::optional<ContentDigest::Value> digest_;
 };
 
-// A free place among the live mappings, or null when all are taken.
-LiveMapping* claimLiveMapping() {
-  for (LiveMapping& mapping : liveMappings) {
-    if (!mapping.taken.exchange(true)) return &mapping;
-  }
-  return nullptr;
-}
-
-// The file as a mapping that keeps file, or null where it cannot be made
-// (the read into a buffer does then, file still open).
-std::shared_ptr<const ScenarioBytes::Source> mapScenario(Descriptor& file, const struct stat& read,
-                                                         const std::filesystem::path& path) {
-  if (!catchLostPages()) return nullptr;
-  LiveMapping* const live = claimLiveMapping();
-  if (live == nullptr) return nullptr;
-  const auto size = static_cast<std::size_t>(read.st_size);
-  // Without MAP_POPULATE: the pages come in as the survey walks them, as fast.
-  void* const address = sys::calls.mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
-  if (address == MAP_FAILED) {
-    live->taken.store(false);
-    return nullptr;
-  }
-  live->length.store(size);
-  live->lost.store(false);
-  live->start.store(reinterpret_cast<std::uintptr_t>(address));
-  try {
-    return std::make_shared<const MappedScenario>(std::move(file), address, *live, read, path);
-  } catch (...) {
-    live->start.store(0);
-    sys::calls.munmap(address, size);
-    live->taken.store(false);
-    throw;
-  }
-}
-
 // The whole file, or nothing while another program has it open for writing or
-// asked to open it during the read: the caller tries again. Under a lease the
-// file is mapped and the lease goes with the mapping; else it is read into a
-// buffer and the lease given back on every way out.
-std::optional<ScenarioBytes> readUnlessBeingWritten(const std::filesystem::path& path) {
+// asked to open it during the read: the caller tries again. The bytes go into
+// a buffer of the run's own; the file stays open, under its lease where one
+// is had, for the look before the new file is put in place.
+std::optional<ScenarioRead> readUnlessBeingWritten(const std::filesystem::path& path) {
   // Non-blocking, so that a FIFO swapped in after the check cannot hang the run,
   // and a write lease of another program is an answer, not a wait.
   Descriptor file(sys::calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
@@ -332,24 +291,26 @@ std::optional<ScenarioBytes> readUnlessBeingWritten(const std::filesystem::path&
   struct stat before {};
   if (sys::calls.fstat(file.get(), &before) != 0) fail(kCannotReadScenario, path, errno);
   if (!S_ISREG(before.st_mode)) throw RenumberRefusal(scenarioNotOrdinary(path));
-  const int fd = file.get();
-  std::shared_ptr<const ScenarioBytes::Source> mapped;
   std::string bytes;
-  if (lease == Lease::Held && before.st_size > 0) mapped = mapScenario(file, before, path);
-  if (!mapped) {
-    // One byte of room beyond the size the file had shows its end without a grow.
-    bytes.reserve(static_cast<std::size_t>(before.st_size) + 1);
-    appendToEnd(fd, bytes, path);
-  }
-  if (lease == Lease::Held && leaseBroken(fd, path)) return std::nullopt;
+  // One byte of room beyond the size the file had shows its end without a grow.
+  bytes.reserve(static_cast<std::size_t>(before.st_size) + 1);
+  appendToEnd(file.get(), bytes, path);
+  if (lease == Lease::Held && leaseBroken(file.get(), path)) return std::nullopt;
   struct stat after {};
-  if (sys::calls.fstat(fd, &after) != 0) fail(kCannotReadScenario, path, errno);
-  const std::size_t got = mapped ? mapped->bytes().size() : bytes.size();
-  if (got != static_cast<std::size_t>(before.st_size) || !sameFile(before, after) ||
+  if (sys::calls.fstat(file.get(), &after) != 0) fail(kCannotReadScenario, path, errno);
+  if (bytes.size() != static_cast<std::size_t>(before.st_size) || !sameFile(before, after) ||
       !pathStillNames(path, after)) {
     throw RenumberRefusal(scenarioChangedWhileRead(path));
   }
-  return mapped ? ScenarioBytes(std::move(mapped)) : ScenarioBytes(std::move(bytes));
+  std::optional<ContentDigest::Value> digest;
+  if (lease != Lease::Held || !leasesSeeEveryWriter(file.get())) {
+    ContentDigest read;
+    read.add(bytes);
+    digest = read.value();
+  }
+  return ScenarioRead{
+      .bytes = ScenarioBytes(std::move(bytes)),
+      .hold = std::make_unique<const HeldScenario>(std::move(file), lease, after, path, digest)};
 }
 
 // The signals that end a process at a user's or the system's request. While a
@@ -683,9 +644,9 @@ bool isSpecialFile(const std::filesystem::path& path) {
          S_ISSOCK(status.st_mode);
 }
 
-ScenarioBytes readWholeFile(const std::filesystem::path& path) {
+ScenarioRead readWholeFile(const std::filesystem::path& path) {
   for (int attempt = 1;; ++attempt) {
-    if (std::optional<ScenarioBytes> bytes = readUnlessBeingWritten(path)) return *std::move(bytes);
+    if (std::optional<ScenarioRead> read = readUnlessBeingWritten(path)) return *std::move(read);
     if (attempt == kReadAttempts) throw RenumberRefusal(scenarioBeingWritten(path));
     const timespec pause{0, static_cast<long>(std::chrono::nanoseconds(kReadPause).count())};
     sys::calls.nanosleep(&pause, nullptr);

@@ -4,9 +4,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#if defined(__linux__)
+#include <sys/vfs.h>
+#endif
 #include <time.h>
 #include <unistd.h>
 
@@ -32,18 +34,24 @@ struct Calls {
   int (*closedir)(DIR* folder);
   int (*fcntl)(int fd, int command, int argument);  // the lease commands only
   int (*nanosleep)(const struct timespec* duration, struct timespec* left);
-  void* (*mmap)(void* address, size_t length, int protection, int flags, int fd, off_t offset);
-  int (*munmap)(void* address, size_t length);
+#if defined(__linux__)
+  int (*fstatfs)(int fd, struct statfs* system);
+#endif
 };
 
 // open is variadic, so it needs a plain function of fixed arity for the table.
 inline int openFile(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 inline int controlFile(int fd, int command, int argument) { return ::fcntl(fd, command, argument); }
 
-inline constexpr Calls kRealCalls{&openFile,    &::stat,      &::fstat,   &::read,    &::write,
-                                  &::fsync,     &::close,     &::rename,  &::unlink,  &::linkat,
-                                  &::fchmod,    &::lstat,     &::opendir, &::readdir, &::closedir,
-                                  &controlFile, &::nanosleep, &::mmap,    &::munmap};
+inline constexpr Calls kRealCalls {
+  &openFile, &::stat, &::fstat, &::read, &::write, &::fsync, &::close, &::rename, &::unlink,
+      &::linkat, &::fchmod, &::lstat, &::opendir, &::readdir, &::closedir, &controlFile,
+      &::nanosleep
+#if defined(__linux__)
+      ,
+      &::fstatfs
+#endif
+};
 
 // The table in force; only tests ever assign to it, and they restore kRealCalls.
 inline Calls calls = kRealCalls;

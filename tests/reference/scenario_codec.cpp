@@ -153,7 +153,7 @@ std::string encodeScenario(std::u16string_view text, LineEnds ends) {
 }
 
 ScenarioText readScenarioText(const std::filesystem::path& path) {
-  return decodeScenario(platform::readWholeFile(path).view());
+  return decodeScenario(platform::readWholeFile(path).bytes.view());
 }
 
 void writeScenarioText(const std::filesystem::path& path, std::u16string_view text,

@@ -44,11 +44,6 @@ ssize_t scriptedRead(int fd, void* buffer, size_t size) {
   if (script.beforeRead) script.beforeRead(++script.reads, fd);
   return sys::kRealCalls.read(fd, buffer, size);
 }
-// Under a lease the file is mapped, not read: the mapping is its read.
-void* scriptedMmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) {
-  if (script.beforeRead) script.beforeRead(++script.reads, fd);
-  return sys::kRealCalls.mmap(address, length, protection, flags, fd, offset);
-}
 // The pause is counted, not waited, unless a real writer needs the time.
 bool realPauses = false;
 int countedPause(const struct timespec* duration, struct timespec* left) {
@@ -78,7 +73,6 @@ class BeingWritten : public ::testing::Test {
     sys::Calls calls = sys::kRealCalls;
     calls.fcntl = &scriptedFcntl;
     calls.read = &scriptedRead;
-    calls.mmap = &scriptedMmap;
     calls.nanosleep = &countedPause;
     sys::calls = calls;
   }

@@ -107,9 +107,8 @@ struct dirent* failingReaddir(DIR* folder) {
 int failingFcntl(int fd, int command, int argument) {
   return injection.fails() ? -1 : sys::kRealCalls.fcntl(fd, command, argument);
 }
-void* failingMmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) {
-  return injection.fails() ? MAP_FAILED
-                           : sys::kRealCalls.mmap(address, length, protection, flags, fd, offset);
+int failingFstatfs(int fd, struct statfs* system) {
+  return injection.fails() ? -1 : sys::kRealCalls.fstatfs(fd, system);
 }
 // The clean-up after a failure is left real: if it failed too, a temporary file
 // would stay behind whatever the code did.
@@ -130,8 +129,7 @@ constexpr sys::Calls kFailingCalls{&failingOpen,
                                    sys::kRealCalls.closedir,
                                    &failingFcntl,
                                    sys::kRealCalls.nanosleep,
-                                   &failingMmap,
-                                   sys::kRealCalls.munmap};
+                                   &failingFstatfs};
 
 struct Sweep {
   const char* name;

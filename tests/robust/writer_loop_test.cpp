@@ -43,7 +43,7 @@ TEST(WriterInALoop, EveryReadThatSucceedsIsOneWholeVersion) {
   for (int i = 0; i < 150; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3));  // spread over many saves
     try {
-      const std::string read(platform::readWholeFile(scenario).view());
+      const std::string read(platform::readWholeFile(scenario).bytes.view());
       EXPECT_TRUE(read == first || read == second) << read.size() << " bytes: a part of the file";
       ++whole;
     } catch (const RenumberRefusal&) {
