@@ -72,7 +72,7 @@ int runOne(const Job& job, const RenumberRequest& options, bool named) {
     }
     request.resultSink = [](std::string_view bytes) { writeBytes(ConsoleStream::Out, bytes); };
   }
-  const int status = exitCodeFor(runRenumber(request, notifier));
+  const int status = exitCodeFor(runRenumber(std::move(request), notifier));
   return status == kExitSuccess && notifier.wouldChange() ? kExitWouldChange : status;
 }
 

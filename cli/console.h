@@ -26,5 +26,8 @@ std::u16string stdoutFailure();
 // The stream was closed when the program started and now points at the null
 // device: nothing written to it counts as shown.
 void markClosedAtStart(ConsoleStream stream);
+// Standard input was closed when the program started: reading it is an error,
+// not an empty scenario.
+void markInputClosedAtStart();
 
 }  // namespace rumitaku::cli

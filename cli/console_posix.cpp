@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,16 +46,24 @@ unsigned long writeText(ConsoleStream stream, std::u16string_view line) {
   return writeRaw(stream, toUtf8(line) + "\n");
 }
 
-unsigned long readAllInput(std::string& bytes) {
-  char buffer[65536];
+InputRead readInput(char* buffer, std::size_t size) {
   while (true) {
-    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return static_cast<unsigned long>(errno);
-    if (got == 0) return 0;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    const ssize_t got = ::read(STDIN_FILENO, buffer, size);
+    if (got >= 0) return {.got = static_cast<std::size_t>(got), .error = 0};
+    if (errno != EINTR) return {.got = 0, .error = static_cast<unsigned long>(errno)};
   }
 }
+
+std::optional<std::size_t> inputLeft() {
+  struct stat status {};
+  if (::fstat(STDIN_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+  if (at < 0 || at > status.st_size) return std::nullopt;
+  return static_cast<std::size_t>(status.st_size - at);
+}
+
+// Closed at the start is seen by main, which puts the null device in its place.
+bool inputMissing() { return false; }
 
 std::u16string describe(unsigned long error) {
   if (error == EBADF) return std::u16string(kStdoutClosed);

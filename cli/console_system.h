@@ -1,6 +1,8 @@
 // The console's one call to the system per platform, under console.cpp.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,20 @@ namespace rumitaku::cli::system {
 unsigned long writeText(ConsoleStream stream, std::u16string_view line);
 unsigned long writeRaw(ConsoleStream stream, std::string_view bytes);
 
-// Appends all of standard input to bytes; 0 or the system's error code.
-unsigned long readAllInput(std::string& bytes);
+// One read of standard input into buffer: the bytes it gave (none at its
+// end), or the system's error code.
+struct InputRead {
+  std::size_t got = 0;
+  unsigned long error = 0;
+};
+InputRead readInput(char* buffer, std::size_t size);
+
+// What standard input still holds where it is a file; nullopt for a pipe or
+// a console, whose end shows only when it comes.
+std::optional<std::size_t> inputLeft();
+
+// True when the program was given no standard input at all.
+bool inputMissing();
 
 // Why a write or read failed, in Japanese.
 std::u16string describe(unsigned long error);

@@ -76,19 +76,32 @@ unsigned long writeRaw(ConsoleStream stream, std::string_view bytes) {
   return endQuietlyWhenTheReaderHasGone(writeToFile(handle, bytes));
 }
 
-unsigned long readAllInput(std::string& bytes) {
-  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
-  if (input == nullptr || input == INVALID_HANDLE_VALUE) return 0;  // nothing to read
-  char buffer[65536];
-  while (true) {
-    DWORD got = 0;
-    if (!::ReadFile(input, buffer, sizeof buffer, &got, nullptr)) {
-      const DWORD error = ::GetLastError();
-      return error == ERROR_BROKEN_PIPE ? 0 : error;  // the writer has closed its end
-    }
-    if (got == 0) return 0;
-    bytes.append(buffer, got);
+InputRead readInput(char* buffer, std::size_t size) {
+  DWORD got = 0;
+  const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(size, MAXDWORD));
+  if (!::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer, asked, &got, nullptr)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_BROKEN_PIPE) return {};  // the writer has closed its end
+    return {.got = 0, .error = error};
   }
+  return {.got = got, .error = 0};
+}
+
+std::optional<std::size_t> inputLeft() {
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (::GetFileType(input) != FILE_TYPE_DISK) return std::nullopt;
+  LARGE_INTEGER size{};
+  LARGE_INTEGER at{};
+  if (!::GetFileSizeEx(input, &size) || !::SetFilePointerEx(input, {}, &at, FILE_CURRENT) ||
+      at.QuadPart > size.QuadPart) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(size.QuadPart - at.QuadPart);
+}
+
+bool inputMissing() {
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  return input == nullptr || input == INVALID_HANDLE_VALUE;
 }
 
 std::u16string describe(unsigned long error) {

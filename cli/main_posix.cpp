@@ -19,6 +19,7 @@ void openClosedStandardDescriptors() {
     if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
     const int opened = ::open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
     if (opened != descriptor) _exit(rumitaku::cli::kExitFailure);  // cannot be made safe
+    if (descriptor == 0) rumitaku::cli::markInputClosedAtStart();
     if (descriptor == 1) rumitaku::cli::markClosedAtStart(rumitaku::cli::ConsoleStream::Out);
     if (descriptor == 2) rumitaku::cli::markClosedAtStart(rumitaku::cli::ConsoleStream::Err);
   }

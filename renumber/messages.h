@@ -90,6 +90,8 @@ inline constexpr std::u16string_view kReasonNetworkUnreachable =
     u"ネットワーク上の場所に接続できません";
 // The console's standard output, closed when the tool writes to it.
 inline constexpr std::u16string_view kStdoutClosed = u"標準出力が閉じています";
+// Its standard input, closed when the tool was started.
+inline constexpr std::u16string_view kStdinClosed = u"標準入力が閉じています";
 std::u16string systemErrorReason(long long code);
 std::u16string windowsErrorReason(unsigned long code);
 

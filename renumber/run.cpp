@@ -82,7 +82,7 @@ struct Done {
   std::optional<std::filesystem::path> written;  // the new file, when one was written
 };
 
-RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
+RunOutcome renumber(RenumberRequest& request, Notifier& notifier) {
   Done done;
   {
     BusyCursor busy(notifier);
@@ -95,7 +95,7 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
     busy.turnOn();
     platform::ScenarioRead read =
         request.scenarioBytes
-            ? platform::ScenarioRead{ScenarioBytes(*request.scenarioBytes), nullptr}
+            ? platform::ScenarioRead{ScenarioBytes(*std::move(request.scenarioBytes)), nullptr}
             : platform::readWholeFile(request.scenarioPath);
     ScenarioBytes scenario = std::move(read.bytes);
     // Held read-only, a check compares the result with the scenario without a copy.
@@ -165,7 +165,7 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
 
 }  // namespace
 
-RunOutcome runRenumber(const RenumberRequest& request, Notifier& notifier) {
+RunOutcome runRenumber(RenumberRequest request, Notifier& notifier) {
   try {
     return renumber(request, notifier);
   } catch (const RenumberRefusal& refusal) {

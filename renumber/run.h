@@ -59,7 +59,8 @@ class Notifier {
 };
 
 // Performs one whole run and reports every outcome through notifier; returns
-// after the last message has been closed.
-RunOutcome runRenumber(const RenumberRequest& request, Notifier& notifier);
+// after the last message has been closed. Taken by value, so that a caller
+// can hand the scenario's bytes over without a copy.
+RunOutcome runRenumber(RenumberRequest request, Notifier& notifier);
 
 }  // namespace rumitaku

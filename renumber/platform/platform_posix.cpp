@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/mman.h>
 #if defined(__linux__)
 #include <sys/vfs.h>
 #endif
@@ -185,10 +186,39 @@ void forEachPiece(int fd, const std::filesystem::path& path, Take take) {
   }
 }
 
-// Appends everything from fd to bytes through a small buffer, so that bytes is
-// never filled with zeros first (a fresh buffer of the file's size would be).
-void appendToEnd(int fd, std::string& bytes, const std::filesystem::path& path) {
-  forEachPiece(fd, path, [&bytes](std::string_view piece) { bytes.append(piece); });
+// A large buffer in pages of 2 MiB where the system has them: its first
+// writes then cost a fault for each of those instead of each 4 KiB.
+void askForLargePages(std::string& buffer) {
+#if defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+  const std::uintptr_t first = (start + kLarge - 1) & ~(kLarge - 1);
+  const std::uintptr_t end = (start + buffer.capacity()) & ~(kLarge - 1);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): within the buffer's own pages
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+  (void)buffer;
+#endif
+}
+
+// Reads everything from fd into bytes, straight into a buffer of the size the
+// file had and one byte more, which shows its end without a grow.
+void readToEnd(int fd, std::size_t size, std::string& bytes, const std::filesystem::path& path) {
+  bytes.reserve(size + 1);
+  askForLargePages(bytes);
+  bytes.resize(size + 1);
+  std::size_t got = 0;
+  while (true) {
+    if (got == bytes.size()) bytes.resize(got + std::max<std::size_t>(got, 1 << 16));
+    const ssize_t n = sys::calls.read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(kCannotReadScenario, path, errno);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
 }
 
 // Local file systems whose leases see every writer. Elsewhere (FUSE, NFS,
@@ -292,9 +322,7 @@ std::optional<ScenarioRead> readUnlessBeingWritten(const std::filesystem::path& 
   if (sys::calls.fstat(file.get(), &before) != 0) fail(kCannotReadScenario, path, errno);
   if (!S_ISREG(before.st_mode)) throw RenumberRefusal(scenarioNotOrdinary(path));
   std::string bytes;
-  // One byte of room beyond the size the file had shows its end without a grow.
-  bytes.reserve(static_cast<std::size_t>(before.st_size) + 1);
-  appendToEnd(file.get(), bytes, path);
+  readToEnd(file.get(), static_cast<std::size_t>(before.st_size), bytes, path);
   if (lease == Lease::Held && leaseBroken(file.get(), path)) return std::nullopt;
   struct stat after {};
   if (sys::calls.fstat(file.get(), &after) != 0) fail(kCannotReadScenario, path, errno);

@@ -13,6 +13,7 @@
 
 #include "renumber/failure.h"
 #include "renumber/messages.h"
+#include "renumber/platform/content_digest.h"
 #include "renumber/platform/platform.h"
 #include "renumber/platform/temporary_name.h"
 #include "renumber/platform/windows_path.h"
@@ -357,10 +358,11 @@ void removeLeftoversFor(const std::filesystem::path& target) {
   ::FindClose(search);
 }
 
-// Appends everything from file to bytes through a small buffer, so that bytes
-// is never filled with zeros first. False when another program holds a lock on
-// a part of the file, as editors that lock their files do.
-bool appendToEnd(HANDLE file, std::string& bytes, const std::filesystem::path& path) {
+// Hands everything from file to take, in pieces of a small buffer. False when
+// another program holds a lock on a part of the file, as editors that lock
+// their files do.
+template <typename Take>
+bool forEachPiece(HANDLE file, const std::filesystem::path& path, Take take) {
   constexpr DWORD kChunk = DWORD{1} << 16;
   const std::unique_ptr<char[]> chunk(new char[kChunk]);
   while (true) {
@@ -371,8 +373,14 @@ bool appendToEnd(HANDLE file, std::string& bytes, const std::filesystem::path& p
       fail(kCannotReadScenario, path, error);
     }
     if (got == 0) return true;
-    bytes.append(chunk.get(), got);
+    take(std::string_view(chunk.get(), got));
   }
+}
+
+// Appends everything from file to bytes, so that bytes is never filled with
+// zeros first. False where a part of the file is locked.
+bool appendToEnd(HANDLE file, std::string& bytes, const std::filesystem::path& path) {
+  return forEachPiece(file, path, [&bytes](std::string_view piece) { bytes.append(piece); });
 }
 
 // After the read, the path must still name the file that was read.
@@ -390,8 +398,11 @@ bool pathStillNames(const std::filesystem::path& path, const BY_HANDLE_FILE_INFO
   return sameIdentity(information, read);
 }
 
-// True where the file lies on a fixed local drive: a view of it meets no
-// in-page error of a network or a removable drive there.
+// True where the file lies on a fixed local drive, whose file system keeps
+// every writer to the share mode. A share's server enforces it for the
+// clients of the share, but not always for programs on the server itself, and
+// a removable drive may be written elsewhere meanwhile: there the bytes are
+// read once more and compared before anything is made of them.
 bool onFixedDrive(const std::filesystem::path& path) {
   std::wstring volume(MAX_PATH + 1, L'\0');
   if (!::GetVolumePathNameW(forFileCalls(path).c_str(), volume.data(),
@@ -401,71 +412,67 @@ bool onFixedDrive(const std::filesystem::path& path) {
   return ::GetDriveTypeW(volume.c_str()) == DRIVE_FIXED;
 }
 
-enum class Locks { None, HeldByAnother, Unknown };
-
-// Whether another program holds a lock on a part of the file, as editors that
-// lock their files do: a read of that part fails, a view would not tell.
-Locks locksOn(HANDLE file) {
-  OVERLAPPED whole{};
-  if (::LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
-    ::UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
-    return Locks::None;
-  }
-  return ::GetLastError() == ERROR_LOCK_VIOLATION ? Locks::HeldByAnother : Locks::Unknown;
+Handle openSharingReadOnly(const std::filesystem::path& path) {
+  return Handle(::CreateFileW(forFileCalls(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
-// A read-only view of the file, its handle held open with it: the share mode
-// lets no writer in meanwhile, and a mapped file cannot be cut short.
-class MappedView final : public ScenarioBytes::Source {
+// Reads the file at path once more, from a handle of its own: true when it
+// is still the file read, in the same state, and its bytes give the same digest.
+bool readAgainGivesTheSame(const std::filesystem::path& path,
+                           const BY_HANDLE_FILE_INFORMATION& read,
+                           const ContentDigest::Value& digest) {
+  const Handle file = openSharingReadOnly(path);
+  if (!file.valid()) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || meansAbsent(error)) {
+      return false;
+    }
+    fail(kCannotReadScenario, path, error);
+  }
+  ContentDigest again;
+  const bool whole =
+      forEachPiece(file.get(), path, [&again](std::string_view piece) { again.add(piece); });
+  BY_HANDLE_FILE_INFORMATION now{};
+  if (!::GetFileInformationByHandle(file.get(), &now)) {
+    fail(kCannotReadScenario, path, ::GetLastError());
+  }
+  return whole && sameFile(read, now) && again.value() == digest;
+}
+
+// The file as read, its handle held until the run has made what it makes of
+// it: the share mode lets no writer in meanwhile on a fixed drive; elsewhere
+// the digest of the bytes is compared with a second read.
+class HeldScenario final : public ScenarioHold {
  public:
-  MappedView(Handle file, Handle mapping, const void* view, std::size_t size)
-      : file_(std::move(file)), mapping_(std::move(mapping)), view_(view), size_(size) {}
-  MappedView(const MappedView&) = delete;
-  MappedView& operator=(const MappedView&) = delete;
-  ~MappedView() override { ::UnmapViewOfFile(view_); }
-  std::string_view bytes() const override { return {static_cast<const char*>(view_), size_}; }
-  bool unchanged() const override { return true; }
-  void release(std::size_t from, std::size_t length) const override {
-    // On pages that are not locked, VirtualUnlock takes them out of the
-    // working set (and reports ERROR_NOT_LOCKED); read again, they come back.
-    ::VirtualUnlock(const_cast<char*>(static_cast<const char*>(view_)) + from, length);
+  HeldScenario(Handle file, const BY_HANDLE_FILE_INFORMATION& read, std::filesystem::path path,
+               std::optional<ContentDigest::Value> digest)
+      : file_(std::move(file)), read_(read), path_(std::move(path)), digest_(digest) {}
+
+  bool stillAsRead() const override {
+    BY_HANDLE_FILE_INFORMATION now{};
+    if (!::GetFileInformationByHandle(file_.get(), &now)) {
+      fail(kCannotReadScenario, path_, ::GetLastError());
+    }
+    if (!sameFile(read_, now) || !pathStillNames(path_, now)) return false;
+    return !digest_ || readAgainGivesTheSame(path_, read_, *digest_);
   }
 
  private:
   Handle file_;
-  Handle mapping_;
-  const void* view_;
-  std::size_t size_;
+  BY_HANDLE_FILE_INFORMATION read_;
+  std::filesystem::path path_;
+  std::optional<ContentDigest::Value> digest_;
 };
-
-// The file as a view that keeps file, or null where it cannot be made (file
-// still open then, for the read into a buffer).
-std::shared_ptr<const ScenarioBytes::Source> mapView(Handle& file, std::uint64_t size) {
-  if (size > SIZE_MAX) return nullptr;
-  HANDLE mapping = ::CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (mapping == nullptr) return nullptr;
-  Handle ownMapping(mapping);
-  const void* view = ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
-  if (view == nullptr) return nullptr;
-  try {
-    return std::make_shared<const MappedView>(std::move(file), std::move(ownMapping), view,
-                                              static_cast<std::size_t>(size));
-  } catch (...) {
-    ::UnmapViewOfFile(view);
-    throw;
-  }
-}
 
 // The whole file, or nothing while another program has it open for writing or
 // locked: the caller tries again. Sharing reading only, so that the open fails
 // while a program has the file open for writing, and no program opens it for
-// writing, or renames over it, until the handle is closed. On a fixed drive
-// the file is mapped and the handle goes with the view; else it is read into
-// a buffer. On purpose unlike POSIX: no non-blocking open (a path on a disk
-// names no pipe here; GetFileType tells devices apart).
-std::optional<ScenarioBytes> readUnlessBeingWritten(const std::filesystem::path& path) {
-  Handle file(::CreateFileW(forFileCalls(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+// writing, or renames over it, until the handle is closed. The bytes go into a
+// buffer of the run's own. On purpose unlike POSIX: no non-blocking open (a
+// path on a disk names no pipe here; GetFileType tells devices apart).
+std::optional<ScenarioRead> readUnlessBeingWritten(const std::filesystem::path& path) {
+  Handle file = openSharingReadOnly(path);
   if (!file.valid()) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return std::nullopt;
@@ -473,28 +480,26 @@ std::optional<ScenarioBytes> readUnlessBeingWritten(const std::filesystem::path&
   }
   BY_HANDLE_FILE_INFORMATION before{};
   if (!isOrdinaryOpenFile(file.get(), before)) throw RenumberRefusal(scenarioNotOrdinary(path));
-  const HANDLE handle = file.get();
-  std::shared_ptr<const ScenarioBytes::Source> view;
   std::string bytes;
-  if (sizeOf(before) > 0 && onFixedDrive(path)) {
-    const Locks locks = locksOn(handle);
-    if (locks == Locks::HeldByAnother) return std::nullopt;
-    if (locks == Locks::None) view = mapView(file, sizeOf(before));
-  }
-  if (!view) {
-    // One byte of room beyond the size shows the end without a further grow.
-    bytes.reserve(static_cast<std::size_t>(sizeOf(before)) + 1);
-    if (!appendToEnd(handle, bytes, path)) return std::nullopt;
-  }
+  // One byte of room beyond the size shows the end without a further grow.
+  bytes.reserve(static_cast<std::size_t>(sizeOf(before)) + 1);
+  if (!appendToEnd(file.get(), bytes, path)) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION after{};
-  if (!::GetFileInformationByHandle(handle, &after)) {
+  if (!::GetFileInformationByHandle(file.get(), &after)) {
     fail(kCannotReadScenario, path, ::GetLastError());
   }
-  const std::size_t got = view ? view->bytes().size() : bytes.size();
-  if (got != sizeOf(before) || !sameFile(before, after) || !pathStillNames(path, after)) {
+  if (bytes.size() != sizeOf(before) || !sameFile(before, after) || !pathStillNames(path, after)) {
     throw RenumberRefusal(scenarioChangedWhileRead(path));
   }
-  return view ? ScenarioBytes(std::move(view)) : ScenarioBytes(std::move(bytes));
+  std::optional<ContentDigest::Value> digest;
+  if (!onFixedDrive(path)) {
+    ContentDigest read;
+    read.add(bytes);
+    digest = read.value();
+  }
+  return ScenarioRead{
+      .bytes = ScenarioBytes(std::move(bytes)),
+      .hold = std::make_unique<const HeldScenario>(std::move(file), after, path, digest)};
 }
 
 }  // namespace
@@ -546,9 +551,9 @@ bool isSpecialFile(const std::filesystem::path& path) {
   return file.valid() && ::GetFileType(file.get()) != FILE_TYPE_DISK;
 }
 
-ScenarioBytes readWholeFile(const std::filesystem::path& path) {
+ScenarioRead readWholeFile(const std::filesystem::path& path) {
   for (int attempt = 1;; ++attempt) {
-    if (std::optional<ScenarioBytes> bytes = readUnlessBeingWritten(path)) return *std::move(bytes);
+    if (std::optional<ScenarioRead> read = readUnlessBeingWritten(path)) return *std::move(read);
     if (attempt == kReadAttempts) throw RenumberRefusal(scenarioBeingWritten(path));
     ::Sleep(static_cast<DWORD>(kReadPause.count()));
   }

@@ -115,7 +115,7 @@ TEST_F(ReadWholeFileTest, ReturnsEveryByteUntranslated) {
       16);
   const fs::path path = folder() / L"夜の表通り.snr";
   writeBytes(path, bytes);
-  EXPECT_EQ(readWholeFile(path).view(), bytes);
+  EXPECT_EQ(readWholeFile(path).bytes.view(), bytes);
 }
 
 // A program that has the file open for writing (a save going on), or holds it
@@ -172,29 +172,29 @@ TEST_F(ReadWholeFileTest, APartLockedByAnotherProgramIsWaitedForThenRefused) {
   ::CloseHandle(holder);
 }
 
-// On a fixed drive the bytes are a view of the file: while they live, no
-// program opens it for writing (and so none cuts it short); then one may.
-TEST_F(ReadWholeFileTest, AMappedFileLetsNoWriterInWhileItsBytesLive) {
+// While the hold lives, no program opens the file for writing (and so none
+// changes it under the run); then one may.
+TEST_F(ReadWholeFileTest, TheHeldFileLetsNoWriterInWhileTheHoldLives) {
   const fs::path path = folder() / L"台本.snr";
   writeBytes(path, "abc\r\n");
   {
-    const ScenarioBytes bytes = readWholeFile(path);
-    EXPECT_NE(bytes.source(), nullptr);
-    EXPECT_EQ(bytes.view(), "abc\r\n");
+    const ScenarioRead read = readWholeFile(path);
+    EXPECT_EQ(read.bytes.view(), "abc\r\n");
     const HeldOpen writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
     EXPECT_FALSE(writer.isOpen());
     EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(read.hold->stillAsRead());
   }
   const HeldOpen writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
   EXPECT_TRUE(writer.isOpen());
 }
 
-TEST_F(ReadWholeFileTest, AnEmptyFileIsNoView) {
+TEST_F(ReadWholeFileTest, AnEmptyFileIsReadAsNothing) {
   const fs::path path = folder() / L"台本.snr";
   writeBytes(path, "");
-  const ScenarioBytes bytes = readWholeFile(path);
-  EXPECT_EQ(bytes.source(), nullptr);
-  EXPECT_TRUE(bytes.view().empty());
+  const ScenarioRead read = readWholeFile(path);
+  EXPECT_TRUE(read.bytes.view().empty());
+  EXPECT_TRUE(read.hold->stillAsRead());
 }
 
 // A save that ends within the wait: the whole new file is read.
@@ -212,7 +212,7 @@ TEST_F(ReadWholeFileTest, AWriterThatFinishesWithinTheWaitGivesTheWholeNewFile) 
     }
     ::CloseHandle(writer);
   });
-  const std::string read(readWholeFile(path).view());
+  const std::string read(readWholeFile(path).bytes.view());
   save.join();
   EXPECT_EQ(read, "new content");
 }
@@ -410,7 +410,7 @@ TEST_F(LongPathTest, ARelativeLongPathIsMadeFullFirst) {
   const fs::path before = fs::current_path();
   fs::current_path(folder());
   const fs::path relative = fs::relative(scenario, folder());
-  const std::string read(readWholeFile(relative).view());
+  const std::string read(readWholeFile(relative).bytes.view());
   fs::current_path(before);
   EXPECT_GT(relative.native().size(), 260u);
   EXPECT_EQ(read, "abc\r\n");

@@ -48,7 +48,7 @@ TEST_F(WriterInALoop, EveryReadThatSucceedsIsOneWholeVersion) {
   for (int i = 0; i < 60; ++i) {
     ::Sleep(5);  // spread over many saves
     try {
-      const std::string read(platform::readWholeFile(scenario).view());
+      const std::string read(platform::readWholeFile(scenario).bytes.view());
       EXPECT_TRUE(read == first || read == second) << read.size() << " bytes: a part of the file";
       ++whole;
     } catch (const RenumberRefusal&) {
