@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 
 namespace rumitaku::platform {
@@ -30,11 +31,19 @@ std::uint32_t wordAt(const unsigned char* bytes) {
          static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
+std::uint64_t powerModPrime(std::uint64_t base, std::uint64_t exponent) {
+  std::uint64_t result = 1;
+  for (; exponent > 0; exponent >>= 1, base = multiplyModPrime(base, base)) {
+    if (exponent & 1) result = multiplyModPrime(result, base);
+  }
+  return result;
+}
+
 }  // namespace
 
-ContentDigest::ContentDigest() {
+const ContentDigest::Keys& ContentDigest::processKeys() {
   static const Keys keys = randomKeys();
-  keys_ = keys;
+  return keys;
 }
 
 // Each lane takes every fourth 32-bit word: h = h * key + word, modulo the prime.
@@ -73,6 +82,39 @@ ContentDigest::Value ContentDigest::value() const {
     last.addBlock(last.pending_.data());
   }
   return {last.lanes_, length_};
+}
+
+// Each lane of the whole is the sum of each piece's lane times the key to the
+// number of blocks after that piece.
+void DigestFromTheEnd::addBefore(std::string_view piece) {
+  ContentDigest digest(keys_);
+  digest.add(piece);
+  const ContentDigest::Value value = digest.value();
+  const std::uint64_t blocks = (piece.size() + kBlock - 1) / kBlock;
+  for (std::size_t lane = 0; lane < 4; ++lane) {
+    const std::uint64_t sum = lanes_[lane] + multiplyModPrime(value.lanes[lane], powers_[lane]);
+    lanes_[lane] = sum >= kPrime ? sum - kPrime : sum;
+    powers_[lane] = multiplyModPrime(powers_[lane], powerModPrime(keys_[lane], blocks));
+  }
+  length_ += piece.size();
+}
+
+std::optional<ContentDigest::Value> digestFromTheEnd(
+    std::uint64_t size, const std::function<bool(char*, std::size_t, std::uint64_t)>& readAt) {
+  // 61 pages: a read from the start is cut by the system at multiples of a
+  // power of two pages, and these bounds meet those only every 61 of them.
+  constexpr std::uint64_t kPiece = 61 * 4096;
+  static_assert(kPiece % DigestFromTheEnd::kBlock == 0);
+  const std::unique_ptr<char[]> piece(new char[std::min(kPiece, size)]);
+  DigestFromTheEnd digest;
+  for (std::uint64_t end = size; end > 0;) {
+    const std::uint64_t start = (end - 1) / kPiece * kPiece;
+    const auto length = static_cast<std::size_t>(end - start);
+    if (!readAt(piece.get(), length, start)) return std::nullopt;
+    digest.addBefore(std::string_view(piece.get(), length));
+    end = start;
+  }
+  return digest.value();
 }
 
 }  // namespace rumitaku::platform

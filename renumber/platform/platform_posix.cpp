@@ -170,22 +170,6 @@ bool pathStillNames(const std::filesystem::path& path, const struct stat& read) 
   return sameIdentity(named, read);
 }
 
-// Hands everything from fd to take, in pieces of a small buffer.
-template <typename Take>
-void forEachPiece(int fd, const std::filesystem::path& path, Take take) {
-  constexpr std::size_t kChunk = std::size_t{1} << 16;
-  const std::unique_ptr<char[]> chunk(new char[kChunk]);
-  while (true) {
-    const ssize_t got = sys::calls.read(fd, chunk.get(), kChunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      fail(kCannotReadScenario, path, errno);
-    }
-    if (got == 0) return;
-    take(std::string_view(chunk.get(), static_cast<std::size_t>(got)));
-  }
-}
-
 // A large buffer in pages of 2 MiB where the system has them: its first
 // writes then cost a fault for each of those instead of each 4 KiB.
 void askForLargePages(std::string& buffer) {
@@ -252,6 +236,23 @@ bool leasesSeeEveryWriter(int fd) {
 #endif
 }
 
+// Fills buffer from offset on; false where the file ends first.
+bool readAt(int fd, char* buffer, std::size_t length, std::uint64_t offset,
+            const std::filesystem::path& path) {
+  while (length > 0) {
+    const ssize_t got = sys::calls.pread(fd, buffer, length, static_cast<off_t>(offset));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fail(kCannotReadScenario, path, errno);
+    }
+    if (got == 0) return false;
+    buffer += got;
+    length -= static_cast<std::size_t>(got);
+    offset += static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
+
 // Reads the file at path once more, from a descriptor of its own so that no
 // cached pages of the first stand in for it: true when it is still the file
 // read, in the same state, and its bytes give the same digest.
@@ -265,11 +266,14 @@ bool readAgainGivesTheSame(const std::filesystem::path& path, const struct stat&
   struct stat before {};
   if (sys::calls.fstat(file.get(), &before) != 0) fail(kCannotReadScenario, path, errno);
   if (!sameFile(read, before)) return false;
-  ContentDigest again;
-  forEachPiece(file.get(), path, [&again](std::string_view piece) { again.add(piece); });
+  const std::optional<ContentDigest::Value> again =
+      digestFromTheEnd(static_cast<std::uint64_t>(read.st_size),
+                       [&file, &path](char* buffer, std::size_t length, std::uint64_t offset) {
+                         return readAt(file.get(), buffer, length, offset, path);
+                       });
   struct stat after {};
   if (sys::calls.fstat(file.get(), &after) != 0) fail(kCannotReadScenario, path, errno);
-  return sameFile(read, after) && again.value() == digest;
+  return sameFile(read, after) && again == digest;
 }
 
 // The file as read, held until the run has made what it makes of it: the

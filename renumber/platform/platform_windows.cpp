@@ -417,6 +417,29 @@ Handle openSharingReadOnly(const std::filesystem::path& path) {
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
+// Fills buffer from offset on; false where the file ends first or a part of
+// it is locked.
+bool readAt(HANDLE file, char* buffer, std::size_t length, std::uint64_t offset,
+            const std::filesystem::path& path) {
+  while (length > 0) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    const auto asked = static_cast<DWORD>(std::min<std::size_t>(length, DWORD{1} << 30));
+    if (!::ReadFile(file, buffer, asked, &got, &at)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_LOCK_VIOLATION || error == ERROR_HANDLE_EOF) return false;
+      fail(kCannotReadScenario, path, error);
+    }
+    if (got == 0) return false;
+    buffer += got;
+    length -= got;
+    offset += got;
+  }
+  return true;
+}
+
 // Reads the file at path once more, from a handle of its own: true when it
 // is still the file read, in the same state, and its bytes give the same digest.
 bool readAgainGivesTheSame(const std::filesystem::path& path,
@@ -430,14 +453,17 @@ bool readAgainGivesTheSame(const std::filesystem::path& path,
     }
     fail(kCannotReadScenario, path, error);
   }
-  ContentDigest again;
-  const bool whole =
-      forEachPiece(file.get(), path, [&again](std::string_view piece) { again.add(piece); });
+  bool unlocked = true;
+  const std::optional<ContentDigest::Value> again =
+      digestFromTheEnd(sizeOf(read), [&](char* buffer, std::size_t length, std::uint64_t offset) {
+        unlocked = unlocked && readAt(file.get(), buffer, length, offset, path);
+        return unlocked;
+      });
   BY_HANDLE_FILE_INFORMATION now{};
   if (!::GetFileInformationByHandle(file.get(), &now)) {
     fail(kCannotReadScenario, path, ::GetLastError());
   }
-  return whole && sameFile(read, now) && again.value() == digest;
+  return sameFile(read, now) && again == digest;
 }
 
 // The file as read, its handle held until the run has made what it makes of

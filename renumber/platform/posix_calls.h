@@ -21,6 +21,7 @@ struct Calls {
   int (*stat)(const char* path, struct stat* status);
   int (*fstat)(int fd, struct stat* status);
   ssize_t (*read)(int fd, void* buffer, size_t size);
+  ssize_t (*pread)(int fd, void* buffer, size_t size, off_t offset);
   ssize_t (*write)(int fd, const void* buffer, size_t size);
   int (*fsync)(int fd);
   int (*close)(int fd);
@@ -44,12 +45,12 @@ inline int openFile(const char* path, int flags, mode_t mode) { return ::open(pa
 inline int controlFile(int fd, int command, int argument) { return ::fcntl(fd, command, argument); }
 
 inline constexpr Calls kRealCalls {
-  &openFile, &::stat, &::fstat, &::read, &::write, &::fsync, &::close, &::rename, &::unlink,
-      &::linkat, &::fchmod, &::lstat, &::opendir, &::readdir, &::closedir, &controlFile,
-      &::nanosleep
+  .open = &openFile, .stat = &::stat, .fstat = &::fstat, .read = &::read, .pread = &::pread,
+  .write = &::write, .fsync = &::fsync, .close = &::close, .rename = &::rename, .unlink = &::unlink,
+  .linkat = &::linkat, .fchmod = &::fchmod, .lstat = &::lstat, .opendir = &::opendir,
+  .readdir = &::readdir, .closedir = &::closedir, .fcntl = &controlFile, .nanosleep = &::nanosleep,
 #if defined(__linux__)
-      ,
-      &::fstatfs
+  .fstatfs = &::fstatfs,
 #endif
 };
 

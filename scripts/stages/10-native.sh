@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 ensure_packages "${core_packages[@]}" "${window_packages[@]}" "${lint_packages[@]}" \
-  "${linux_package_packages[@]}"
+  "${linux_package_packages[@]}" "${robust_packages[@]}"
 build_preset release
 test_preset release
 version=$(project_version)

@@ -1,7 +1,8 @@
 // The digest that tells whether a second read found the bytes of the first:
 // fed in pieces of any size it gives what the whole gives, which is the
 // polynomial of each lane at its point, and a single changed byte anywhere
-// (across the lanes and the blocks of 16 bytes) changes it.
+// (across the lanes and the blocks of 16 bytes) changes it; read from the end
+// it is the same.
 #include "renumber/platform/content_digest.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,31 @@ TEST(ContentDigest, AnyChangedByteChangesIt) {
     other.add(changed);
     EXPECT_FALSE(other.value() == whole.value()) << "byte " << at;
   }
+}
+
+// Read from the end, in pieces of whole blocks but the last, the digest is
+// that of the bytes read from the start; a read that comes short gives none.
+TEST(ContentDigest, FromTheEndIsTheSame) {
+  constexpr std::size_t kSizes[] = {0, 1, 16, 249'855, 249'856, 249'857, 700'001};
+  for (const std::size_t size : kSizes) {
+    SCOPED_TRACE(size);
+    const std::string bytes = sampleBytes(size);
+    ContentDigest forward;
+    forward.add(bytes);
+    std::size_t asked = 0;
+    const auto fromTheEnd =
+        digestFromTheEnd(size, [&](char* buffer, std::size_t length, std::uint64_t offset) {
+          EXPECT_LE(offset + length, size);
+          bytes.copy(buffer, length, static_cast<std::size_t>(offset));
+          asked += length;
+          return true;
+        });
+    EXPECT_EQ(fromTheEnd, forward.value());
+    EXPECT_EQ(asked, size);
+  }
+  const auto shortened =
+      digestFromTheEnd(100, [](char*, std::size_t, std::uint64_t) { return false; });
+  EXPECT_FALSE(shortened);
 }
 
 }  // namespace

@@ -77,6 +77,9 @@ int failingFstat(int fd, struct stat* status) {
 ssize_t failingRead(int fd, void* buffer, size_t size) {
   return transfer(sys::kRealCalls.read, fd, buffer, size);
 }
+ssize_t failingPread(int fd, void* buffer, size_t size, off_t offset) {
+  return injection.fails() ? -1 : sys::kRealCalls.pread(fd, buffer, size, offset);
+}
 ssize_t failingWrite(int fd, const void* buffer, size_t size) {
   return transfer(sys::kRealCalls.write, fd, buffer, size);
 }
@@ -116,6 +119,7 @@ constexpr sys::Calls kFailingCalls{&failingOpen,
                                    &failingStat,
                                    &failingFstat,
                                    &failingRead,
+                                   &failingPread,
                                    &failingWrite,
                                    &failingFsync,
                                    &failingClose,
