@@ -1,5 +1,6 @@
-// One table of whole scenarios, each run through every pipeline: the bytes
-// of the new file, or the warning, or the failure's description.
+// One table of whole scenarios, each run through every pipeline, the byte
+// ones on every kernel: the bytes of the new file, or the warning, or the
+// failure's description.
 #include <gtest/gtest.h>
 
 #include "renumber/bytes/char_walk.h"
@@ -363,7 +364,7 @@ void PrintTo(const PipelineCase& c, std::ostream* out) {
 
 std::vector<PipelineCase> everyPipelineAndCase() {
   std::vector<PipelineCase> cases;
-  for (const reference::Pipeline& pipeline : reference::allPipelines()) {
+  for (const reference::Pipeline& pipeline : reference::allPipelinesOnEveryKernel()) {
     for (CaseRow& row : caseRowsAndLfTwins()) cases.push_back({pipeline, std::move(row)});
   }
   return cases;

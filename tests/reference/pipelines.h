@@ -2,18 +2,22 @@
 // scenario, in a form two of them can be compared in.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "renumber/bytes/kernel_set.h"
 #include "renumber/rewrite.h"
 
 namespace rumitaku::reference {
 
 struct Pipeline {
-  const char* name;
+  std::string name;
   RewriteResult (*rewrite)(std::string bytes, const RewriteOptions& options);
+  // Forced for the run; nullopt: the set in force, the fastest unless forced.
+  std::optional<bytes::KernelSet> kernels = std::nullopt;
 };
 
 // The product's pipeline, on the bytes.
@@ -34,6 +38,9 @@ const std::vector<Pipeline>& allPipelines();
 
 // All but the literal pipeline: those it is the reference of.
 const std::vector<Pipeline>& nonLiteralPipelines();
+
+// Every pipeline, the byte ones once on each kernel set of this processor.
+const std::vector<Pipeline>& allPipelinesOnEveryKernel();
 
 struct PipelineOutcome {
   enum class Kind { Written, Warning, Failure };
