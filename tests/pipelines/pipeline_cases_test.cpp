@@ -202,6 +202,23 @@ std::vector<CaseRow> caseRows() {
               scenarioOf({{"CE_0002", {"Call : CE_0001"}}, {"CE_0001", {}, true}, {"CE_0003", {}}},
                          "\r\n", "CE_0002"),
               {{"E1", "CE_0002"}, {"E2", "CE_0003"}}, 1),
+      // Only a name spelled as an identifier is written keeps its number from
+      // the targets; CE_1 or CE_00001 reserve nothing.
+      written("KeptSubroutineReservesOnlyItsExactIdentifier",
+              scenarioOf({{"E1", {"Call : CE_1"}},
+                          {"CE_1", {}, true},
+                          {"CE_01", {}, true},
+                          {"CE_00001", {}, true},
+                          {"CE_0002", {}, true},
+                          {"E2", {}}}),
+              scenarioOf({{"CE_0001", {"Call : CE_1"}},
+                          {"CE_1", {}, true},
+                          {"CE_01", {}, true},
+                          {"CE_00001", {}, true},
+                          {"CE_0002", {}, true},
+                          {"CE_0003", {}}},
+                         "\r\n", "CE_0001"),
+              {{"E1", "CE_0001"}, {"E2", "CE_0003"}}, 1),
       written(
           "SubroutinesRenumberedWithTheOption",
           scenarioOf({{"E1", {"Call : SB"}}, {"SB", {}, true}}),

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "renumber/numbering.h"
-#include "tests/reference/marker_pass_utf16.h"
+#include "tests/support/marker_pass_utf16.h"
 #include "tests/reference/scenario_codec.h"
 
 namespace rumitaku {
