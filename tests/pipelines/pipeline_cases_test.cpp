@@ -65,6 +65,9 @@ std::vector<CaseRow> caseRows() {
               kTwoRenumbered, {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
       written("MixedLineEnds", mixedLineEnds(kTwo), kTwoRenumbered,
               {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
+      // One lone CR among CR LF lines is enough to have them all joined.
+      written("OneLoneCrAmongCrLfLines", "Head {\r" + kTwo.substr(8), kTwoRenumbered,
+              {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
       // One line: no header and no seam, a single piece named by its first brace.
       written("LoneLfIsText", "ConditionalEvent {\n\tE1 {\n\t\tCondition {\n\t\tLogic\r",
               "CE_0000 {\n\tE1 {\n\t\tCondition {\n\t\tLogic\r\n",

@@ -81,6 +81,8 @@ const SurveyRow kSurveyRows[] = {
     {"SecondByteThatMayLead", "\x81\x81\x81\x81" + ascii(3), {kNone, true}},
     {"RunOfLeadsEven", repeated("\x82", 6) + ascii(3), {kNone, true}},
     {"RunOfLeadsOddEndsInAPair", repeated("\x82", 7) + "\xa0" + ascii(3), {kNone, true}},
+    {"HighLeadPair", "\xe0\x40\xfc\x40" + ascii(3), {kNone, true}},
+    {"UnassignedCodeAfterAHighLead", "\xea\xa5" + ascii(3), {0, false}},
     {"LeadLast", "\x82", {0, false}},
     {"LeadLastAfterPairs", repeated("\x82\xa0", 3) + "\x82", {6, false}},
     {"UnassignedCode", "\x85\x40" + ascii(3), {0, false}},
