@@ -25,12 +25,11 @@ const Pipeline& bytePipeline();
 // The same on read-only bytes, as those of a mapped file.
 const Pipeline& readOnlyBytePipeline();
 // On UTF-16 text with the literal scan and name checks and the one-pass
-// assignment, which runs the same marker and rewrite passes as the bytes'
-// where the single pass does not apply.
+// assignment, which is the literal one where the single pass does not apply.
 const Pipeline& onePassPipeline();
-// On UTF-16 text with the literal assignment, scan and name checks: the
-// reference that shares no code with the product's stages. Quadratic: for
-// inputs of a few kilobytes.
+// On UTF-16 text with the literal assignment, numbering, scan, name checks
+// and line ends: the reference that shares no code with the product's stages
+// but the code page's conversion. Quadratic: for inputs of a few kilobytes.
 const Pipeline& literalPipeline();
 
 // The byte pipelines first, then the UTF-16 ones.
