@@ -9,6 +9,7 @@
 #include "tests/reference/assign_one_pass.h"
 #include "tests/support/byte_stages.h"
 #include "tests/support/detour_scenarios.h"
+#include "tests/support/rewrite_pass_utf16.h"
 #include "tests/support/scenario_generator.h"
 
 namespace rumitaku::bench {
@@ -34,15 +35,24 @@ const DetourFixture& detourFixture(Detour detour) {
   return it->second;
 }
 
+// The single pass where it applies, else the product's marker and rewrite
+// passes on UTF-16 text.
+ScenarioText assigned(ScenarioText text, const EventLists& lists, bool singlePass) {
+  if (singlePass) return assignIdsOnePass(std::move(text), lists, 0, false).text;
+  const auto plan = planIds(lists, 0, false);
+  return plan ? rewriteWrapped(wrapTargets(std::move(text), lists.targets), *plan) : ScenarioText();
+}
+
 void assignDetour(benchmark::State& state, Detour detour) {
   const DetourFixture& f = detourFixture(detour);
+  const bool singlePass = takesSinglePass(f.text, f.lists.targets);
   for (auto _ : state) {
     state.PauseTiming();
     ScenarioText text = f.text;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(assignIdsOnePass(std::move(text), f.lists, 0, false));
+    benchmark::DoNotOptimize(assigned(std::move(text), f.lists, singlePass));
   }
-  state.counters["single_pass"] = takesSinglePass(f.text, f.lists.targets) ? 1 : 0;
+  state.counters["single_pass"] = singlePass ? 1 : 0;
 }
 
 const bool kRegistered = [] {

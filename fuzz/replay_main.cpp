@@ -1,5 +1,6 @@
 // Feeds every file named on the command line, or held by a folder named there,
-// to the fuzz target once: the corpus and saved crashes as an ordinary test.
+// to the fuzz target once on each kernel set of this processor: the corpus and
+// saved crashes as an ordinary test, through every kernel.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "renumber/bytes/kernel_set.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -28,20 +31,23 @@ std::vector<std::filesystem::path> inputsOf(const std::filesystem::path& arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::size_t replayed = 0;
+  std::vector<std::vector<char>> inputs;
   for (int i = 1; i < argc; ++i) {
     for (const auto& input : inputsOf(argv[i])) {
       std::ifstream in(input, std::ios::binary);
-      const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
+      inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
+  for (const rumitaku::bytes::KernelSet& kernels : rumitaku::bytes::availableKernelSets()) {
+    const rumitaku::bytes::ForcedKernelSet forced(kernels);
+    for (const std::vector<char>& bytes : inputs) {
       // Empty input still gets a valid pointer, as under libFuzzer.
       static const std::uint8_t kEmpty = 0;
       LLVMFuzzerTestOneInput(
           bytes.empty() ? &kEmpty : reinterpret_cast<const std::uint8_t*>(bytes.data()),
           bytes.size());
-      ++replayed;
     }
+    std::printf("replayed %zu inputs on the kernels %s\n", inputs.size(), kernels.name);
   }
-  std::printf("replayed %zu inputs\n", replayed);
-  return replayed == 0 ? 1 : 0;
+  return inputs.empty() ? 1 : 0;
 }

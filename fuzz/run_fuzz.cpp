@@ -70,7 +70,7 @@ bool holdsTemporaries(const fs::path& path) {
 // Without targets the new file is the scenario with its line ends made CR LF,
 // or LF for a file read at LF.
 void checkUnrenamedOutput(std::string_view scenario, const std::string& output) {
-  const LineEnds ends = lineEndsOf(scenario);
+  const LineEnds ends = lineEndsIn(scenario);
   const ScenarioText text = decodeScenario(scenario, ends);
   const std::optional<EventLists> lists = test::scanWithBytes(text, true);
   if (lists && lists->targets.empty()) {

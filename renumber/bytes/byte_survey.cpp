@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "renumber/bytes/kernel_set.h"
 #include "renumber/bytes/text_parts.h"
 #include "renumber/codec/cp932.h"
 
@@ -250,8 +251,7 @@ ByteSurvey surveyBytes(std::string_view bytes, SurveyKernel kernel, std::size_t 
 }
 
 ByteSurvey surveyBytes(std::string_view bytes) {
-  static const SurveyKernel fastest = availableSurveyKernels().back();
-  return surveyBytes(bytes, fastest, partsFor(bytes.size()));
+  return surveyBytes(bytes, activeKernelSet().survey, partsFor(bytes.size()));
 }
 
 }  // namespace rumitaku::bytes

@@ -33,8 +33,8 @@ ByteSurvey surveyBytes(std::string_view bytes, SurveyKernel kernel);
 // before it, so the first part that stops has the stop.
 ByteSurvey surveyBytes(std::string_view bytes, SurveyKernel kernel, std::size_t parts);
 
-// With the fastest kernel of this processor, in parts where the bytes are
-// many enough to pay for the threads.
+// With the kernel in force (kernel_set.h: the fastest of this processor), in parts where the bytes
+// are many enough to pay for the threads.
 ByteSurvey surveyBytes(std::string_view bytes);
 
 }  // namespace rumitaku::bytes

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "renumber/bytes/kernel_set.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define RUMITAKU_PAIRS_X86 1
 #include <immintrin.h>
@@ -127,14 +129,7 @@ PairCandidates scanPairs(const unsigned char* data, std::size_t size, std::size_
   return scanScalar(data, size, from, filter);
 }
 
-std::optional<PairKernel> BeginningFinder::fastestKernel() {
-  // The plain loop of the filter is slower than memchr for the keys.
-  static const std::optional<PairKernel> fastest =
-      availablePairKernels().back() == PairKernel::Scalar
-          ? std::nullopt
-          : std::optional<PairKernel>(availablePairKernels().back());
-  return fastest;
-}
+std::optional<PairKernel> BeginningFinder::activeKernel() { return activeKernelSet().pairs; }
 
 NameBeginnings::NameBeginnings(const std::vector<std::string_view>& names) {
   const Cp932Bytes& classes = cp932Bytes();

@@ -79,16 +79,16 @@ class NameBeginnings {
 };
 
 // The positions, asked in rising order, where a name may begin in a text:
-// found by the filter's kernel (the fastest of this processor, where it has
-// a vector one), or else with memchr for each key byte when there are few,
-// byte by byte otherwise.
+// found by the filter's kernel (the one in force, kernel_set.h: the fastest
+// of this processor, where it has a vector one), or else with memchr for each key byte when there
+// are few, byte by byte otherwise.
 class BeginningFinder {
  public:
-  // nullopt: without the filter.
-  static std::optional<PairKernel> fastestKernel();
+  // The kernel in force; nullopt: without the filter.
+  static std::optional<PairKernel> activeKernel();
 
   BeginningFinder(const NameBeginnings& beginnings, std::string_view text,
-                  std::optional<PairKernel> kernel = fastestKernel())
+                  std::optional<PairKernel> kernel = activeKernel())
       : beginnings_(beginnings),
         data_(reinterpret_cast<const unsigned char*>(text.data())),
         size_(text.size()),

@@ -1,6 +1,6 @@
 // The rewrite pass over any units (text_units.h): included where it is
-// instantiated, for UTF-16 text in tests/reference/ (the reference) and for code page 932
-// bytes in renumber/bytes/.
+// instantiated, for code page 932 bytes in renumber/bytes/, and for UTF-16
+// text in tests/support/, whose tests hold it against replace-all.
 #pragma once
 
 #include <algorithm>

@@ -1,5 +1,6 @@
-// One table of whole scenarios, each run through every pipeline: the bytes
-// of the new file, or the warning, or the failure's description.
+// One table of whole scenarios, each run through every pipeline, the byte
+// ones on every kernel: the bytes of the new file, or the warning, or the
+// failure's description.
 #include <gtest/gtest.h>
 
 #include "renumber/bytes/char_walk.h"
@@ -63,6 +64,9 @@ std::vector<CaseRow> caseRows() {
       written("LoneCrLines", scenarioOf({{"E1", {"Next : E2"}}, {"E2", {"Back : E1"}}}, "\r"),
               kTwoRenumbered, {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
       written("MixedLineEnds", mixedLineEnds(kTwo), kTwoRenumbered,
+              {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
+      // One lone CR among CR LF lines is enough to have them all joined.
+      written("OneLoneCrAmongCrLfLines", "Head {\r" + kTwo.substr(8), kTwoRenumbered,
               {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
       // One line: no header and no seam, a single piece named by its first brace.
       written("LoneLfIsText", "ConditionalEvent {\n\tE1 {\n\t\tCondition {\n\t\tLogic\r",
@@ -201,6 +205,23 @@ std::vector<CaseRow> caseRows() {
               scenarioOf({{"CE_0002", {"Call : CE_0001"}}, {"CE_0001", {}, true}, {"CE_0003", {}}},
                          "\r\n", "CE_0002"),
               {{"E1", "CE_0002"}, {"E2", "CE_0003"}}, 1),
+      // Only a name spelled as an identifier is written keeps its number from
+      // the targets; CE_1 or CE_00001 reserve nothing.
+      written("KeptSubroutineReservesOnlyItsExactIdentifier",
+              scenarioOf({{"E1", {"Call : CE_1"}},
+                          {"CE_1", {}, true},
+                          {"CE_01", {}, true},
+                          {"CE_00001", {}, true},
+                          {"CE_0002", {}, true},
+                          {"E2", {}}}),
+              scenarioOf({{"CE_0001", {"Call : CE_1"}},
+                          {"CE_1", {}, true},
+                          {"CE_01", {}, true},
+                          {"CE_00001", {}, true},
+                          {"CE_0002", {}, true},
+                          {"CE_0003", {}}},
+                         "\r\n", "CE_0001"),
+              {{"E1", "CE_0001"}, {"E2", "CE_0003"}}, 1),
       written(
           "SubroutinesRenumberedWithTheOption",
           scenarioOf({{"E1", {"Call : SB"}}, {"SB", {}, true}}),
@@ -363,7 +384,7 @@ void PrintTo(const PipelineCase& c, std::ostream* out) {
 
 std::vector<PipelineCase> everyPipelineAndCase() {
   std::vector<PipelineCase> cases;
-  for (const reference::Pipeline& pipeline : reference::allPipelines()) {
+  for (const reference::Pipeline& pipeline : reference::allPipelinesOnEveryKernel()) {
     for (CaseRow& row : caseRowsAndLfTwins()) cases.push_back({pipeline, std::move(row)});
   }
   return cases;

@@ -1,5 +1,6 @@
 #include "tests/reference/assign_literal.h"
 
+#include "tests/reference/numbering_literal.h"
 #include "tests/reference/text_search.h"
 
 namespace rumitaku {
@@ -16,7 +17,7 @@ std::u16string wrapped(std::u16string_view name) {
 
 AssignResult assignIds(ScenarioText text, const EventLists& lists, int startNumber,
                        bool replaceSubroutines) {
-  auto plan = planIds(lists, startNumber, replaceSubroutines);
+  auto plan = reference::literalPlan(lists, startNumber, replaceSubroutines);
   if (!plan) return {.limitExceeded = true, .text = {}, .plan = {}};
   for (const std::u16string& target : lists.targets) {
     replaceAll(text, target, wrapped(target));

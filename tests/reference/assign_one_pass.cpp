@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
+#include "renumber/text/marker.h"
 #include "renumber/text/name_automaton.h"
-#include "tests/reference/marker_pass_utf16.h"
-#include "tests/reference/rewrite_pass_utf16.h"
+#include "tests/reference/assign_literal.h"
+#include "tests/reference/numbering_literal.h"
 
 // Why one pass matches the literal algorithm under the conditions in the
 // header: the marker pass of each target then wraps exactly its occurrences in
@@ -45,28 +45,21 @@ bool targetsFitOnePass(const std::vector<std::u16string>& targets) {
   });
 }
 
-// Equal names share a node, which records the first of them.
-bool anyTargetTwice(const NameAutomaton& automaton, std::size_t targetCount) {
-  for (std::size_t t = 0; t < targetCount; ++t) {
-    const NameAutomaton::Node node = automaton.nodeOfName(t);
-    if (node != NameAutomaton::kRoot && automaton.nameAt(node) != t) return true;
-  }
-  return false;
+bool anyNameTwice(std::vector<std::u16string> targets) {
+  std::erase(targets, std::u16string());
+  std::sort(targets.begin(), targets.end());
+  return std::adjacent_find(targets.begin(), targets.end()) != targets.end();
 }
 
-// Every occurrence of every target in the text, grouped by target and in text
-// order within each group: ends[first[t] .. first[t + 1]) are target t's last
-// characters. With no name inside another, at most one target ends anywhere.
-struct Occurrences {
-  std::vector<std::uint32_t> first;
-  std::vector<std::uint32_t> ends;
-};
-
-// The automaton knows the marker as one more name after the targets.
-Occurrences findOccurrences(std::u16string_view text, const NameAutomaton& automaton,
-                            std::size_t targetCount, bool& holdsMarker) {
-  std::vector<std::uint32_t> endAt;
-  std::vector<std::uint32_t> targetAt;
+// The last characters of every occurrence of each target, in text order:
+// endsOf[t] for target t. With no name inside another, at most one target
+// ends anywhere. The automaton knows the marker as one more name after the
+// targets.
+std::vector<std::vector<std::uint32_t>> findOccurrences(std::u16string_view text,
+                                                        const NameAutomaton& automaton,
+                                                        std::size_t targetCount,
+                                                        bool& holdsMarker) {
+  std::vector<std::vector<std::uint32_t>> endsOf(targetCount);
   automaton.forEachState(text, [&](std::size_t i, NameAutomaton::Node state) {
     const std::uint32_t name = automaton.nameAt(state);
     if (name == NameAutomaton::kNoName) return;
@@ -74,17 +67,9 @@ Occurrences findOccurrences(std::u16string_view text, const NameAutomaton& autom
       holdsMarker = true;
       return;
     }
-    endAt.push_back(static_cast<std::uint32_t>(i));
-    targetAt.push_back(name);
+    endsOf[name].push_back(static_cast<std::uint32_t>(i));
   });
-  Occurrences result;
-  result.first.assign(targetCount + 1, 0);
-  for (std::uint32_t target : targetAt) ++result.first[target + 1];
-  for (std::size_t t = 1; t <= targetCount; ++t) result.first[t] += result.first[t - 1];
-  std::vector<std::uint32_t> fill(result.first.begin(), result.first.end() - 1);
-  result.ends.resize(endAt.size());
-  for (std::size_t k = 0; k < endAt.size(); ++k) result.ends[fill[targetAt[k]]++] = endAt[k];
-  return result;
+  return endsOf;
 }
 
 // The marker pass of target t wraps, left to right, its occurrences that
@@ -92,17 +77,16 @@ Occurrences findOccurrences(std::u16string_view text, const NameAutomaton& autom
 // other, overlap only across an end, so testing the two end characters of an
 // occurrence against the covered characters is enough.
 std::vector<Span> claimSpans(std::size_t textSize, const std::vector<std::u16string>& targets,
-                             const Occurrences& occurrences) {
-  std::vector<std::uint64_t> covered((textSize + 63) / 64, 0);
-  auto isCovered = [&](std::size_t i) { return (covered[i / 64] >> (i % 64)) & 1; };
+                             const std::vector<std::vector<std::uint32_t>>& endsOf) {
+  std::vector<bool> covered(textSize, false);
   std::vector<Span> spans;
   for (std::size_t t = 0; t < targets.size(); ++t) {
     const std::size_t length = targets[t].size();
-    for (std::uint32_t k = occurrences.first[t]; k < occurrences.first[t + 1]; ++k) {
-      const std::size_t last = occurrences.ends[k];
+    for (const std::size_t last : endsOf[t]) {
       const std::size_t start = last + 1 - length;
-      if (isCovered(start) || isCovered(last)) continue;
-      for (std::size_t i = start; i <= last; ++i) covered[i / 64] |= std::uint64_t{1} << (i % 64);
+      if (covered[start] || covered[last]) continue;
+      std::fill(covered.begin() + static_cast<std::ptrdiff_t>(start),
+                covered.begin() + static_cast<std::ptrdiff_t>(last + 1), true);
       spans.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(t)});
     }
   }
@@ -123,43 +107,22 @@ bool anySpansTouch(const std::vector<Span>& spans, const std::vector<std::u16str
 // What the single pass needs to know about a text and its targets.
 struct Survey {
   bool singlePass = false;
-  bool markerFree = false;  // the text holds no marker
-  // The spans in text order, also when only the rewrite cannot be done in
-  // one pass (the marker in the text, spans that touch); nullopt when the
-  // marker pass itself cannot (a target with a marker character, a target
-  // twice or inside another).
-  std::optional<std::vector<Span>> spans;
+  std::vector<Span> spans;  // in text order, where singlePass
 };
 
 Survey survey(std::u16string_view text, const std::vector<std::u16string>& targets) {
-  if (text.size() >= UINT32_MAX || !targetsFitOnePass(targets)) return {};
+  if (text.size() >= UINT32_MAX || !targetsFitOnePass(targets) || anyNameTwice(targets)) return {};
   // No target holds a marker character, so the marker stands inside no target
   // and no target inside it.
   std::vector<std::u16string_view> names(targets.begin(), targets.end());
   names.push_back(kMarker);
   const NameAutomaton automaton(names);
-  if (automaton.hasNameInsideName() || anyTargetTwice(automaton, targets.size())) return {};
+  if (automaton.hasNameInsideName()) return {};
   bool holdsMarker = false;
-  const Occurrences occurrences = findOccurrences(text, automaton, targets.size(), holdsMarker);
-  std::vector<Span> spans = claimSpans(text.size(), targets, occurrences);
-  const bool singlePass = !holdsMarker && !anySpansTouch(spans, targets);
-  return {singlePass, !holdsMarker, std::move(spans)};
-}
-
-// The text with its spans wrapped, as the marker pass leaves it.
-MarkedText markedBySpans(ScenarioText text, const std::vector<Span>& spans,
-                         const std::vector<std::u16string>& targets, bool markerFree) {
-  MarkedText marked;
-  marked.own(std::move(text));
-  marked.markerFree = markerFree;
-  marked.markersAt.reserve(spans.size() * 2);
-  marked.opens.reserve(spans.size());
-  for (const Span& span : spans) {
-    marked.markersAt.push_back(span.start);
-    marked.markersAt.push_back(span.start + targets[span.target].size());
-    marked.opens.emplace_back(span.start, span.target);
-  }
-  return marked;
+  const auto endsOf = findOccurrences(text, automaton, targets.size(), holdsMarker);
+  std::vector<Span> spans = claimSpans(text.size(), targets, endsOf);
+  if (holdsMarker || anySpansTouch(spans, targets)) return {};
+  return {true, std::move(spans)};
 }
 
 // Rewritten in place when no identifier is longer than its name (moving
@@ -229,18 +192,11 @@ bool takesSinglePass(std::u16string_view text, const std::vector<std::u16string>
 
 AssignResult assignIdsOnePass(ScenarioText text, const EventLists& lists, int startNumber,
                               bool replaceSubroutines) {
-  auto plan = planIds(lists, startNumber, replaceSubroutines);
-  if (!plan) return {.limitExceeded = true, .text = {}, .plan = {}};
   const Survey found = survey(text, lists.targets);
-  ScenarioText rewritten;
-  if (found.singlePass) {
-    rewritten = rewrite(std::move(text), *found.spans, lists.targets, *plan);
-  } else if (found.spans) {
-    rewritten = rewriteWrapped(
-        markedBySpans(std::move(text), *found.spans, lists.targets, found.markerFree), *plan);
-  } else {
-    rewritten = rewriteWrapped(wrapTargets(std::move(text), lists.targets), *plan);
-  }
+  if (!found.singlePass) return assignIds(std::move(text), lists, startNumber, replaceSubroutines);
+  auto plan = reference::literalPlan(lists, startNumber, replaceSubroutines);
+  if (!plan) return {.limitExceeded = true, .text = {}, .plan = {}};
+  ScenarioText rewritten = rewrite(std::move(text), found.spans, lists.targets, *plan);
   return {.limitExceeded = false, .text = std::move(rewritten), .plan = std::move(*plan)};
 }
 

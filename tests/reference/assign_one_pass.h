@@ -1,7 +1,6 @@
-// The assignment in one pass over UTF-16 text, with the marker and rewrite
-// passes that work for any input (marker_pass_utf16.h, rewrite_pass_utf16.h)
-// where the single pass cannot run: an independent reading of the byte
-// pipeline's single pass (renumber/bytes/assign_bytes.*), for the tests.
+// The assignment in one pass over UTF-16 text, and the literal one where the
+// single pass cannot run: an independent reading of the byte pipeline's
+// single pass (renumber/bytes/assign_bytes.*), for the tests.
 #pragma once
 
 #include "tests/reference/assign_result.h"
@@ -15,10 +14,8 @@ namespace rumitaku {
 //   - no target holds "CE_" with a character before it and at least five after it,
 //   - the text does not hold the marker and is shorter than 2^32 - 1 characters,
 //   - no two of the spans that the marker pass would wrap touch each other.
-// Empty targets are allowed in the pass. Otherwise the marker pass and the
-// rewrite pass run, reusing the single pass's spans when only its rewrite is
-// ruled out (the marker in the text, touching spans). Never the literal
-// algorithm (assign_literal.h).
+// Empty targets are allowed in the pass. Otherwise the literal algorithm
+// (assign_literal.h) runs.
 AssignResult assignIdsOnePass(ScenarioText text, const EventLists& lists, int startNumber,
                               bool replaceSubroutines);
 

@@ -87,9 +87,26 @@ const std::vector<Pipeline>& nonLiteralPipelines() {
   return pipelines;
 }
 
+const std::vector<Pipeline>& allPipelinesOnEveryKernel() {
+  static const std::vector<Pipeline> pipelines = [] {
+    std::vector<Pipeline> found;
+    for (const Pipeline& onBytes : {bytePipeline(), readOnlyBytePipeline()}) {
+      for (const bytes::KernelSet& kernels : bytes::availableKernelSets()) {
+        found.push_back({onBytes.name + "_" + kernels.name, onBytes.rewrite, kernels});
+      }
+    }
+    found.push_back(onePassPipeline());
+    found.push_back(literalPipeline());
+    return found;
+  }();
+  return pipelines;
+}
+
 PipelineOutcome outcomeOf(const Pipeline& pipeline, std::string_view bytes,
                           const RewriteOptions& options) {
   PipelineOutcome outcome;
+  std::optional<bytes::ForcedKernelSet> forced;
+  if (pipeline.kernels) forced.emplace(*pipeline.kernels);
   try {
     RewriteResult result = pipeline.rewrite(std::string(bytes), options);
     if (result.warning) {

@@ -2,18 +2,22 @@
 // scenario, in a form two of them can be compared in.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "renumber/bytes/kernel_set.h"
 #include "renumber/rewrite.h"
 
 namespace rumitaku::reference {
 
 struct Pipeline {
-  const char* name;
+  std::string name;
   RewriteResult (*rewrite)(std::string bytes, const RewriteOptions& options);
+  // Forced for the run; nullopt: the set in force, the fastest unless forced.
+  std::optional<bytes::KernelSet> kernels = std::nullopt;
 };
 
 // The product's pipeline, on the bytes.
@@ -21,12 +25,11 @@ const Pipeline& bytePipeline();
 // The same on read-only bytes, as those of a mapped file.
 const Pipeline& readOnlyBytePipeline();
 // On UTF-16 text with the literal scan and name checks and the one-pass
-// assignment, which runs the same marker and rewrite passes as the bytes'
-// where the single pass does not apply.
+// assignment, which is the literal one where the single pass does not apply.
 const Pipeline& onePassPipeline();
-// On UTF-16 text with the literal assignment, scan and name checks: the
-// reference that shares no code with the product's stages. Quadratic: for
-// inputs of a few kilobytes.
+// On UTF-16 text with the literal assignment, numbering, scan, name checks
+// and line ends: the reference that shares no code with the product's stages
+// but the code page's conversion. Quadratic: for inputs of a few kilobytes.
 const Pipeline& literalPipeline();
 
 // The byte pipelines first, then the UTF-16 ones.
@@ -34,6 +37,9 @@ const std::vector<Pipeline>& allPipelines();
 
 // All but the literal pipeline: those it is the reference of.
 const std::vector<Pipeline>& nonLiteralPipelines();
+
+// Every pipeline, the byte ones once on each kernel set of this processor.
+const std::vector<Pipeline>& allPipelinesOnEveryKernel();
 
 struct PipelineOutcome {
   enum class Kind { Written, Warning, Failure };

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "renumber/bytes/scenario_lines.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/codec/utf8.h"
 #include "renumber/failure.h"
@@ -16,6 +15,9 @@ namespace {
 
 // The byte that ends a line, alone or (CR) before an LF.
 char lineEndByte(LineEnds ends) { return ends == LineEnds::Lf ? '\n' : '\r'; }
+
+// What ends each line of the new file.
+std::string_view newLineEnd(LineEnds ends) { return ends == LineEnds::Lf ? "\n" : "\r\n"; }
 
 // 1-based number of the line that holds the byte at offset. CR, LF and 0x01
 // are never trail bytes in code page 932, so counting raw bytes is safe.
@@ -84,6 +86,16 @@ bool joinLines(std::u16string& text, std::size_t from, bool crBefore, LineEnds e
 
 }  // namespace
 
+LineEnds lineEndsIn(std::string_view bytes) {
+  bool anyCr = false;
+  bool anyLf = false;
+  for (const char byte : bytes) {
+    anyCr = anyCr || byte == '\r';
+    anyLf = anyLf || byte == '\n';
+  }
+  return anyLf && !anyCr ? LineEnds::Lf : LineEnds::CrLf;
+}
+
 ScenarioText decodeScenario(std::string_view bytes, LineEnds ends) {
   if (const void* mark = std::memchr(bytes.data(), 0x01, bytes.size())) {
     failLineMarkByte(bytes, static_cast<std::size_t>(static_cast<const char*>(mark) - bytes.data()),
@@ -113,7 +125,7 @@ ScenarioText decodeScenario(std::string_view bytes, LineEnds ends) {
 
 std::string_view encodeScenarioInPlace(ScenarioText& text, LineEnds ends) {
   if (text.empty()) return {};
-  const std::string_view lineEnd = bytes::lineEndOf(ends);
+  const std::string_view lineEnd = newLineEnd(ends);
   const std::size_t count = text.size();
   // Two bytes for each character are enough, a line mark's CR LF included;
   // one more character holds the last CR LF.
@@ -137,10 +149,16 @@ std::string_view encodeScenarioInPlace(ScenarioText& text, LineEnds ends) {
     }
     // Counted before the bytes go over the chunk's own memory.
     marksBefore += static_cast<std::size_t>(std::count(chunk.begin(), chunk.end(), kLineMark));
-    // The line mark encodes as the byte 0x01, which is never a trail byte.
-    char* const end =
-        bytes::expandLineMarks(block.data(), block.data() + block.size(), lineEnd, out + written);
-    written = static_cast<std::size_t>(end - out);
+    // The line mark encodes as the byte 0x01, which is never a trail byte:
+    // each piece between two of them is followed by the line end.
+    for (const char byte : block) {
+      if (byte != '\x01') {
+        out[written++] = byte;
+        continue;
+      }
+      std::memcpy(out + written, lineEnd.data(), lineEnd.size());
+      written += lineEnd.size();
+    }
   }
   std::memcpy(out + written, lineEnd.data(), lineEnd.size());
   written += lineEnd.size();

@@ -16,6 +16,10 @@ using ScenarioText = std::u16string;
 
 inline constexpr char16_t kLineMark = u'\u0001';
 
+// How the lines of a file end: at every LF in a file that holds LF and no CR
+// at all, else at CR LF or a lone CR, a lone LF being text.
+LineEnds lineEndsIn(std::string_view bytes);
+
 // Decodes code page 932 and joins the lines with kLineMark; no empty line
 // follows a final line end. Throws RenumberFailure naming the line of a byte
 // sequence that is not code page 932, or of a byte 0x01 (it would pass for a

@@ -3,7 +3,6 @@
 #include "renumber/codec/cp932.h"
 #include "renumber/failure.h"
 #include "renumber/messages.h"
-#include "renumber/scenario_file.h"
 #include "tests/reference/assign_literal.h"
 #include "tests/reference/assign_one_pass.h"
 #include "tests/reference/assign_result.h"
@@ -21,7 +20,7 @@ std::optional<std::u16string> findLeftoverMarkers(std::size_t markersBefore,
 
 RewriteResult rewriteScenarioText(std::string bytes, const RewriteOptions& options,
                                   Assignment assignment) {
-  const LineEnds ends = lineEndsOf(bytes);
+  const LineEnds ends = lineEndsIn(bytes);
   ScenarioText text = decodeScenario(bytes, ends);
   std::string().swap(bytes);
   const std::optional<EventLists> scanned = literalScan(text, options.replaceSubroutines);

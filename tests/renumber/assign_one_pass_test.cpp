@@ -13,9 +13,9 @@
 #include "renumber/failure.h"
 #include "tests/reference/assign_literal.h"
 #include "tests/reference/literal.h"
-#include "tests/reference/marker_pass_utf16.h"
-#include "tests/reference/rewrite_pass_utf16.h"
 #include "tests/reference/text_search.h"
+#include "tests/support/marker_pass_utf16.h"
+#include "tests/support/rewrite_pass_utf16.h"
 
 namespace rumitaku {
 namespace {
@@ -76,6 +76,17 @@ Outcome literal(const Case& c) {
 Outcome onePass(const Case& c) {
   return outcomeOf([&] {
     return assignIdsOnePass(c.text, {c.targets, c.subroutines}, c.start, c.replaceSubroutines);
+  });
+}
+
+// The product's marker and rewrite passes on UTF-16 text, with its plan:
+// what the single pass leaves to them.
+Outcome productPasses(const Case& c) {
+  return outcomeOf([&]() -> AssignResult {
+    auto plan = planIds(EventLists{c.targets, c.subroutines}, c.start, c.replaceSubroutines);
+    if (!plan) return {.limitExceeded = true, .text = {}, .plan = {}};
+    ScenarioText text = rewriteWrapped(wrapTargets(c.text, c.targets), *plan);
+    return {.limitExceeded = false, .text = std::move(text), .plan = std::move(*plan)};
   });
 }
 
@@ -412,11 +423,11 @@ TEST_P(AssignDetourTest, AgreesWithTheLiteralAlgorithmOffTheSinglePass) {
   for (std::uint32_t seed = 1; seed <= static_cast<std::uint32_t>(row.cases); ++seed) {
     const Case c = CaseGenerator(seed, row.scale).next(row.detour);
     if (!takesSinglePass(c.text, c.targets)) ++offSinglePass;
-    if (literal(c) == onePass(c)) continue;
-    const Case minimal = shrink(c, [](const Case& k) { return !(literal(k) == onePass(k)); });
+    if (literal(c) == productPasses(c)) continue;
+    const Case minimal = shrink(c, [](const Case& k) { return !(literal(k) == productPasses(k)); });
     FAIL() << "seed " << seed << "\n  case:    " << shown(minimal)
            << "\n  literal: " << shown(literal(minimal))
-           << "\n  one pass: " << shown(onePass(minimal));
+           << "\n  passes:  " << shown(productPasses(minimal));
   }
   // The generator is worth little unless it really leaves the single pass.
   EXPECT_GT(offSinglePass, row.cases / 2);

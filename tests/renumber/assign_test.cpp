@@ -10,7 +10,10 @@
 
 #include "tests/support/row_name.h"
 
+#include <random>
+
 #include "renumber/failure.h"
+#include "tests/reference/numbering_literal.h"
 
 namespace rumitaku {
 namespace {
@@ -127,6 +130,39 @@ TEST(FormatId, PadsToFourDigitsAndKeepsMore) {
   EXPECT_EQ(formatId(42), u"CE_0042");
   EXPECT_EQ(formatId(9999), u"CE_9999");
   EXPECT_EQ(formatId(10000), u"CE_10000");
+}
+
+// The core's numbering against its literal reading, on subroutines named as
+// identifiers and nearly so (CE_1, CE_00001, ce_0001 ...) around the start.
+TEST(AssignPlan, AgreesWithTheLiteralNumberingOnRandomLists) {
+  static const char16_t* const kSpellings[] = {u"CE_", u"CE_0",    u"CE_00", u"CE_000",
+                                               u"ce_", u"CE_0000", u"xCE_"};
+  std::mt19937 random(9999);
+  auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  for (int round = 0; round < 5000; ++round) {
+    const int start = below(2) == 0 ? below(20) : 9990 + below(10);
+    EventLists lists;
+    for (int t = below(6); t > 0; --t) lists.targets.push_back({u'E', u"abcdefgh"[below(8)]});
+    for (int n = below(8); n > 0; --n) {
+      const int number = start + below(8);
+      const std::string digits = std::to_string(number);
+      std::u16string name = kSpellings[below(static_cast<int>(std::size(kSpellings)))];
+      name.append(digits.begin(), digits.end());
+      // Most of them spelled as the identifier is, with four digits at least.
+      if (below(2) == 0) name = reference::literalId(number);
+      lists.subroutines.push_back(name);
+    }
+    const bool replace = below(4) == 0;
+    const auto expected = reference::literalPlan(lists, start, replace);
+    const auto actual = planIds(lists, start, replace);
+    ASSERT_EQ(actual.has_value(), expected.has_value()) << round;
+    if (!expected) continue;
+    ASSERT_EQ(actual->size(), expected->size());
+    for (std::size_t i = 0; i < expected->size(); ++i) {
+      EXPECT_EQ((*actual)[i].oldName, (*expected)[i].oldName) << round;
+      ASSERT_EQ((*actual)[i].newId, (*expected)[i].newId) << round << ", target " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -48,44 +48,65 @@ void expectEveryKernel(std::string_view bytes, const ByteSurvey& expected, const
 
 std::string ascii(std::size_t count) { return std::string(count, 'a'); }
 
+std::string repeated(std::string_view bytes, std::size_t times) {
+  std::string result;
+  for (std::size_t i = 0; i < times; ++i) result += bytes;
+  return result;
+}
+
 struct SurveyRow {
   const char* name;
   std::string bytes;
   ByteSurvey expected;
 };
 
-// Many rows put their point at byte 63 or 64, where the kernels change chunks.
+// Each row is surveyed behind every number of ASCII bytes from 0 to
+// kMostShift, so that its point falls at every place of two chunks of 64 and
+// across both of their edges.
+constexpr std::size_t kMostShift = 130;
+
 const SurveyRow kSurveyRows[] = {
     {"Empty", "", {kNone, true}},
     {"AsciiWithoutLineEnds", ascii(200), {kNone, true}},
-    {"CrLfLines", ascii(62) + "\r\n" + ascii(70) + "\r\n", {kNone, true}},
-    {"CrLfAcrossChunks", ascii(63) + "\r\n" + ascii(3), {kNone, true}},
-    {"LoneCrAtTheEndOfAChunk", ascii(63) + "\r" + ascii(3), {kNone, false}},
-    {"LoneCrLast", ascii(63) + "\r", {kNone, false}},
-    {"LoneLfFirst", "\n" + ascii(70), {kNone, false}},
-    {"LfCr", ascii(10) + "\n\r" + ascii(10), {kNone, false}},
-    {"PairAcrossChunks", ascii(63) + "\x95\x5c" + ascii(3), {kNone, true}},
-    {"SecondByteThatMayLeadAcrossChunks", ascii(63) + "\x81\x81\x81\x81" + ascii(3), {kNone, true}},
-    {"RunOfLeadsEven", ascii(61) + "\x82\x82\x82\x82\x82\x82" + ascii(3), {kNone, true}},
-    {"RunOfLeadsOddEndsInAPair",
-     ascii(61) + "\x82\x82\x82\x82\x82\x82\x82\xa0" + ascii(3),
-     {kNone, true}},
-    {"LeadLast", ascii(63) + "\x82", {63, false}},
-    {"LeadLastOfAFullChunk", ascii(127) + "\x82", {127, false}},
-    {"UnassignedCode", ascii(64) + "\x85\x40", {64, false}},
-    {"LeadBeforeCr", ascii(5) + "\x82\r\n", {5, false}},
-    {"ByteOne", ascii(100) + "\x01", {100, false}},
-    {"ByteOneAfterAnUnassignedCode", ascii(3) + "\x85\x40" + ascii(80) + "\x01", {3, false}},
-    {"ByteOneBeforeAnUnassignedCode", ascii(70) + "\x01" + ascii(3) + "\x85\x40", {70, false}},
-    {"ByteOneAsASecondByte", ascii(70) + "\x82\x01", {70, false}},
+    {"CrLfLines", "\r\n" + ascii(70) + "\r\n", {kNone, true}},
+    {"CrLf", "\r\n" + ascii(3), {kNone, true}},
+    {"CrLfLast", "\r\n", {kNone, true}},
+    {"LoneCr", "\r" + ascii(3), {kNone, false}},
+    {"LoneCrLast", "\r", {kNone, false}},
+    {"LoneLf", "\n" + ascii(70), {kNone, false}},
+    {"LfCr", "\n\r" + ascii(10), {kNone, false}},
+    {"Pair", "\x95\x5c" + ascii(3), {kNone, true}},
+    {"PairLast", "\x95\x5c", {kNone, true}},
+    {"PairsOverAWholeChunk", repeated("\x82\xa0", 40) + "\r\n", {kNone, true}},
+    {"SecondByteThatMayLead", "\x81\x81\x81\x81" + ascii(3), {kNone, true}},
+    {"RunOfLeadsEven", repeated("\x82", 6) + ascii(3), {kNone, true}},
+    {"RunOfLeadsOddEndsInAPair", repeated("\x82", 7) + "\xa0" + ascii(3), {kNone, true}},
+    {"HighLeadPair", "\xe0\x40\xfc\x40" + ascii(3), {kNone, true}},
+    {"UnassignedCodeAfterAHighLead", "\xea\xa5" + ascii(3), {0, false}},
+    {"LeadLast", "\x82", {0, false}},
+    {"LeadLastAfterPairs", repeated("\x82\xa0", 3) + "\x82", {6, false}},
+    {"UnassignedCode", "\x85\x40" + ascii(3), {0, false}},
+    {"LeadBeforeCr", "\x82\r\n", {0, false}},
+    {"ByteOne", "\x01", {0, false}},
+    {"ByteOneAfterAnUnassignedCode", "\x85\x40" + ascii(80) + "\x01", {0, false}},
+    {"ByteOneBeforeAnUnassignedCode", "\x01" + ascii(3) + "\x85\x40", {0, false}},
+    {"ByteOneAsASecondByte", "\x82\x01", {0, false}},
     {"SingleBytesAboveAscii", "\x80\xa0\xb6\xdf\xfd\xfe\xff" + ascii(70), {kNone, true}},
 };
 
 class SurveyRowTest : public ::testing::TestWithParam<SurveyRow> {};
 
-TEST_P(SurveyRowTest, EveryKernelGivesTheKnownSurvey) {
-  ASSERT_EQ(GetParam().expected.stop, expectedStop(GetParam().bytes));
-  expectEveryKernel(GetParam().bytes, GetParam().expected, GetParam().name);
+TEST_P(SurveyRowTest, EveryKernelGivesTheKnownSurveyAtEveryShift) {
+  const SurveyRow& row = GetParam();
+  for (std::size_t shift = 0; shift <= kMostShift; ++shift) {
+    const std::string bytes = ascii(shift) + row.bytes;
+    ByteSurvey expected = row.expected;
+    if (expected.stop != kNone) expected.stop += shift;
+    ASSERT_EQ(expected.stop, expectedStop(bytes)) << "shift " << shift;
+    // In parts, with a thread for each, at every tenth shift to stay quick.
+    expectEveryKernel(bytes, expected, "shift " + std::to_string(shift), shift % 10 == 0);
+    if (HasFailure()) return;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SurveyRowTest, ::testing::ValuesIn(kSurveyRows),

@@ -1,4 +1,4 @@
-#include "tests/reference/marker_pass_utf16.h"
+#include "tests/support/marker_pass_utf16.h"
 
 #include "renumber/text/marker_pass_impl.h"
 

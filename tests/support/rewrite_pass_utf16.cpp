@@ -1,4 +1,4 @@
-#include "tests/reference/rewrite_pass_utf16.h"
+#include "tests/support/rewrite_pass_utf16.h"
 
 #include <string>
 #include <string_view>

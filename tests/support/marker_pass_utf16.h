@@ -6,7 +6,7 @@
 
 #include "renumber/text/marker_pass.h"
 #include "tests/reference/scenario_codec.h"
-#include "tests/reference/utf16_units.h"
+#include "tests/support/utf16_units.h"
 
 namespace rumitaku {
 
