@@ -70,7 +70,7 @@ TEST_P(SaveDuringRead, NeverGivesTheBytesOfTheFileThePathNoLongerNames) {
   std::string got;
   bool refused = false;
   try {
-    got = std::string(platform::readWholeFile(scenario).view());
+    got = std::string(platform::readWholeFile(scenario).bytes.view());
   } catch (const std::exception&) {
     refused = true;
   }
