@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "renumber/platform/platform.h"
@@ -33,6 +34,17 @@ int noLease(int /*fd*/, int /*command*/, int /*argument*/) {
   return -1;
 }
 
+// The descriptor's state as at the first look, as a file system that keeps
+// the times of a file that lost its name (or a cache of them) answers.
+std::optional<struct stat> firstLook;
+int cachedFstat(int fd, struct stat* status) {
+  const int result = sys::kRealCalls.fstat(fd, status);
+  if (result != 0) return result;
+  if (!firstLook) firstLook = *status;
+  if (status->st_ino == firstLook->st_ino) *status = *firstLook;
+  return result;
+}
+
 ssize_t savingRead(int fd, void* buffer, size_t size) {
   if (++hooks.reads == hooks.renameAtRead) {
     EXPECT_EQ(std::rename(hooks.saved.c_str(), hooks.target.c_str()), 0);
@@ -49,11 +61,13 @@ class SaveDuringRead : public ::testing::TestWithParam<int> {
     sys::Calls calls = sys::kRealCalls;
     calls.fcntl = &noLease;
     calls.read = &savingRead;
+    calls.fstat = &cachedFstat;
     sys::calls = calls;
   }
   void TearDown() override {
     sys::calls = sys::kRealCalls;
     hooks = {};
+    firstLook.reset();
   }
 
   TempFolder folder;
