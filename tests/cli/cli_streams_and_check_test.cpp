@@ -24,6 +24,15 @@ TEST_F(CliTest, StandardInputGoesToStandardOutputAndNoFileIsMade) {
   EXPECT_EQ(folder.listing(), "a.snr");
 }
 
+// No standard input at all is not an empty scenario.
+TEST_F(CliTest, AClosedStandardInputIsAnError) {
+  const Result result = run("-", "<&- >out.txt 2>err.txt");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "rumitaku-cli: 標準入力を読み込めませんでした（標準入力が閉じています）。\n");
+}
+
 struct PipeRow {
   const char* name;
   std::string input;  // what standard input holds

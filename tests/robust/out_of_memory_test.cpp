@@ -1,6 +1,10 @@
 // rumitaku-cli with too little memory for its scenario: the failure path with
 // the Japanese description of the shortage, and no file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "tests/robust/limited_run.h"
 #include "tests/robust/robust_support.h"
@@ -34,6 +38,43 @@ TEST(OutOfMemory, EndsInTheFailurePathWithItsDescription) {
   EXPECT_TRUE(leftoverTemporaries(folder.path()).empty());
   EXPECT_EQ(readIfPresent(scenario), bytes);
 }
+
+// Standard input that memory cannot hold fails as a path does: exit 2 with
+// the description of the shortage, never an abort. A redirected file, a pipe
+// and a stream without end.
+struct StdinRow {
+  const char* name;
+  const char* command;  // $1: the scenario, $2: the program
+};
+
+class OutOfMemoryOnStdin : public ::testing::TestWithParam<StdinRow> {};
+
+TEST_P(OutOfMemoryOnStdin, EndsWithTheDescriptionAndExit2) {
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+  }
+  TempFolder folder;
+  const fs::path scenario = folder.path() / "big.snr";
+  const std::string bytes = generatedScenario(3, 300'000, 200);  // about 60 MB
+  writeBytes(scenario, bytes);
+  const fs::path errors = folder.path() / "errors";
+  // The limit in KiB: less room than the scenario's bytes.
+  const std::string command = "set -- '" + scenario.string() + "' '" + RUMITAKU_CLI + "'; " +
+                              GetParam().command + " >/dev/null 2>'" + errors.string() + "'";
+  const int raw =
+      std::system(("ulimit -v " + std::to_string(bytes.size() / 1024) + "; " + command).c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  const std::string shown = readIfPresent(errors).value_or("");
+  EXPECT_NE(shown.find("メモリが足りません"), std::string::npos) << shown;
+}
+
+constexpr StdinRow kStdinRows[] = {
+    {"RedirectedFile", R"("$2" - <"$1")"},
+    {"Pipe", R"(cat "$1" | "$2" -)"},
+    {"EndlessStream", R"("$2" - </dev/zero)"},
+};
+INSTANTIATE_TEST_SUITE_P(, OutOfMemoryOnStdin, ::testing::ValuesIn(kStdinRows), RowName());
 
 }  // namespace
 }  // namespace rumitaku::robust
