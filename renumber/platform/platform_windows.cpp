@@ -412,6 +412,18 @@ bool onFixedDrive(const std::filesystem::path& path) {
   return ::GetDriveTypeW(volume.c_str()) == DRIVE_FIXED;
 }
 
+// Whether another program holds a lock on a part of the file, as editors that
+// lock their files do. Windows fails a read of that part; asking first tells
+// it also where a read would not (under wine).
+bool lockedByAnother(HANDLE file) {
+  OVERLAPPED whole{};
+  if (::LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
+    ::UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
+    return false;
+  }
+  return ::GetLastError() == ERROR_LOCK_VIOLATION;
+}
+
 Handle openSharingReadOnly(const std::filesystem::path& path) {
   return Handle(::CreateFileW(forFileCalls(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -506,6 +518,7 @@ std::optional<ScenarioRead> readUnlessBeingWritten(const std::filesystem::path& 
   }
   BY_HANDLE_FILE_INFORMATION before{};
   if (!isOrdinaryOpenFile(file.get(), before)) throw RenumberRefusal(scenarioNotOrdinary(path));
+  if (lockedByAnother(file.get())) return std::nullopt;
   std::string bytes;
   // One byte of room beyond the size shows the end without a further grow.
   bytes.reserve(static_cast<std::size_t>(sizeOf(before)) + 1);
