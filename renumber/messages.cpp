@@ -180,6 +180,112 @@ std::u16string outputIsTheScenario(const std::filesystem::path& scenario,
        pathInBrackets(scenario), kAdvice});
 }
 
+namespace {
+
+std::u16string_view whatFailed(Action action, Subject subject) {
+  switch (subject) {
+    case Subject::Scenario:
+      if (action == Action::Check) return kCannotCheckScenario;
+      if (action == Action::Open) return kCannotOpenScenario;
+      return kCannotReadScenario;
+    case Subject::NewFile:
+      if (action == Action::Create) return kCannotCreateOutput;
+      if (action == Action::Flush) return kCannotFlushOutput;
+      if (action == Action::Close) return kCannotCloseOutput;
+      return kCannotWriteOutput;
+    case Subject::Folder:
+      return kCannotReadFolder;
+    case Subject::StandardInput:
+      return kCannotReadStdin;
+    case Subject::StandardOutput:
+      return kCannotWriteStdout;
+  }
+  return kCannotReadScenario;
+}
+
+std::u16string describeFinding(const FileProblem& problem) {
+  switch (problem.finding) {
+    case Finding::ScenarioNotOrdinary:
+      return scenarioNotOrdinary(problem.path);
+    case Finding::ScenarioChangedWhileRead:
+      return scenarioChangedWhileRead(problem.path);
+    case Finding::ScenarioBeingWritten:
+      return scenarioBeingWritten(problem.path);
+    case Finding::OutputReadOnly:
+      return outputReadOnly(problem.path);
+    case Finding::OutputInUse:
+      return outputInUse(problem.path);
+    case Finding::FolderInOutputsPlace:
+      return folderInOutputsPlace(problem.path);
+    case Finding::OutputNotReplaceable:
+      return outputNotReplaceable(problem.path);
+    case Finding::OutputIsTheScenario:
+      return outputIsTheScenario(problem.other, problem.path);
+    case Finding::None:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::u16string reasonFor(Cause cause, SystemCode code, Subject subject) {
+  switch (cause) {
+    case Cause::Absent:
+      return std::u16string(kReasonNotFound);
+    case Cause::NotAFolder:
+      return std::u16string(kReasonNotAFolder);
+    case Cause::Denied:
+      return std::u16string(kReasonAccessDenied);
+    case Cause::FolderOfThatName:
+      return std::u16string(kReasonFolderOfThatName);
+    case Cause::NoSpace:
+      return std::u16string(kReasonDiskFull);
+    case Cause::QuotaReached:
+      return std::u16string(kReasonQuotaReached);
+    case Cause::ReadOnlyPlace:
+      return std::u16string(kReasonReadOnlyPlace);
+    case Cause::PathTooLong:
+      return std::u16string(kReasonPathTooLong);
+    case Cause::NameTooLong:
+      return std::u16string(kReasonNameTooLong);
+    case Cause::TooManyLinks:
+      return std::u16string(kReasonTooManyLinks);
+    case Cause::IoError:
+      return std::u16string(kReasonIoError);
+    case Cause::FileTooLarge:
+      return std::u16string(kReasonFileTooLarge);
+    case Cause::TooManyOpenFiles:
+      return std::u16string(kReasonTooManyOpenFiles);
+    case Cause::InUse:
+      return std::u16string(kReasonInUse);
+    case Cause::WriteProtected:
+      return std::u16string(kReasonWriteProtected);
+    case Cause::DriveNotReady:
+      return std::u16string(kReasonDriveNotReady);
+    case Cause::NoDrive:
+      return std::u16string(kReasonNoDrive);
+    case Cause::BadName:
+      return std::u16string(kReasonBadName);
+    case Cause::NetworkUnreachable:
+      return std::u16string(kReasonNetworkUnreachable);
+    case Cause::Closed:
+      return std::u16string(subject == Subject::StandardInput ? kStdinClosed : kStdoutClosed);
+    case Cause::OutOfMemory:
+      return std::u16string(kOutOfMemory);
+    case Cause::Other:
+      break;
+  }
+  return code.windows ? windowsErrorReason(static_cast<unsigned long>(code.value))
+                      : systemErrorReason(code.value);
+}
+
+std::u16string describe(const FileProblem& problem) {
+  if (problem.finding != Finding::None) return describeFinding(problem);
+  return fileFailure(whatFailed(problem.action, problem.subject), problem.path,
+                     reasonFor(problem.cause, problem.code, problem.subject));
+}
+
 std::u16string decimal(long long value) {
   const std::string ascii = std::to_string(value);
   return std::u16string(ascii.begin(), ascii.end());

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "renumber/file_problem.h"
+
 namespace rumitaku {
 
 struct RunSummary;
@@ -62,6 +64,9 @@ inline constexpr std::u16string_view kCannotWriteOutput = u"新しいファイ�
 inline constexpr std::u16string_view kCannotFlushOutput =
     u"新しいファイルをディスクに書き込めません";
 inline constexpr std::u16string_view kCannotCloseOutput = u"新しいファイルを閉じられません";
+inline constexpr std::u16string_view kCannotReadFolder = u"フォルダーを読み込めません";
+inline constexpr std::u16string_view kCannotReadStdin = u"標準入力を読み込めません";
+inline constexpr std::u16string_view kCannotWriteStdout = u"標準出力に書き出せません";
 std::u16string fileFailure(std::u16string_view what, const std::filesystem::path& path,
                            std::u16string_view reason);
 
@@ -105,6 +110,12 @@ std::u16string folderInOutputsPlace(const std::filesystem::path& output);
 std::u16string outputNotReplaceable(const std::filesystem::path& output);
 std::u16string outputIsTheScenario(const std::filesystem::path& scenario,
                                    const std::filesystem::path& output);
+
+// A file problem in the user's words: a finding's own text, or what failed,
+// on which path, and why.
+std::u16string describe(const FileProblem& problem);
+// Why a call failed, for its cause and the system's code.
+std::u16string reasonFor(Cause cause, SystemCode code, Subject subject);
 
 std::u16string decimal(long long value);
 

@@ -7,6 +7,7 @@
 
 #include "renumber/bytes/rewrite_bytes.h"
 #include "renumber/failure.h"
+#include "renumber/file_problem.h"
 #include "renumber/messages.h"
 #include "renumber/numbering.h"
 #include "renumber/platform/platform.h"
@@ -64,6 +65,20 @@ std::u16string describe(const std::exception& error) {
   return std::u16string(kInternalError) + std::u16string(what.begin(), what.end());
 }
 
+// What the run itself declines: a scenario it must not or cannot read whole,
+// and a new file that would take the scenario's place. The rest is a failure.
+bool isWarning(const FileProblem& problem) {
+  switch (problem.finding) {
+    case Finding::ScenarioNotOrdinary:
+    case Finding::ScenarioChangedWhileRead:
+    case Finding::ScenarioBeingWritten:
+    case Finding::OutputIsTheScenario:
+      return true;
+    default:
+      return false;
+  }
+}
+
 RunSummary summarize(const RewriteResult& result) {
   RunSummary summary;
   summary.renumbered = result.plan.size();
@@ -106,7 +121,8 @@ RunOutcome renumber(RenumberRequest& request, Notifier& notifier) {
     // run can: where no lease vouches for the bytes, the look reads them again.
     const auto refuseIfChanged = [&read, &request] {
       if (read.hold && !read.hold->stillAsRead()) {
-        throw RenumberRefusal(scenarioChangedWhileRead(request.scenarioPath));
+        throwFinding(Finding::ScenarioChangedWhileRead, Action::Read, Subject::Scenario,
+                     request.scenarioPath);
       }
     };
     RewriteResult result;
@@ -145,7 +161,8 @@ RunOutcome renumber(RenumberRequest& request, Notifier& notifier) {
       }
     } else {
       if (platform::isSameFile(request.scenarioPath, outputPath)) {
-        throw RenumberRefusal(outputIsTheScenario(request.scenarioPath, outputPath));
+        throwFinding(Finding::OutputIsTheScenario, Action::Create, Subject::NewFile, outputPath,
+                     request.scenarioPath);
       }
       platform::replaceFileAtomically(outputPath, result.bytes.pieces(), request.scenarioPath,
                                       refuseIfChanged);
@@ -168,6 +185,15 @@ RunOutcome renumber(RenumberRequest& request, Notifier& notifier) {
 RunOutcome runRenumber(RenumberRequest request, Notifier& notifier) {
   try {
     return renumber(request, notifier);
+  } catch (const FileError& error) {
+    const FileProblem& problem = error.problem();
+    if (isWarning(problem)) {
+      notifier.showMessage(describe(problem), MessageIcon::Warning);
+      return RunOutcome::Rejected;
+    }
+    notifier.showMessage(std::u16string(kUnexpectedFailure) + u"\r\n" + describe(problem),
+                         MessageIcon::None);
+    return RunOutcome::Failed;
   } catch (const RenumberRefusal& refusal) {
     notifier.showMessage(refusal.description(), MessageIcon::Warning);
     return RunOutcome::Rejected;

@@ -1,0 +1,96 @@
+// What went wrong with a file, as facts: what was being done to which file,
+// and what the system said or the run found. The platform throws them as a
+// FileError; the run decides whether one is a warning or a failure, and
+// messages.cpp alone puts them into the user's words.
+#pragma once
+
+#include <exception>
+#include <filesystem>
+#include <utility>
+
+namespace rumitaku {
+
+enum class Subject { Scenario, NewFile, Folder, StandardInput, StandardOutput };
+
+enum class Action { Check, Open, Read, Create, Write, Flush, Close, List };
+
+// Why a call failed, as far as the system's code tells it.
+enum class Cause {
+  Absent,
+  NotAFolder,
+  Denied,
+  FolderOfThatName,
+  NoSpace,
+  QuotaReached,
+  ReadOnlyPlace,
+  PathTooLong,
+  NameTooLong,
+  TooManyLinks,
+  IoError,
+  FileTooLarge,
+  TooManyOpenFiles,
+  InUse,
+  WriteProtected,
+  DriveNotReady,
+  NoDrive,
+  BadName,
+  NetworkUnreachable,
+  Closed,
+  OutOfMemory,
+  Other,  // only the code itself tells
+};
+
+// The system's own code: errno, or on Windows GetLastError.
+struct SystemCode {
+  long long value = 0;
+  bool windows = false;
+  friend bool operator==(const SystemCode&, const SystemCode&) = default;
+};
+
+// What the run found of the files themselves, beyond a call that failed.
+enum class Finding {
+  None,  // a call failed: the cause and the code tell why
+  ScenarioNotOrdinary,
+  ScenarioChangedWhileRead,
+  ScenarioBeingWritten,
+  OutputReadOnly,
+  OutputInUse,
+  FolderInOutputsPlace,
+  OutputNotReplaceable,
+  OutputIsTheScenario,  // other: the scenario
+};
+
+struct FileProblem {
+  Action action = Action::Read;
+  Subject subject = Subject::Scenario;
+  std::filesystem::path path;
+  Finding finding = Finding::None;
+  Cause cause = Cause::Other;
+  SystemCode code = {};
+  std::filesystem::path other = {};
+};
+
+class FileError : public std::exception {
+ public:
+  explicit FileError(FileProblem problem) : problem_(std::move(problem)) {}
+  const FileProblem& problem() const noexcept { return problem_; }
+  const char* what() const noexcept override { return "file problem"; }
+
+ private:
+  FileProblem problem_;
+};
+
+// A finding about a file, thrown where it is made.
+[[noreturn]] inline void throwFinding(Finding finding, Action action, Subject subject,
+                                      const std::filesystem::path& path,
+                                      const std::filesystem::path& other = {}) {
+  throw FileError({.action = action,
+                   .subject = subject,
+                   .path = path,
+                   .finding = finding,
+                   .cause = Cause::Other,
+                   .code = {},
+                   .other = other});
+}
+
+}  // namespace rumitaku
