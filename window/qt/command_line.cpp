@@ -80,7 +80,7 @@ class Options {
   }
   // Qt pads the argument's name by its count of characters, but ファイル takes
   // two columns a character: its line is set again at the options' column.
-  QString withTheArgumentAligned(QString help) const {
+  QString withTheArgumentAligned(const QString& help) const {
     QStringList lines = help.split(QLatin1Char('\n'));
     const QString& anOption = help_.description();
     qsizetype column = -1;
@@ -121,7 +121,7 @@ QStringList argumentsOf(int argc, const char* const* argv) {
 QString asTyped(const QStringList& arguments, const QString& name) {
   for (const QString& argument : arguments.mid(1)) {
     if (argument == QStringLiteral("--")) break;
-    const QString option = argument.section(QLatin1Char('='), 0, 0);
+    QString option = argument.section(QLatin1Char('='), 0, 0);
     if (option == QStringLiteral("-") + name || option == QStringLiteral("--") + name) {
       return option;
     }
