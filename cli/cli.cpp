@@ -76,13 +76,25 @@ int runOne(const Job& job, const RenumberRequest& options, bool named) {
   return status == kExitSuccess && notifier.wouldChange() ? kExitWouldChange : status;
 }
 
+void count(int status, bool writes, Tally& tally) {
+  ++tally.runs;
+  if (status == kExitWarning) ++tally.warned;
+  if (status == kExitFailure) ++tally.failed;
+  if (status == kExitSuccess && writes) ++tally.written;
+}
+
 // One result per scenario; one's warning or failure does not stop the rest.
-int runAll(const RunInputs& run) {
+int runAll(const RunInputs& run, Tally& tally) {
   std::vector<Job> jobs = jobsFor(run.inputs);
   if (!run.options.checkOnly) refuseSharedOutputs(jobs);  // a check writes nothing
   const bool named = jobs.size() > 1 || jobs.front().fromFolder;
+  const bool writes = !run.options.dryRun && !run.options.checkOnly;
   int status = kExitSuccess;
-  for (const Job& job : jobs) status = moreSerious(status, runOne(job, run.options, named));
+  for (const Job& job : jobs) {
+    const int one = runOne(job, run.options, named);
+    count(one, writes, tally);
+    status = moreSerious(status, one);
+  }
   return status;
 }
 
@@ -95,7 +107,7 @@ int withStdoutChecked(int status) {
   return moreSerious(status, kExitFailure);
 }
 
-int runCommand(const Command& command) {
+int runCommand(const Command& command, Tally& tally) {
   if (std::holds_alternative<ShowHelp>(command)) {
     writeLine(ConsoleStream::Out, std::u16string(kUsage) + u"\n\n" + std::u16string(kHelp));
     return kExitSuccess;
@@ -109,13 +121,25 @@ int runCommand(const Command& command) {
     writeLine(ConsoleStream::Err, kUsage);
     return kExitUsage;
   }
-  return runAll(std::get<RunInputs>(command));
+  return runAll(std::get<RunInputs>(command), tally);
 }
 
 }  // namespace
 
 int runCli(const std::vector<std::filesystem::path>& args) {
-  return withStdoutChecked(runCommand(parseCommandLine(args)));
+  Tally tally;
+  return runCli(args, tally);
+}
+
+int runCli(const std::vector<std::filesystem::path>& args, Tally& tally) {
+  return withStdoutChecked(runCommand(parseCommandLine(args), tally));
+}
+
+std::u16string summaryOf(const Tally& tally) {
+  auto number = [](int value) { return ascii(std::to_string(value)); };
+  return u"ファイル " + number(tally.runs) + u" 個のうち、" + number(tally.written) +
+         u" 個を書き出しました（警告 " + number(tally.warned) + u" 個、エラー " +
+         number(tally.failed) + u" 個）。";
 }
 
 }  // namespace rumitaku::cli

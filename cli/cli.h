@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace rumitaku::cli {
@@ -12,8 +13,20 @@ inline constexpr int kExitFailure = 2;
 inline constexpr int kExitWouldChange = 3;  // --check: a scenario is not numbered as a run would
 inline constexpr int kExitUsage = 64;
 
+// How the scenarios (and folders) of one command ended.
+struct Tally {
+  int runs = 0;
+  int written = 0;
+  int warned = 0;  // refused with a warning
+  int failed = 0;
+};
+
 // Runs the command with its arguments (without the program name), each held
 // in a path so that it keeps the system's own spelling until it is used.
 int runCli(const std::vector<std::filesystem::path>& args);
+int runCli(const std::vector<std::filesystem::path>& args, Tally& tally);
+
+// One line for the end of many runs: how many were written, warned and failed.
+std::u16string summaryOf(const Tally& tally);
 
 }  // namespace rumitaku::cli

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
+#include "cli/name_case.h"
 #include "cli/options.h"
 #include "renumber/messages.h"
 
@@ -40,9 +42,14 @@ std::vector<fs::path> scenariosIn(const fs::path& folder) {
     if (entry.is_directory(error)) continue;
     if (isScenarioName(entry.path().filename())) found.push_back(entry.path());
   }
-  std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
-    return a.filename().native() < b.filename().native();
-  });
+  // Names that differ only in case keep one order: the bytes decide between them.
+  auto orderOf = [](const fs::path& scenario) {
+    fs::path::string_type name = scenario.filename().native();
+    fs::path::string_type key = nameOrderKey(name);
+    return std::make_pair(std::move(key), std::move(name));
+  };
+  std::sort(found.begin(), found.end(),
+            [&orderOf](const fs::path& a, const fs::path& b) { return orderOf(a) < orderOf(b); });
   return found;
 }
 

@@ -16,13 +16,18 @@ bool isConsole(DWORD which) {
 }
 
 // A scenario dropped onto the program gets a console of its own, which closes
-// with the program: keep it open until the user has read the outcome. Output
-// or input sent elsewhere means a script is running it, which must not wait.
-void holdConsoleMadeForUs() {
+// with the program: keep it open until the user has read the outcome, which
+// for several files ends in their count, since the first results have scrolled
+// away. Output or input sent elsewhere means a script is running it, which
+// must not wait; nor does a console that was there before (cmd.exe) get the count.
+void holdConsoleMadeForUs(const rumitaku::cli::Tally& tally) {
   DWORD processes[2];
   if (::GetConsoleProcessList(processes, 2) != 1) return;  // cmd.exe or no console at all
   if (!isConsole(STD_OUTPUT_HANDLE) || !isConsole(STD_INPUT_HANDLE)) return;
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (tally.runs > 1) {
+    rumitaku::cli::writeLine(rumitaku::cli::ConsoleStream::Out, rumitaku::cli::summaryOf(tally));
+  }
   rumitaku::cli::writeLine(rumitaku::cli::ConsoleStream::Out, u"Enter キーを押すと閉じます。");
   wchar_t buffer[16];
   DWORD got = 0;
@@ -32,7 +37,7 @@ void holdConsoleMadeForUs() {
 // A double-click starts the console tool with nothing to do: say how it is used.
 constexpr std::u16string_view kStartedAlone =
     u"シナリオファイル（.snr）をこのプログラムのアイコンにドロップしてください。"
-    u"ウィンドウで使うときは rumitaku.exe を開きます。";
+    u"ウィンドウで使うときは rumitaku.exe を開いてください。";
 
 }  // namespace
 
@@ -42,7 +47,8 @@ int wmain(int argc, wchar_t** argv) {
   rumitaku::platform::endRunOnConsoleInterrupt();
   std::vector<std::filesystem::path> args(argv + 1, argv + argc);
   if (args.empty()) rumitaku::cli::writeLine(rumitaku::cli::ConsoleStream::Err, kStartedAlone);
-  const int status = rumitaku::cli::runCli(args);
-  holdConsoleMadeForUs();
+  rumitaku::cli::Tally tally;
+  const int status = rumitaku::cli::runCli(args, tally);
+  holdConsoleMadeForUs(tally);
   return status;
 }

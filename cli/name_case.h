@@ -13,4 +13,8 @@ bool foldsCase(const std::filesystem::path& existingFile);
 // The name as such a folder compares it.
 std::filesystem::path::string_type caseFolded(std::filesystem::path::string_type name);
 
+// The key by which a folder's scenarios run: the name with its letters in lower
+// case, so that case plays no part (a_b.snr, ab.snr, dup.snr, Upper.SNR).
+std::filesystem::path::string_type nameOrderKey(std::filesystem::path::string_type name);
+
 }  // namespace rumitaku::cli

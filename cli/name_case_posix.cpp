@@ -1,4 +1,5 @@
 #include <system_error>
+#include <utility>
 
 #include "cli/name_case.h"
 
@@ -28,5 +29,8 @@ std::string caseFolded(std::string name) {
   }
   return name;
 }
+
+// Lower case is what caseFolded gives here.
+std::string nameOrderKey(std::string name) { return caseFolded(std::move(name)); }
 
 }  // namespace rumitaku::cli

@@ -160,7 +160,7 @@ std::u16string outputInUse(const std::filesystem::path& output) {
 
 std::u16string folderInOutputsPlace(const std::filesystem::path& output) {
   return joined({u"新しいファイルの名前", pathInBrackets(output),
-                 u"と同じ名前のフォルダがあるため、作成できません。"});
+                 u"と同じ名前のフォルダーがあるため、作成できません。"});
 }
 
 std::u16string outputNotReplaceable(const std::filesystem::path& output) {

@@ -70,10 +70,10 @@ inline constexpr std::u16string_view kCannotWriteStdout = u"標準出力に書�
 std::u16string fileFailure(std::u16string_view what, const std::filesystem::path& path,
                            std::u16string_view reason);
 
-inline constexpr std::u16string_view kReasonNotFound = u"ファイルまたはフォルダが見つかりません";
-inline constexpr std::u16string_view kReasonNotAFolder = u"パスの途中がフォルダではありません";
+inline constexpr std::u16string_view kReasonNotFound = u"ファイルまたはフォルダーが見つかりません";
+inline constexpr std::u16string_view kReasonNotAFolder = u"パスの途中がフォルダーではありません";
 inline constexpr std::u16string_view kReasonAccessDenied = u"アクセスが許可されていません";
-inline constexpr std::u16string_view kReasonFolderOfThatName = u"同じ名前のフォルダがあります";
+inline constexpr std::u16string_view kReasonFolderOfThatName = u"同じ名前のフォルダーがあります";
 inline constexpr std::u16string_view kReasonDiskFull = u"ディスクの空き容量が足りません";
 inline constexpr std::u16string_view kReasonQuotaReached = u"ディスクの使用量の上限に達しました";
 inline constexpr std::u16string_view kReasonReadOnlyPlace = u"読み取り専用の場所です";
@@ -90,7 +90,7 @@ inline constexpr std::u16string_view kReasonWriteProtected =
 inline constexpr std::u16string_view kReasonDriveNotReady = u"ドライブの準備ができていません";
 inline constexpr std::u16string_view kReasonNoDrive = u"ドライブが見つかりません";
 inline constexpr std::u16string_view kReasonBadName =
-    u"ファイル名またはフォルダ名が正しくありません";
+    u"ファイル名またはフォルダー名が正しくありません";
 inline constexpr std::u16string_view kReasonNetworkUnreachable =
     u"ネットワーク上の場所に接続できません";
 // The console's standard output, closed when the tool writes to it.

@@ -1,27 +1,23 @@
 #!/usr/bin/env bash
-# Reads the rumitaku-cli(1) installed into the prefix (the tests' install) as
-# a user would: it must format without a warning at 80 columns, and name
-# every option of --help and every exit status.
+# Reads the manual pages installed into the prefix (the tests' install) as a
+# user would: each must format without a warning at 80 columns and have its
+# sections. That rumitaku-cli(1) names every option and exit status of --help,
+# with the same reasons, user_texts.py checks against the page's source.
+#   check-man-page.sh PREFIX PAGE...   (PAGE: rumitaku-cli, rumitaku)
 set -euo pipefail
 prefix=$1
-cli=$2
-page=$prefix/share/man/man1/rumitaku-cli.1
-[ -f "$page" ] || { echo "no man page at $page"; exit 1; }
-
+shift
 export LANG=C.UTF-8 MANWIDTH=80
-warnings=$(man --warnings -l "$page" 2>&1 >/dev/null)
-[ -z "$warnings" ] || { echo "man -l warns:"; echo "$warnings"; exit 1; }
-text=$(man -l "$page")
-
 missing=0
-for option in $("$cli" --help | grep -oE -- '--[a-z-]+' | sort -u); do
-  grep -qF -- "$option" <<<"$text" || { echo "not in the man page: $option"; missing=1; }
-done
-statuses=$(sed -n '/^終了ステータス/,/^例/p' <<<"$text")
-for status in 0 1 2 3 64; do
-  grep -qE "^ +$status +" <<<"$statuses" || { echo "exit status $status not described"; missing=1; }
-done
-for heading in 名前 書式 説明 オプション 終了ステータス 例; do
-  grep -q "^$heading" <<<"$text" || { echo "no section $heading"; missing=1; }
+for name in "$@"; do
+  page=$prefix/share/man/man1/$name.1
+  [ -f "$page" ] || { echo "no man page at $page"; missing=1; continue; }
+  warnings=$(man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "man -l $page warns:"; echo "$warnings"; missing=1; }
+  text=$(man -l "$page")
+  for heading in 名前 書式 説明 オプション 終了ステータス 例; do
+    grep -q "^$heading" <<<"$text" || { echo "$name: no section $heading"; missing=1; }
+  done
+  grep -q "^ *$name - " <<<"$text" || { echo "$name: the name line does not name $name"; missing=1; }
 done
 exit $missing

@@ -4,7 +4,8 @@
 Given the zip, it reads README.txt from the zip's top folder (and requires that
 the repository's README.md is not there); given a text file, it reads that.
 The guide must be UTF-8 with a byte-order mark and CR LF line ends, hold no
-build steps, and name the console tool's options and exit codes; with --cli,
+build steps, and name the console tool's options and exit codes (in order,
+each with its reasons, as user_texts.py reads them); with --cli,
 the options are those that the tool's own --help lists. It gives the version
 of the programs (in the zip: the version resource of both .exe files; else
 what --cli --version says), what it runs on, the licence, the disclaimer, what
@@ -12,10 +13,14 @@ to do when SmartScreen stops an unsigned program, and a change history that
 holds every version of --changelog.
 """
 import argparse
+import os
 import re
 import subprocess
 import sys
 import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from user_texts import code_problems, windows_readme_codes  # noqa: E402
 
 BUILD_WORDS = ["cmake", "ninja", "apt-get", "git clone", "scripts/", "ビルド", "Visual Studio",
                "windeployqt", "mingw"]
@@ -116,10 +121,7 @@ def check(data, options):
     for name in ["rumitaku.exe", "rumitaku-cli.exe", "_rnm.snr"] + options:
         if name not in text:
             problems.append(f"does not mention {name}")
-    codes = re.search(r"^終了コード[^\r\n]*:\r\n\r\n(.*?)\r\n\r\n", text, re.S | re.M)
-    for code in ["0", "1", "2", "64"]:
-        if not codes or not re.search(rf"^ +{code} ", codes.group(1), re.M):
-            problems.append(f"exit code {code} not described")
+    problems += code_problems("README.txt", windows_readme_codes(text))
     return problems
 
 

@@ -168,8 +168,8 @@ class FolderTest : public CliTest {
 TEST_F(FolderTest, RenumbersEveryScenarioDirectlyInItInNameOrder) {
   const Result result = run("scn");
   EXPECT_EQ(result.status, 0);
-  expectLines(result.out, join({successLines("scn/C_rnm.snr"), successLines("scn/a_rnm.snr"),
-                                successLines("scn/b_rnm.snr")}));
+  expectLines(result.out, join({successLines("scn/a_rnm.snr"), successLines("scn/b_rnm.snr"),
+                                successLines("scn/C_rnm.snr")}));
   EXPECT_EQ(result.err, "");
   for (const char* output : {"C_rnm.snr", "a_rnm.snr", "b_rnm.snr"}) {
     EXPECT_EQ(readBytes(folder / "scn" / output), kRenumbered) << output;
@@ -183,8 +183,22 @@ TEST_F(FolderTest, RenumbersEveryScenarioDirectlyInItInNameOrder) {
 TEST_F(FolderTest, DryRunOfAFolderNamesEachScenario) {
   const Result result = run("--dry-run scn");
   EXPECT_EQ(result.status, 0);
-  expectLines(result.out, {"==> scn/C.SNR <==", "*", "*", "==> scn/a.snr <==", "*", "*",
-                           "==> scn/b.snr <==", "*", "*"});
+  expectLines(result.out, {"==> scn/a.snr <==", "*", "*", "==> scn/b.snr <==", "*", "*",
+                           "==> scn/C.SNR <==", "*", "*"});
+}
+
+// Case plays no part in the order (_ comes before the letters, as in lower case);
+// names that differ only in case, which this file system keeps apart, keep one order.
+TEST_F(FolderTest, NameOrderIsBlindToCaseAndStableForNamesDifferingOnlyInIt) {
+  std::filesystem::create_directories(folder / "mixed");
+  for (const char* name : {"Upper.SNR", "dup.snr", "ab.snr", "DUP.snr", "a_b.snr", "Dup.snr"}) {
+    writeBytes(folder / "mixed" / name, kScenario);
+  }
+  const Result result = run("--dry-run mixed");
+  EXPECT_EQ(result.status, 0);
+  expectLines(result.out, {"==> mixed/a_b.snr <==", "*", "*", "==> mixed/ab.snr <==", "*", "*",
+                           "==> mixed/DUP.snr <==", "*", "*", "==> mixed/Dup.snr <==", "*", "*",
+                           "==> mixed/dup.snr <==", "*", "*", "==> mixed/Upper.SNR <==", "*", "*"});
 }
 
 TEST_F(FolderTest, ANamedOutputIsTakenAsGiven) {

@@ -245,6 +245,24 @@ TEST_F(CliWindowsTest, AFolderGivesItsScenariosInNameOrderWithoutEarlierOutputs)
   EXPECT_EQ(readBytes(scenarios / L"夜の 表通り_rnm_rnm.snr"), "<missing>");
 }
 
+// Case, full-width letters' included, plays no part in the order; _ comes
+// before the letters, as on Linux.
+TEST_F(CliWindowsTest, AFolderRunsInNameOrderWithoutRegardToCase) {
+  const fs::path scenarios = folder() / L"シナリオ置き場";
+  fs::create_directories(scenarios);
+  const std::vector<std::wstring> inOrder = {L"a_b", L"ab", L"dup", L"Upper", L"ｘ話", L"Ｙ話"};
+  std::string expected;
+  for (auto name = inOrder.rbegin(); name != inOrder.rend(); ++name) {
+    writeBytes(scenarios / (*name + (*name == L"Upper" ? L".SNR" : L".snr")), kScenarioBytes);
+  }
+  for (const std::wstring& name : inOrder) {
+    expected += successOut(scenarios / (name + L"_rnm.snr"), kTwoRenumbered);
+  }
+  const CliRun result = run({scenarios.wstring()});
+  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.out, expected);
+}
+
 // Windows takes names that differ only in case, full-width letters included, for
 // one name: the later scenario of each pair would replace the first one's output.
 TEST_F(CliWindowsTest, NamesDifferingOnlyInCaseMakeOneOutputAndTheLaterIsRefused) {

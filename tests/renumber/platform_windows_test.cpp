@@ -306,7 +306,7 @@ TEST_F(ReplaceFileTest, FolderAtTheOutputNameFailsAndStays) {
   const fs::path target = folder() / L"台本_rnm.snr";
   fs::create_directory(target);
   EXPECT_TRUE(failsMentioning([&] { replaceFileAtomically(target, "new"); },
-                              {target.u16string(), u"フォルダ"}));
+                              {target.u16string(), u"フォルダー"}));
   EXPECT_TRUE(fs::is_directory(target));
   EXPECT_FALSE(hasLeftovers(entries()));
 }

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RealFaults, OutputNameHeldByAFolder) {
   fs::create_directory(output);
   writeBytes(output / "inside", "kept");
-  expectFailure(run(scenario), u"フォルダ");
+  expectFailure(run(scenario), u"フォルダー");
   EXPECT_TRUE(fs::is_directory(output));
   EXPECT_EQ(readIfPresent(output / "inside"), "kept");
 }

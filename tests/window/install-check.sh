@@ -3,7 +3,7 @@
 # desktop install: the program, its menu entry (valid, opening .snr files,
 # naming the program by its installed path), the MIME type of .snr files known
 # to the desktop's database, and the icon at every size of the hicolor theme and
-# as SVG. The prefix holds a blank and its bin is not on PATH, as for an install
+# as SVG (the manual pages: check-man-page.sh). The prefix holds a blank and its bin is not on PATH, as for an install
 # into a folder of one's own.
 set -euo pipefail
 prefix=$1
@@ -79,9 +79,4 @@ if not svg.is_file() or ET.parse(svg).getroot().tag != "{http://www.w3.org/2000/
     sys.exit("no scalable SVG icon")
 PY
 
-# The console tool's manual page.
-page=$share/man/man1/rumitaku-cli.1
-[ -f "$page" ] || fail "the manual page is not installed"
-warnings=$(man -l "$page" 2>&1 >/dev/null) || fail "man -l failed on the manual page"
-[ -z "$warnings" ] || fail "man -l: $warnings"
-echo "installed: the program, its entry, the $type type, the icon at every size and the manual page"
+echo "installed: the program, its entry, the $type type and the icon at every size"

@@ -156,8 +156,8 @@ struct ConsoleRow {
 
 class AnsweredOnTheConsole : public ::testing::TestWithParam<ConsoleRow> {};
 
-// Without a display a window cannot even be tried (the X platform would end
-// the program), so the answer must come without one.
+// Without a display the answer comes all the same: the help, the version and a
+// refused option need none, and a window that cannot open says so.
 TEST_P(AnsweredOnTheConsole, WithoutADisplay) {
   QProcess program;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -183,6 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {QStringLiteral("--help")},
                    0,
                    "^使い方: .*rumitaku \\[オプション\\] \\[ファイル\\]\n(.|\n)*--version"},
+        // The argument's description starts in the options' column, ファイル being four
+        // characters of two columns each.
+        ConsoleRow{"HelpAlignsTheArgumentWithTheOptions",
+                   {QStringLiteral("--help")},
+                   0,
+                   "\n  -v, --version  版を表示します。\n\n引数:\n  ファイル       選んだ"},
         ConsoleRow{"ShortHelpBesideAFile",
                    {QStringLiteral("a.snr"), QStringLiteral("-h")},
                    0,
@@ -193,12 +199,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-v")},
                    0,
                    "^rumitaku " RUMITAKU_VERSION "\n$"},
-        // Not the program's: refused before any window, here on a platform without a display.
+        // Not the program's: refused before any window, on a platform without a display or none.
         ConsoleRow{
             "UnknownOption",
             {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--bogus")},
             1,
-            "^rumitaku: .*bogus"}),
+            "^rumitaku: 不明なオプションです: --bogus\n$"},
+        ConsoleRow{"UnknownOptionNamedWithItsDashes",
+                   {QStringLiteral("--foo"), QStringLiteral("a.snr")},
+                   1,
+                   "^rumitaku: 不明なオプションです: --foo\n$"},
+        // No display to open the window on: one Japanese line, none of Qt's.
+        ConsoleRow{
+            "AFileWithoutADisplay",
+            {QStringLiteral("a.snr")},
+            1,
+            "^rumitaku: ウィンドウを開く画面（ディスプレイ）につながりませんでした。[^\n]*\n$"}),
     RowName{});
 
 // The window opens on a name without a file and says so in the form's warning.

@@ -62,6 +62,22 @@ TEST_F(StartState, FixedBorderWithCloseBoxButNoMinimiseMaximiseOrSizing) {
   EXPECT_NE(hit, HTBOTTOMRIGHT);
 }
 
+// As the Qt window opens: in the middle of the screen less the taskbar, not
+// where Windows puts new windows.
+TEST_F(StartState, OpensCentredOnTheWorkAreaOfItsMonitor) {
+  RECT window{};
+  ASSERT_TRUE(::GetWindowRect(form().hwnd(), &window));
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(
+      ::GetMonitorInfoW(::MonitorFromWindow(form().hwnd(), MONITOR_DEFAULTTONEAREST), &monitor));
+  const RECT& area = monitor.rcWork;
+  EXPECT_LE(std::abs((window.left - area.left) - (area.right - window.right)), 1)
+      << window.left << " .. " << window.right << " in " << area.left << " .. " << area.right;
+  EXPECT_LE(std::abs((window.top - area.top) - (area.bottom - window.bottom)), 1)
+      << window.top << " .. " << window.bottom << " in " << area.top << " .. " << area.bottom;
+}
+
 TEST_F(StartState, ClientAreaAndEveryControlScaleFromTheFormsPixels) {
   RECT client{};
   ::GetClientRect(form().hwnd(), &client);

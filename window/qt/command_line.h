@@ -14,9 +14,9 @@ bool asksOnlyTheConsole(int argc, const char* const* argv);
 // Prints the help (or, when only that is asked for, the version) to standard output.
 void answerOnTheConsole(const QCoreApplication& app);
 
-// Ends the program with a message and exit code 1 when an option is not the
-// program's; Qt's own must be out of app's arguments already.
-void refuseUnknownOptions(const QCoreApplication& app);
+// True, after a message naming it as typed, when an option is neither the
+// program's nor Qt's; needs no application, so no display.
+bool refusesUnknownOptions(int argc, const char* const* argv);
 
 // What the program was started with: the file chosen, or, when the argument
 // names no file, the form's own warning once the window shows.

@@ -114,6 +114,7 @@ HWND Form1::control(const form::Control& control) const {
 }
 
 void Form1::show(int showCommand) {
+  centreOnWorkArea(hwnd_);
   ::ShowWindow(hwnd_, showCommand);
   ::UpdateWindow(hwnd_);
   ::SetFocus(control(form::kTxtStartNo));

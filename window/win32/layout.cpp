@@ -1,5 +1,7 @@
 #include "window/win32/layout.h"
 
+#include <algorithm>
+
 #include "window/win32/wide.h"
 
 namespace rumitaku::win32 {
@@ -112,6 +114,22 @@ HFONT createFormFont(UINT dpi) {
   }
   ::ReleaseDC(nullptr, dc);
   return font;
+}
+
+void centreOnWorkArea(HWND window) {
+  RECT frame{};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!::GetWindowRect(window, &frame) ||
+      !::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return;  // where Windows put it, then
+  }
+  const RECT& area = monitor.rcWork;
+  const int left = area.left + ((area.right - area.left) - (frame.right - frame.left)) / 2;
+  const int top = area.top + ((area.bottom - area.top) - (frame.bottom - frame.top)) / 2;
+  ::SetWindowPos(window, nullptr, std::max(left, static_cast<int>(area.left)),
+                 std::max(top, static_cast<int>(area.top)), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace rumitaku::win32

@@ -18,6 +18,10 @@ SIZE scaledSize(const form::Size& size, UINT dpi);
 // the system's at which every text of the form fits its control. The caller owns the font.
 HFONT createFormFont(UINT dpi);
 
+// Moves the window, as it stands, to the centre of the work area of its
+// monitor (the screen less the taskbar), where the Qt window opens too.
+void centreOnWorkArea(HWND window);
+
 // The room a control leaves for its text at dpi: its rectangle less the frame,
 // the check box or the button's edges.
 SIZE textRoom(const form::Control& control, UINT dpi);
