@@ -5,10 +5,10 @@
 #include <system_error>
 
 #include "cli/name_case.h"
-#include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/platform/platform.h"
 #include "renumber/scenario_file.h"
+#include "tests/reference/failure.h"
 
 namespace rumitaku::cli {
 namespace {
@@ -32,7 +32,7 @@ Place placeOf(const fs::path& file, bool folded) {
 bool isOrdinaryFile(const fs::path& path) {
   try {
     return platform::isOrdinaryFile(path);
-  } catch (const RenumberFailure&) {
+  } catch (const FileError&) {
     return false;  // its own run says why
   }
 }
@@ -40,7 +40,7 @@ bool isOrdinaryFile(const fs::path& path) {
 std::optional<fs::path> outputOf(const fs::path& scenario) {
   try {
     return outputPathFor(scenario);
-  } catch (const RenumberFailure&) {
+  } catch (const ProblemError&) {
     return std::nullopt;  // a name too short makes nothing; its run says so
   }
 }

@@ -9,11 +9,11 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/text_and_lists.h"
-#include "renumber/failure.h"
 #include "renumber/numbering.h"
 #include "tests/reference/assign_literal.h"
 #include "tests/reference/assign_one_pass.h"
 #include "tests/reference/assign_result.h"
+#include "tests/reference/failure.h"
 
 namespace rumitaku::fuzz {
 namespace {
@@ -26,6 +26,8 @@ std::optional<AssignResult> attempt(AssignResult (*assign)(ScenarioText, const E
   try {
     return assign(c.text, c.lists, start, replace);
   } catch (const RenumberFailure&) {
+    return std::nullopt;
+  } catch (const ProblemError&) {
     return std::nullopt;
   }
 }

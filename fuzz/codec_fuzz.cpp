@@ -6,8 +6,8 @@
 
 #include "fuzz/fuzz_input.h"
 #include "renumber/codec/cp932.h"
-#include "renumber/failure.h"
 #include "renumber/scenario_file.h"
+#include "tests/reference/failure.h"
 #include "tests/reference/scenario_codec.h"
 
 namespace rumitaku::fuzz {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "renumber/failure.h"
 #include "renumber/start_number.h"
+#include "tests/reference/failure.h"
 
 namespace rumitaku::fuzz {
 namespace {
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<std::int32_t> got;
   try {
     got = parseStartNumber(text);
-  } catch (const RenumberFailure&) {
+  } catch (const ProblemError&) {
   }
   FUZZ_CHECK(got == want);
   return 0;

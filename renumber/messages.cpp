@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "renumber/codec/cp932.h"
 #include "renumber/codec/cp932_names.h"
@@ -285,6 +286,54 @@ std::u16string describe(const FileProblem& problem) {
   return fileFailure(whatFailed(problem.action, problem.subject), problem.path,
                      reasonFor(problem.cause, problem.code, problem.subject));
 }
+
+namespace {
+
+// One overload per kind of problem, for std::visit.
+struct Words {
+  std::u16string operator()(const FileProblem& problem) const { return describe(problem); }
+  std::u16string operator()(const StartNumberOutOfRange&) const {
+    return std::u16string(kStartNumberOutOfRange);
+  }
+  std::u16string operator()(const StartNumberTooLarge& problem) const {
+    return startNumberTooLarge(problem.text);
+  }
+  std::u16string operator()(const NoScenarioPath&) const { return std::u16string(kNoScenarioPath); }
+  std::u16string operator()(const ScenarioMissing&) const {
+    return std::u16string(kScenarioMissing);
+  }
+  std::u16string operator()(const OutputNameTooShort& problem) const {
+    return outputNameTooShort(problem.scenario);
+  }
+  std::u16string operator()(const UndecodableBytes& problem) const {
+    return undecodableBytes(problem.line, problem.shownBytes, problem.looksLikeUtf8);
+  }
+  std::u16string operator()(const LineMarkByte& problem) const {
+    return lineMarkByte(problem.line);
+  }
+  std::u16string operator()(const ScenarioTooLarge&) const {
+    return std::u16string(kScenarioTooLarge);
+  }
+  std::u16string operator()(const NameStartsWithBrace&) const {
+    return std::u16string(kNameStartsWithBrace);
+  }
+  std::u16string operator()(const CounterOverflow&) const {
+    return std::u16string(kCounterOverflow);
+  }
+  std::u16string operator()(const InternalError& problem) const {
+    return joined({kInternalError, problem.what == Inconsistency::ChecksDisagree
+                                       ? kChecksDisagree
+                                       : kCheckedBytesUnreadable});
+  }
+  std::u16string operator()(const OutOfMemory&) const { return std::u16string(kOutOfMemory); }
+  std::u16string operator()(const UnforeseenError& problem) const {
+    return joined({kInternalError, std::u16string(problem.what.begin(), problem.what.end())});
+  }
+};
+
+}  // namespace
+
+std::u16string describe(const Problem& problem) { return std::visit(Words{}, problem); }
 
 std::u16string decimal(long long value) {
   const std::string ascii = std::to_string(value);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "renumber/file_problem.h"
+#include "renumber/problem.h"
 
 namespace rumitaku {
 
@@ -29,6 +30,7 @@ inline constexpr std::u16string_view kOutOfMemory =
 inline constexpr std::u16string_view kInternalError = u"内部エラーが発生しました：";
 // After kInternalError: the two checks of the bytes disagree.
 inline constexpr std::u16string_view kChecksDisagree = u"バイト列の二つの確認が一致しません。";
+inline constexpr std::u16string_view kCheckedBytesUnreadable = u"確認済みのバイト列を読めません。";
 inline constexpr std::u16string_view kScenarioTooLarge =
     u"シナリオファイルが大きすぎるため（4 GiB 以上）、処理できません。";
 
@@ -116,6 +118,8 @@ std::u16string outputIsTheScenario(const std::filesystem::path& scenario,
 std::u16string describe(const FileProblem& problem);
 // Why a call failed, for its cause and the system's code.
 std::u16string reasonFor(Cause cause, SystemCode code, Subject subject);
+// Any problem of a run in the user's words.
+std::u16string describe(const Problem& problem);
 
 std::u16string decimal(long long value);
 

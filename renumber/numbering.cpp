@@ -4,8 +4,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "renumber/failure.h"
 #include "renumber/messages.h"
+#include "renumber/problem.h"
 
 namespace rumitaku {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // The counter of the numbering is 16 bits wide; counting past it is a failure.
 std::int16_t increment(std::int16_t counter) {
   if (counter == std::numeric_limits<std::int16_t>::max()) {
-    throw RenumberFailure(std::u16string(kCounterOverflow));
+    throw ProblemError(CounterOverflow{});
   }
   return static_cast<std::int16_t>(counter + 1);
 }

@@ -4,13 +4,14 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <variant>
 
 #include "renumber/bytes/rewrite_bytes.h"
-#include "renumber/failure.h"
 #include "renumber/file_problem.h"
 #include "renumber/messages.h"
 #include "renumber/numbering.h"
 #include "renumber/platform/platform.h"
+#include "renumber/problem.h"
 #include "renumber/scenario_bytes.h"
 #include "renumber/scenario_file.h"
 #include "renumber/start_number.h"
@@ -18,15 +19,17 @@
 namespace rumitaku {
 namespace {
 
-std::optional<std::u16string> rejectInput(std::int32_t startNumber,
-                                          const RenumberRequest& request) {
-  if (startNumber < 0 || startNumber > kMaxId) return std::u16string(kStartNumberOutOfRange);
+std::optional<Problem> rejectInput(std::int32_t startNumber, const RenumberRequest& request) {
+  if (startNumber < 0 || startNumber > kMaxId) return StartNumberOutOfRange{};
   if (request.scenarioBytes) return std::nullopt;
   const std::filesystem::path& path = request.scenarioPath;
-  if (path.empty()) return std::u16string(kNoScenarioPath);
+  if (path.empty()) return NoScenarioPath{};
   if (!platform::isOrdinaryFile(path)) {
-    if (platform::isSpecialFile(path)) return scenarioNotOrdinary(path);
-    return std::u16string(kScenarioMissing);
+    if (!platform::isSpecialFile(path)) return ScenarioMissing{};
+    return FileProblem{.action = Action::Check,
+                       .subject = Subject::Scenario,
+                       .path = path,
+                       .finding = Finding::ScenarioNotOrdinary};
   }
   return std::nullopt;
 }
@@ -56,28 +59,39 @@ class BusyCursor {
   bool on_ = false;
 };
 
-std::u16string describe(const std::exception& error) {
-  if (const auto* failure = dynamic_cast<const RenumberFailure*>(&error)) {
-    return failure->description();
-  }
-  if (dynamic_cast<const std::bad_alloc*>(&error)) return std::u16string(kOutOfMemory);
-  const std::string what = error.what();
-  return std::u16string(kInternalError) + std::u16string(what.begin(), what.end());
+// The problem behind what the run threw.
+Problem problemOf(const std::exception& error) {
+  if (const auto* problem = dynamic_cast<const ProblemError*>(&error)) return problem->problem();
+  if (const auto* file = dynamic_cast<const FileError*>(&error)) return file->problem();
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return OutOfMemory{};
+  return UnforeseenError{error.what()};
 }
 
-// What the run itself declines: a scenario it must not or cannot read whole,
-// and a new file that would take the scenario's place. The rest is a failure.
-bool isWarning(const FileProblem& problem) {
-  switch (problem.finding) {
-    case Finding::ScenarioNotOrdinary:
-    case Finding::ScenarioChangedWhileRead:
-    case Finding::ScenarioBeingWritten:
-    case Finding::OutputIsTheScenario:
-      return true;
-    default:
-      return false;
+// What the run declines on purpose is a warning: inputs it cannot take, a
+// scenario it must not or cannot read whole, a new file that would take the
+// scenario's place. The rest goes to the failure path.
+struct IsWarning {
+  bool operator()(const FileProblem& problem) const {
+    switch (problem.finding) {
+      case Finding::ScenarioNotOrdinary:
+      case Finding::ScenarioChangedWhileRead:
+      case Finding::ScenarioBeingWritten:
+      case Finding::OutputIsTheScenario:
+        return true;
+      default:
+        return false;
+    }
   }
-}
+  bool operator()(const StartNumberOutOfRange&) const { return true; }
+  bool operator()(const NoScenarioPath&) const { return true; }
+  bool operator()(const ScenarioMissing&) const { return true; }
+  bool operator()(const UndecodableBytes&) const { return true; }
+  bool operator()(const LineMarkByte&) const { return true; }
+  template <typename Other>
+  bool operator()(const Other&) const {
+    return false;
+  }
+};
 
 RunSummary summarize(const RewriteResult& result) {
   RunSummary summary;
@@ -104,7 +118,7 @@ RunOutcome renumber(RenumberRequest& request, Notifier& notifier) {
     const std::int32_t startNumber =
         request.startNumber ? *request.startNumber : parseStartNumber(request.startNumberText);
     if (auto rejection = rejectInput(startNumber, request)) {
-      notifier.showMessage(*rejection, MessageIcon::Warning);
+      notifier.showMessage(describe(*rejection), MessageIcon::Warning);
       return RunOutcome::Rejected;
     }
     busy.turnOn();
@@ -185,20 +199,13 @@ RunOutcome renumber(RenumberRequest& request, Notifier& notifier) {
 RunOutcome runRenumber(RenumberRequest request, Notifier& notifier) {
   try {
     return renumber(request, notifier);
-  } catch (const FileError& error) {
-    const FileProblem& problem = error.problem();
-    if (isWarning(problem)) {
+  } catch (const std::exception& error) {
+    const Problem problem = problemOf(error);
+    if (std::visit(IsWarning{}, problem)) {
       notifier.showMessage(describe(problem), MessageIcon::Warning);
       return RunOutcome::Rejected;
     }
     notifier.showMessage(std::u16string(kUnexpectedFailure) + u"\r\n" + describe(problem),
-                         MessageIcon::None);
-    return RunOutcome::Failed;
-  } catch (const RenumberRefusal& refusal) {
-    notifier.showMessage(refusal.description(), MessageIcon::Warning);
-    return RunOutcome::Rejected;
-  } catch (const std::exception& error) {
-    notifier.showMessage(std::u16string(kUnexpectedFailure) + u"\r\n" + describe(error),
                          MessageIcon::None);
     return RunOutcome::Failed;
   }

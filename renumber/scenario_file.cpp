@@ -5,8 +5,7 @@
 
 #include "renumber/codec/cp932_names.h"
 #include "renumber/codec/utf8.h"
-#include "renumber/failure.h"
-#include "renumber/messages.h"
+#include "renumber/problem.h"
 
 namespace rumitaku {
 namespace {
@@ -72,7 +71,7 @@ std::filesystem::path outputPathFor(const std::filesystem::path& path) {
   name.erase(name.find_last_not_of(L". ") + 1);
 #endif
   const std::optional<std::size_t> kept = lengthWithoutLastCharacters(name, 4);
-  if (!kept || *kept == 0) throw RenumberFailure(outputNameTooShort(path));
+  if (!kept || *kept == 0) throw ProblemError(OutputNameTooShort{path});
   std::filesystem::path output = path;
   output.replace_filename(name.substr(0, *kept) + std::filesystem::path(kOutputSuffix).native());
   return output;

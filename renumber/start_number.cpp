@@ -6,8 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "renumber/failure.h"
-#include "renumber/messages.h"
+#include "renumber/problem.h"
 
 namespace rumitaku {
 namespace {
@@ -126,7 +125,7 @@ LeadingNumber readLeadingNumber(std::u16string_view text) {
 }
 
 [[noreturn]] void failOutOfRange(std::u16string_view text) {
-  throw RenumberFailure(startNumberTooLarge(text));
+  throw ProblemError(StartNumberTooLarge{std::u16string(text)});
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "renumber/bytes/char_walk.h"
 
-#include "renumber/failure.h"
-#include "renumber/messages.h"
+#include "renumber/problem.h"
 
 namespace rumitaku::bytes {
 
@@ -27,7 +26,7 @@ std::size_t findAtCharStart(std::string_view text, std::string_view part, std::s
 std::u16string decodedText(std::string_view text) {
   std::u16string decoded;
   if (decodeCp932(text, decoded)) {
-    throw RenumberFailure(std::u16string(kInternalError) + u"確認済みのバイト列を読めません。");
+    throw ProblemError(InternalError{Inconsistency::CheckedBytesUnreadable});
   }
   return decoded;
 }

@@ -5,8 +5,7 @@
 
 #include "renumber/bytes/cp932_units.h"
 #include "renumber/bytes/output_bytes.h"
-#include "renumber/failure.h"
-#include "renumber/messages.h"
+#include "renumber/problem.h"
 #include "renumber/text/marker_pass_impl.h"
 #include "renumber/text/rewrite_pass_impl.h"
 
@@ -17,7 +16,7 @@ std::optional<NewFileBytes> rewriteFallBack(const std::shared_ptr<const void>& k
                                             const std::vector<std::string>& targets,
                                             const std::vector<std::string>& ids) {
   // The rewrite pass keeps its positions in 32 bits, as the single pass does.
-  if (joined.size >= UINT32_MAX) throw RenumberFailure(std::u16string(kScenarioTooLarge));
+  if (joined.size >= UINT32_MAX) throw ProblemError(ScenarioTooLarge{});
   BasicMarkedText<Cp932Units> marked =
       marker_pass::wrapTargetsOf<Cp932Units>(keeper, bytes.substr(0, joined.size), targets);
   const std::vector<std::string_view> names(targets.begin(), targets.end());

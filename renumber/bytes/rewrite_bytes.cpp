@@ -12,9 +12,9 @@
 #include "renumber/bytes/output_bytes.h"
 #include "renumber/bytes/scan_bytes.h"
 #include "renumber/bytes/scenario_lines.h"
-#include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/numbering.h"
+#include "renumber/problem.h"
 #include "renumber/text/marker.h"
 
 namespace rumitaku::bytes {
@@ -60,7 +60,7 @@ ScenarioLines readLines(ScenarioBytes scenario) {
   if (survey.stop != ByteSurvey::kNone) {
     std::string copy = std::move(scenario).toString();
     joinScenarioLines(copy);  // throws the failure of the whole file
-    throw RenumberFailure(std::u16string(kInternalError) + std::u16string(kChecksDisagree));
+    throw ProblemError(InternalError{Inconsistency::ChecksDisagree});
   }
   const LineEnds ends = lineEndsOf(bytes);
   if (ends == LineEnds::CrLf && !survey.crLfOnly) {

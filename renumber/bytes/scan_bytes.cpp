@@ -6,8 +6,7 @@
 
 #include "renumber/bytes/char_walk.h"
 #include "renumber/bytes/text_parts.h"
-#include "renumber/failure.h"
-#include "renumber/messages.h"
+#include "renumber/problem.h"
 
 namespace rumitaku::bytes {
 namespace {
@@ -156,7 +155,7 @@ std::size_t previousCharStart(std::string_view piece, std::size_t position,
 // and trimmed of blanks at both ends; neither byte is ever a trail byte.
 std::string eventName(std::string_view piece, std::string_view lineEnd) {
   const std::size_t brace = findAtCharStart(piece, "{");
-  if (brace == 0) throw RenumberFailure(std::u16string(kNameStartsWithBrace));
+  if (brace == 0) throw ProblemError(NameStartsWithBrace{});
   std::string name;
   for (char c : piece.substr(0, previousCharStart(piece, brace, lineEnd))) {
     if (c != '\t') name.push_back(c);

@@ -6,8 +6,7 @@
 
 #include "renumber/codec/cp932.h"
 #include "renumber/codec/utf8.h"
-#include "renumber/failure.h"
-#include "renumber/messages.h"
+#include "renumber/problem.h"
 
 namespace rumitaku::bytes {
 namespace {
@@ -43,7 +42,7 @@ std::u16string hexByte(unsigned char byte) {
     const char* const at = static_cast<const char*>(mark);
     const char lineEnd = joined.ends == LineEnds::Lf ? '\n' : '\r';
     // CR and LF are never trail bytes, so counting raw bytes gives the line.
-    throw RenumberRefusal(lineMarkByte(1 + joined.marks + countByte(rest, at, lineEnd)));
+    throw ProblemError(LineMarkByte{1 + joined.marks + countByte(rest, at, lineEnd)});
   }
   std::u16string shown = hexByte(static_cast<unsigned char>(data[read]));
   if (read + 1 < size) {
@@ -54,7 +53,7 @@ std::u16string hexByte(unsigned char byte) {
   // end and its 0x01 are both ASCII, and ASCII stands inside no UTF-8 sequence.
   std::memmove(data + write, rest, size - read);
   const bool utf8 = looksLikeUtf8(std::string_view(data, write + size - read));
-  throw RenumberRefusal(undecodableBytes(1 + joined.marks, shown, utf8));
+  throw ProblemError(UndecodableBytes{1 + joined.marks, std::move(shown), utf8});
 }
 
 // Copies the next eight bytes when none of them needs a look of its own.
@@ -87,7 +86,7 @@ void joinCharacter(const Cp932Bytes& classes, char* data, std::size_t n, std::si
     data[write++] = kLineMarkByte;
     ++joined.marks;
   } else if (byte == static_cast<unsigned char>(kLineMarkByte)) {
-    throw RenumberRefusal(lineMarkByte(1 + joined.marks));
+    throw ProblemError(LineMarkByte{1 + joined.marks});
   } else {
     data[write++] = data[read++];
   }

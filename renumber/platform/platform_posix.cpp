@@ -19,12 +19,12 @@
 #include <string>
 #include <utility>
 
-#include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/platform/content_digest.h"
 #include "renumber/platform/platform.h"
 #include "renumber/platform/posix_calls.h"
 #include "renumber/platform/temporary_name.h"
+#include "tests/reference/failure.h"
 
 namespace rumitaku::platform {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <utility>
 
-#include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/platform/content_digest.h"
 #include "renumber/platform/platform.h"
 #include "renumber/platform/temporary_name.h"
 #include "renumber/platform/windows_path.h"
+#include "tests/reference/failure.h"
 
 // Every path goes to the wide (W) calls; nothing here passes through the ANSI
 // code page, so Japanese names work whatever the system's code page. A long

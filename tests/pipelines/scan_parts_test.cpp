@@ -5,8 +5,8 @@
 
 #include "renumber/bytes/byte_survey.h"
 #include "renumber/bytes/scan_bytes.h"
-#include "renumber/failure.h"
 #include "tests/pipelines/random_scenario.h"
+#include "tests/reference/failure.h"
 #include "tests/reference/pipelines.h"
 
 namespace rumitaku::bytes {
@@ -20,8 +20,8 @@ std::string scanned(std::string_view text, bool replace, std::size_t parts) {
     for (const std::string& name : lists.targets) described += "t:" + name + "\n";
     for (const std::string& name : lists.subroutines) described += "s:" + name + "\n";
     return described;
-  } catch (const RenumberFailure& failure) {
-    return "failure " + std::to_string(failure.description().size());
+  } catch (const ProblemError& failure) {
+    return "failure " + std::to_string(failure.problem().index());
   }
 }
 

@@ -7,8 +7,8 @@
 #include "renumber/bytes/name_check_bytes.h"
 #include "renumber/bytes/scan_bytes.h"
 #include "renumber/bytes/scenario_lines.h"
-#include "renumber/failure.h"
 #include "tests/pipelines/random_scenario.h"
+#include "tests/reference/failure.h"
 #include "tests/reference/pipelines.h"
 
 namespace rumitaku::bytes {
@@ -47,7 +47,7 @@ TEST(SpansSearch, VerifyingWhereNamesBeginFindsWhatTheAutomatonFinds) {
         ASSERT_EQ(describe(wrappedSpans(text, lists.targets, true, 3)), describe(walked))
             << "in parts, seed " << seed << ", input " << reference::escapedBytes(bytes);
       }
-    } catch (const RenumberFailure&) {
+    } catch (const ProblemError&) {
       // Not a scenario that gets as far as the spans.
     }
   }

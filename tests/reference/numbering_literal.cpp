@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "renumber/failure.h"
 #include "renumber/messages.h"
+#include "tests/reference/failure.h"
 
 namespace rumitaku::reference {
 namespace {

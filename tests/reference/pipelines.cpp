@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "renumber/bytes/rewrite_bytes.h"
-#include "renumber/failure.h"
+#include "tests/reference/failure.h"
 #include "tests/reference/scenario_codec.h"
 #include "tests/reference/text_pipeline.h"
 
@@ -116,9 +116,9 @@ PipelineOutcome outcomeOf(const Pipeline& pipeline, std::string_view bytes,
     }
     outcome.bytes = result.bytes.joined();
     for (const IdAssignment& a : result.plan) outcome.plan.emplace_back(a.oldName, a.newId);
-  } catch (const RenumberFailure& failure) {
+  } catch (const std::exception& failure) {
     outcome.kind = PipelineOutcome::Kind::Failure;
-    outcome.message = failure.description();
+    outcome.message = descriptionOf(failure);
   }
   return outcome;
 }

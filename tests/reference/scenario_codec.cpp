@@ -6,9 +6,9 @@
 
 #include "renumber/codec/cp932.h"
 #include "renumber/codec/utf8.h"
-#include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/platform/platform.h"
+#include "tests/reference/failure.h"
 
 namespace rumitaku {
 namespace {

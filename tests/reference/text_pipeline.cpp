@@ -1,11 +1,11 @@
 #include "tests/reference/text_pipeline.h"
 
 #include "renumber/codec/cp932.h"
-#include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "tests/reference/assign_literal.h"
 #include "tests/reference/assign_one_pass.h"
 #include "tests/reference/assign_result.h"
+#include "tests/reference/failure.h"
 #include "tests/reference/literal.h"
 #include "tests/reference/scenario_codec.h"
 #include "tests/reference/text_search.h"

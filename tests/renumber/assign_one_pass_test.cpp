@@ -10,8 +10,8 @@
 #include "tests/support/row_name.h"
 
 #include "renumber/codec/cp932.h"
-#include "renumber/failure.h"
 #include "tests/reference/assign_literal.h"
+#include "tests/reference/failure.h"
 #include "tests/reference/literal.h"
 #include "tests/reference/text_search.h"
 #include "tests/support/marker_pass_utf16.h"
@@ -51,9 +51,9 @@ Outcome outcomeOf(const std::function<AssignResult()>& assign) {
     outcome.limitExceeded = result.limitExceeded;
     outcome.text = std::move(result.text);
     for (const IdAssignment& a : result.plan) outcome.plan.emplace_back(a.oldName, a.newId);
-  } catch (const RenumberFailure& failure) {
+  } catch (const std::exception& failure) {
     outcome.threw = true;
-    outcome.failure = failure.description();
+    outcome.failure = descriptionOf(failure);
   }
   return outcome;
 }

@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "renumber/failure.h"
 #include "renumber/messages.h"
 #include "renumber/platform/platform.h"
 #include "renumber/platform/windows_path.h"
 #include "renumber/run.h"
+#include "tests/reference/failure.h"
 #include "tests/support/recording_notifier.h"
 #include "tests/support/windows_files.h"
 

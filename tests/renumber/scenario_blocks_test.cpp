@@ -2,8 +2,8 @@
 // own memory: texts larger than a block, with characters of both widths.
 #include <gtest/gtest.h>
 
-#include "renumber/failure.h"
 #include "renumber/scenario_file.h"
+#include "tests/reference/failure.h"
 #include "tests/reference/scenario_codec.h"
 
 namespace rumitaku {

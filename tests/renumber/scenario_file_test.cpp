@@ -5,7 +5,7 @@
 
 #include "tests/support/row_name.h"
 
-#include "renumber/failure.h"
+#include "tests/reference/failure.h"
 #include "tests/support/temp_folder.h"
 
 namespace rumitaku {
@@ -171,15 +171,17 @@ TEST(OutputPath, RefusesANameOfFourCharactersOrFewer) {
     try {
       outputPathFor(scenario);
       ADD_FAILURE() << "no failure";
-    } catch (const RenumberFailure& failure) {
-      EXPECT_NE(failure.description().find(u"4文字以下"), std::u16string::npos);
+    } catch (const ProblemError& failure) {
+      const auto* tooShort = std::get_if<OutputNameTooShort>(&failure.problem());
+      ASSERT_NE(tooShort, nullptr);
+      EXPECT_EQ(tooShort->scenario, scenario);
     }
   }
 }
 
 #ifndef _WIN32
 TEST(OutputPath, RefusesAShiftJisNameOfFourCharacters) {
-  EXPECT_THROW(outputPathFor("scn/\x83\x56\x83\x69\x83\x8a\x83\x49"), RenumberFailure);  // シナリオ
+  EXPECT_THROW(outputPathFor("scn/\x83\x56\x83\x69\x83\x8a\x83\x49"), ProblemError);  // シナリオ
 }
 #endif
 

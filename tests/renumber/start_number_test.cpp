@@ -4,7 +4,7 @@
 
 #include "tests/support/row_name.h"
 
-#include "renumber/failure.h"
+#include "tests/reference/failure.h"
 
 namespace rumitaku {
 namespace {
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, StartNumberTest, ::testing::ValuesIn(kStartNumber
 
 TEST(StartNumberOutOfRange, FailsBeyondTheInt32Range) {
   for (std::u16string_view text : {u"9e99", u"2147483648", u"-2147483649", u"1e999999"}) {
-    EXPECT_THROW(parseStartNumber(text), RenumberFailure);
+    EXPECT_THROW(parseStartNumber(text), ProblemError);
   }
 }
 

@@ -11,8 +11,8 @@
 #include <iostream>
 #include <thread>
 
-#include "renumber/failure.h"
 #include "renumber/platform/platform.h"
+#include "tests/reference/failure.h"
 #include "tests/robust/robust_support.h"
 
 namespace rumitaku::robust {

@@ -9,8 +9,8 @@
 #include <iostream>
 #include <string>
 
-#include "renumber/failure.h"
 #include "renumber/platform/platform.h"
+#include "tests/reference/failure.h"
 #include "tests/support/windows_files.h"
 
 namespace rumitaku::windows_test {

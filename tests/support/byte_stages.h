@@ -10,8 +10,8 @@
 #include "renumber/bytes/name_check_bytes.h"
 #include "renumber/bytes/scan_bytes.h"
 #include "renumber/codec/cp932.h"
-#include "renumber/failure.h"
 #include "renumber/numbering.h"
+#include "tests/reference/failure.h"
 
 namespace rumitaku::test {
 
@@ -44,7 +44,7 @@ inline std::optional<EventLists> scanWithBytes(std::u16string_view text, bool re
   try {
     const bytes::ByteEventLists lists = bytes::scanEvents(joinedBytesOf(text), replaceSubroutines);
     return EventLists{namesAsText(lists.targets), namesAsText(lists.subroutines)};
-  } catch (const RenumberFailure&) {
+  } catch (const ProblemError&) {
     return std::nullopt;
   }
 }
