@@ -115,24 +115,15 @@ int failingFstatfs(int fd, struct statfs* system) {
 }
 // The clean-up after a failure is left real: if it failed too, a temporary file
 // would stay behind whatever the code did.
-constexpr sys::Calls kFailingCalls{&failingOpen,
-                                   &failingStat,
-                                   &failingFstat,
-                                   &failingRead,
-                                   &failingPread,
-                                   &failingWrite,
-                                   &failingFsync,
-                                   &failingClose,
-                                   &failingRename,
-                                   sys::kRealCalls.unlink,
-                                   &failingLinkat,
-                                   &failingFchmod,
-                                   &failingLstat,
-                                   &failingOpendir,
-                                   &failingReaddir,
-                                   sys::kRealCalls.closedir,
-                                   &failingFcntl,
-                                   sys::kRealCalls.nanosleep,
+constexpr sys::Calls kFailingCalls{&failingOpen,    &failingStat,
+                                   &failingFstat,   &failingRead,
+                                   &failingPread,   &failingWrite,
+                                   &failingFsync,   &failingClose,
+                                   &failingRename,  sys::kRealCalls.unlink,
+                                   &failingLinkat,  &failingFchmod,
+                                   &failingLstat,   &failingOpendir,
+                                   &failingReaddir, sys::kRealCalls.closedir,
+                                   &failingFcntl,   sys::kRealCalls.nanosleep,
                                    &failingFstatfs};
 
 struct Sweep {
