@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rumitaku {
 
+struct LimitFacts;
 struct RunSummary;
 
 // The run's messages.
@@ -40,6 +42,14 @@ std::u16string duplicateEventName(std::u16string_view shownName);
 std::u16string overlappingEventNames(std::u16string_view shownName,
                                      std::u16string_view shownContainer);
 std::u16string leftoverMarker(std::u16string_view shownMarker);
+// The lines that follow those warnings: where the events stand (lines count
+// from 1), and what to do.
+std::u16string duplicateEventLines(std::vector<std::size_t> lines);
+std::u16string overlappingEventLines(std::u16string_view shownName, std::size_t line,
+                                     std::u16string_view shownContainer,
+                                     std::size_t containerLine);
+// kLimitExceeded, then how many events there are and which start fits them.
+std::u16string limitExceeded(const LimitFacts& facts);
 inline constexpr std::u16string_view kCounterOverflow =
     u"条件イベント番号の計算であふれが発生しました（32767を超えました）。";
 
@@ -110,6 +120,11 @@ std::u16string decimal(long long value);
 // how many events, the first and last new ID, the kept subroutines. One line;
 // a dry run says what a run would do.
 std::u16string summaryLine(const RunSummary& summary, bool dryRun);
+
+// What a success box shows when asked for its details: one line when an
+// earlier new file was replaced, each event with its new ID and how many
+// places took it, then the kept subroutines. Names come made fit to show.
+std::u16string successDetails(const RunSummary& summary);
 
 // The path as the user would read it, for messages. On POSIX, where a name is
 // bytes, each part that is not valid UTF-8 is read as code page 932, with

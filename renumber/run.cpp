@@ -64,7 +64,8 @@ std::u16string describe(const std::exception& error) {
   return std::u16string(kInternalError) + std::u16string(what.begin(), what.end());
 }
 
-RunSummary summarize(const RewriteResult& result) {
+// The plan and the kept names move into the summary.
+RunSummary summarize(RewriteResult& result) {
   RunSummary summary;
   summary.renumbered = result.plan.size();
   if (!result.plan.empty()) {
@@ -72,13 +73,14 @@ RunSummary summarize(const RewriteResult& result) {
     summary.lastId = result.plan.back().newId;
   }
   summary.keptSubroutines = result.keptSubroutines;
+  summary.plan = std::move(result.plan);
+  summary.keptNames = std::move(result.keptNames);
   return summary;
 }
 
 // What a run that went through shows once the cursor is off.
 struct Done {
   RunSummary summary;
-  std::vector<IdAssignment> plan;                // for a dry run
   std::optional<std::filesystem::path> written;  // the new file, when one was written
 };
 
@@ -128,7 +130,7 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
     const std::filesystem::path outputPath =
         request.scenarioBytes ? std::filesystem::path() : outputPathFor(request.scenarioPath);
     if (request.dryRun) {
-      done.plan = std::move(result.plan);
+      // The plan is in the summary.
     } else if (request.checkOnly) {
       // Nothing written: the summary says whether anything would change.
     } else if (request.resultSink) {
@@ -145,6 +147,7 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
       if (platform::isSameFile(request.scenarioPath, outputPath)) {
         throw RenumberRefusal(outputIsTheScenario(request.scenarioPath, outputPath));
       }
+      done.summary.replacedEarlierOutput = platform::isOrdinaryFile(outputPath);
       platform::replaceFileAtomically(outputPath, result.bytes.pieces(), request.scenarioPath,
                                       refuseIfChanged);
       done.written = outputPath;
@@ -155,7 +158,7 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
         std::u16string(kSuccessHead) + displayPath(*done.written) + std::u16string(kSuccessTail),
         MessageIcon::Information);
   } else if (request.dryRun) {
-    notifier.showPlan(done.plan);
+    notifier.showPlan(done.summary.plan);
   }
   notifier.showSummary(done.summary);
   return RunOutcome::Succeeded;

@@ -41,6 +41,12 @@ struct RunSummary {
   std::u16string lastId;            // both empty when nothing was renumbered
   std::size_t keptSubroutines = 0;  // subroutines that kept their own names
   bool unchanged = false;           // checkOnly: the result is byte for byte the scenario
+  // What a box shows on asking: each target with its identifier and places,
+  // in file order; the kept subroutines' names, in file order; whether the
+  // new file replaced one of its name.
+  std::vector<IdAssignment> plan = {};
+  std::vector<std::u16string> keptNames = {};
+  bool replacedEarlierOutput = false;
 };
 
 // How a run ended; the front ends map it to what they show or return.

@@ -233,14 +233,19 @@ AssignResult assignIdsOnePass(ScenarioText text, const EventLists& lists, int st
   if (!plan) return {.limitExceeded = true, .text = {}, .plan = {}};
   const Survey found = survey(text, lists.targets);
   ScenarioText rewritten;
+  std::vector<std::size_t> places;
   if (found.singlePass) {
     rewritten = rewrite(std::move(text), *found.spans, lists.targets, *plan);
+    places.assign(plan->size(), 0);
+    for (const Span& span : *found.spans) ++places[span.target];
   } else if (found.spans) {
     rewritten = rewriteWrapped(
-        markedBySpans(std::move(text), *found.spans, lists.targets, found.markerFree), *plan);
+        markedBySpans(std::move(text), *found.spans, lists.targets, found.markerFree), *plan,
+        &places);
   } else {
-    rewritten = rewriteWrapped(wrapTargets(std::move(text), lists.targets), *plan);
+    rewritten = rewriteWrapped(wrapTargets(std::move(text), lists.targets), *plan, &places);
   }
+  for (std::size_t a = 0; a < plan->size(); ++a) (*plan)[a].places = places[a];
   return {.limitExceeded = false, .text = std::move(rewritten), .plan = std::move(*plan)};
 }
 

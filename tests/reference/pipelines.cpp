@@ -98,7 +98,10 @@ PipelineOutcome outcomeOf(const Pipeline& pipeline, std::string_view bytes,
       return outcome;
     }
     outcome.bytes = result.bytes.joined();
-    for (const IdAssignment& a : result.plan) outcome.plan.emplace_back(a.oldName, a.newId);
+    for (const IdAssignment& a : result.plan) {
+      outcome.plan.emplace_back(a.oldName, a.newId);
+      outcome.places.push_back(a.places);
+    }
   } catch (const RenumberFailure& failure) {
     outcome.kind = PipelineOutcome::Kind::Failure;
     outcome.message = failure.description();
@@ -114,6 +117,8 @@ std::string describe(const PipelineOutcome& outcome) {
       for (const auto& [oldName, newId] : outcome.plan) {
         out << ' ' << escaped(oldName) << "->" << escaped(newId);
       }
+      if (!outcome.places.empty()) out << ", places";
+      for (const std::size_t places : outcome.places) out << ' ' << places;
       break;
     case PipelineOutcome::Kind::Warning:
       out << "warning " << escaped(outcome.message);

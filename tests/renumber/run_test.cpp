@@ -118,7 +118,9 @@ TEST_F(RunTest, LimitWarnsThenRestoresTheCursorAndKeepsTheOldOutput) {
   writeBytes(output(), "old");
   EXPECT_EQ(run(u"9999", scenario()), RunOutcome::Rejected);
   EXPECT_EQ(notifier.events, (Events{"busy on", "warning", "busy off"}));
-  EXPECT_EQ(onlyMessage(), kLimitExceeded);
+  EXPECT_EQ(onlyMessage(), std::u16string(kLimitExceeded) +
+                               u"\r\n振り直す条件イベントは 2 個です。開始番号を 9998 "
+                               u"以下にすると収まります。");
   EXPECT_EQ(readBytes(output()), "old");
   EXPECT_EQ(folder.listing(), "a.snr a_rnm.snr");
 }
@@ -160,10 +162,13 @@ struct ConflictRow {
 
 const ConflictRow kConflictRows[] = {
     {"SameNameTwice", twoEvents("E1", "E1"),
-     u"条件イベント名「E1」が複数あるため、正しく置き換えられません。作業を中止します。"},
+     u"条件イベント名「E1」が複数あるため、正しく置き換えられません。作業を中止します。\r\n"
+     u"この名前の条件イベントは 2行目と8行目 にあります。名前が重ならないように変えてから、もう一度"
+     u"実行してください。"},
     {"NameInsideName", twoEvents("E1", "E10"),
      u"条件イベント名「E1」が「E10」の一部と重なるため、正しく置き換えられません。作業を中止します"
-     u"。"},
+     u"。\r\n「E1」は 2行目、「E10」は 8行目の条件イベントです。一方の名前がもう一方に含まれないよう"
+     u"に変えてから、もう一度実行してください。"},
     // A, then the wrapped ●● inside A●● forms a new wrapped A that nothing consumes.
     {"MarkerLeftOver", twoEvents("A", "\x81\x9c\x81\x9c") + "A\x81\x9c\x81\x9c\r\n",
      u"置き換えの目印「■▲●」が新しいファイルに残るため、条件イベント名を正しく置き換えられません。"
