@@ -3,17 +3,21 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "renumber/run.h"
+#include "window/form/message_window.h"
 
 namespace rumitaku::form {
 
 // Stands between a run and the window: a success box gets the run's count line
-// under its own two lines, and every box has its long paths broken at their
-// separators. Everything else reaches the window unchanged.
+// under its own two lines and the run's details, and every box has its lines
+// broken where they do not fit, never inside one of paths but at a separator.
+// Everything else reaches the window unchanged.
 class RunMessages final : public Notifier {
  public:
-  explicit RunMessages(Notifier& window) : window_(window) {}
+  explicit RunMessages(MessageWindow& window, std::vector<std::u16string> paths = {})
+      : window_(window), paths_(std::move(paths)) {}
 
   // Shows a success whose count line never came, once the run is over.
   void finish();
@@ -23,9 +27,10 @@ class RunMessages final : public Notifier {
   void showSummary(const RunSummary& summary) override;
 
  private:
-  void show(const std::u16string& text, MessageIcon icon);
+  void show(const std::u16string& text, std::u16string details, MessageIcon icon);
 
-  Notifier& window_;
+  MessageWindow& window_;
+  std::vector<std::u16string> paths_;
   // The success message, held until the count line that follows it.
   std::optional<std::u16string> success_;
 };
