@@ -192,11 +192,13 @@ TEST_F(Run, SuccessBoxBreaksALongPathOnlyAtItsSeparators) {
     joined += line;
   }
   EXPECT_TRUE(joined.contains(QStringLiteral("新しいファイルは %1 です。").arg(output)));
-  for (qsizetype i = 2; i + 2 < lines.size(); ++i) {
+  for (qsizetype i = 2; i + 2 < lines.size(); ++i) {  // the lines of the path, but its last
     EXPECT_TRUE(lines[i].endsWith(QLatin1Char('/'))) << lines[i].toStdString();
   }
-  EXPECT_TRUE(lines.last().endsWith(QStringLiteral("/第一話_rnm.snr です。")))
-      << lines.last().toStdString();
+  // The path's last line, above the count line.
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral("/第一話_rnm.snr です。")))
+      << lines[lines.size() - 2].toStdString();
 }
 
 struct OutcomeRow {
