@@ -113,8 +113,8 @@ std::u16string overlappingEventLines(std::u16string_view shownName, std::size_t 
 }
 
 std::u16string limitExceeded(const LimitFacts& facts) {
-  std::u16string text = joined(
-      {kLimitExceeded, u"\r\n振り直す条件イベントは ", count(facts.targets), u" 個です。"});
+  std::u16string text =
+      joined({kLimitExceeded, u"\r\n振り直す条件イベントは ", count(facts.targets), u" 個です。"});
   if (facts.highestStart) {
     text += joined({u"開始番号を ", decimal(*facts.highestStart), u" 以下にすると収まります。"});
   } else {

@@ -46,8 +46,7 @@ std::u16string leftoverMarker(std::u16string_view shownMarker);
 // from 1), and what to do.
 std::u16string duplicateEventLines(std::vector<std::size_t> lines);
 std::u16string overlappingEventLines(std::u16string_view shownName, std::size_t line,
-                                     std::u16string_view shownContainer,
-                                     std::size_t containerLine);
+                                     std::u16string_view shownContainer, std::size_t containerLine);
 // kLimitExceeded, then how many events there are and which start fits them.
 std::u16string limitExceeded(const LimitFacts& facts);
 inline constexpr std::u16string_view kCounterOverflow =

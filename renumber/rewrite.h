@@ -23,7 +23,8 @@ struct RewriteResult {
   NewFileBytes bytes;                     // the new file, unless warning
   std::vector<IdAssignment> plan;         // each target with its identifier, unless warning
   std::size_t keptSubroutines = 0;        // subroutines that keep their own names
-  std::vector<std::u16string> keptNames = {};  // their names, in file order, where the pipeline tells
+  std::vector<std::u16string> keptNames =
+      {};  // their names, in file order, where the pipeline tells
 };
 
 }  // namespace rumitaku

@@ -13,9 +13,9 @@
 namespace rumitaku::bytes {
 
 std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>& keeper,
-                                            std::string_view bytes, const JoinedLines& joined,
-                                            const std::vector<std::string>& targets,
-                                            const std::vector<std::string>& ids) {
+                                              std::string_view bytes, const JoinedLines& joined,
+                                              const std::vector<std::string>& targets,
+                                              const std::vector<std::string>& ids) {
   // The rewrite pass keeps its positions in 32 bits, as the single pass does.
   if (joined.size >= UINT32_MAX) throw RenumberFailure(std::u16string(kScenarioTooLarge));
   BasicMarkedText<Cp932Units> marked =

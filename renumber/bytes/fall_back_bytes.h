@@ -26,8 +26,8 @@ struct FallBackOutput {
 };
 
 std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>& keeper,
-                                            std::string_view bytes, const JoinedLines& joined,
-                                            const std::vector<std::string>& targets,
-                                            const std::vector<std::string>& ids);
+                                              std::string_view bytes, const JoinedLines& joined,
+                                              const std::vector<std::string>& targets,
+                                              const std::vector<std::string>& ids);
 
 }  // namespace rumitaku::bytes

@@ -152,8 +152,7 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
       holdsMarker(text) ? std::nullopt : wrappedSpans(text, lists.targets, check.namesApart);
   const std::size_t kept = options.replaceSubroutines ? 0 : lists.subroutines.size();
   if (!spans) {
-    RewriteResult result =
-        offTheSinglePass(std::move(read), lists.targets, std::move(*plan), kept);
+    RewriteResult result = offTheSinglePass(std::move(read), lists.targets, std::move(*plan), kept);
     result.keptNames = std::move(keptNames);
     return result;
   }

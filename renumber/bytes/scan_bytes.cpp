@@ -169,8 +169,8 @@ std::string eventName(std::string_view piece, std::string_view lineEnd) {
 }
 
 // The lists of the pieces [from, to), in their order; the pieces lie in text.
-void addEvents(std::string_view text, const std::vector<std::string_view>& pieces,
-               std::size_t from, std::size_t to, bool replaceSubroutines, std::string_view lineEnd,
+void addEvents(std::string_view text, const std::vector<std::string_view>& pieces, std::size_t from,
+               std::size_t to, bool replaceSubroutines, std::string_view lineEnd,
                ByteEventLists& lists) {
   for (std::size_t k = from; k < to; ++k) {
     const std::string_view piece = pieces[k];
@@ -203,8 +203,8 @@ ByteEventLists scanEvents(std::string_view text, bool replaceSubroutines, std::s
   std::vector<std::exception_ptr> failures(parts);
   forEachPart(parts, [&](std::size_t part) {
     try {
-      addEvents(text, pieces, pieces.size() * part / parts,
-                pieces.size() * (part + 1) / parts, replaceSubroutines, lineEnd, found[part]);
+      addEvents(text, pieces, pieces.size() * part / parts, pieces.size() * (part + 1) / parts,
+                replaceSubroutines, lineEnd, found[part]);
     } catch (...) {
       failures[part] = std::current_exception();
     }

@@ -110,9 +110,9 @@ std::vector<CaseRow> caseRows() {
                          "EV\x95\x5c"),
               scenarioOf({{"CE_0000", {"Next : CE_0000", "\x83\x5c\x94\x5c"}}}, "\r\n", "CE_0000"),
               {{"EV\x95\x5c", "CE_0000", 3}}),
-      written("TrailBraceIsNoBrace",
-              scenarioOf({{"EV\x83\x7b", {"\x83\x7d"}}}, "\r\n", "EV\x83\x7b"),
-              scenarioOf({{"CE_0000", {"\x83\x7d"}}}, "\r\n", "CE_0000"), {{"EV\x83{", "CE_0000", 2}}),
+      written(
+          "TrailBraceIsNoBrace", scenarioOf({{"EV\x83\x7b", {"\x83\x7d"}}}, "\r\n", "EV\x83\x7b"),
+          scenarioOf({{"CE_0000", {"\x83\x7d"}}}, "\r\n", "CE_0000"), {{"EV\x83{", "CE_0000", 2}}),
       written("CharacterBeforeTheBraceIsTwoBytes",
               "ConditionalEvent {\r\n\tAB\x95\x5c{\r\n\t\tCondition {\r\n\t\tLogic\r\n\tAB\r\n",
               "ConditionalEvent {\r\n\tCE_0000\x95\x5c{\r\n\t\tCondition "
@@ -297,14 +297,19 @@ std::vector<CaseRow> caseRows() {
               u"処理中に条件イベント番号が9999を超えてしまいました。作業を中止します。\r\n"
               u"振り直す条件イベントは 2 個です。開始番号を 9998 以下にすると収まります。",
               9999),
-      stopped("LimitExceededWithKeptSubroutineIds", Kind::Warning,
-              scenarioOf({{"E1", {}}, {"CE_9999", {}, true}, {"CE_9997", {}, true},
-                          {"CE_9997x", {}, true}, {"E2", {}}, {"E3", {}}}),
-              u"処理中に条件イベント番号が9999を超えてしまいました。作業を中止します。\r\n"
-              u"振り直す条件イベントは 3 個です。開始番号を 9995 以下にすると収まります。\r\n"
-              u"名前をそのまま残すサブルーチンが CE_ の番号を 2 個使っているため、その番号は飛ばしま"
-              u"す。",
-              9996),
+      stopped(
+          "LimitExceededWithKeptSubroutineIds", Kind::Warning,
+          scenarioOf({{"E1", {}},
+                      {"CE_9999", {}, true},
+                      {"CE_9997", {}, true},
+                      {"CE_9997x", {}, true},
+                      {"E2", {}},
+                      {"E3", {}}}),
+          u"処理中に条件イベント番号が9999を超えてしまいました。作業を中止します。\r\n"
+          u"振り直す条件イベントは 3 個です。開始番号を 9995 以下にすると収まります。\r\n"
+          u"名前をそのまま残すサブルーチンが CE_ の番号を 2 個使っているため、その番号は飛ばしま"
+          u"す。",
+          9996),
       // Failures.
       stopped(
           "UndecodableBytes", Kind::Failure, "ok\r\n\x85\x40\r\n",

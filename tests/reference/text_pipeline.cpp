@@ -40,9 +40,8 @@ RewriteResult rewriteScenarioText(std::string bytes, const RewriteOptions& optio
                              options.replaceSubroutines)
           : assignIds(std::move(text), lists, options.startNumber, options.replaceSubroutines);
   if (result.limitExceeded) {
-    return {.warning = literalLimitWarning(lists, options.replaceSubroutines),
-            .bytes = {},
-            .plan = {}};
+    return {
+        .warning = literalLimitWarning(lists, options.replaceSubroutines), .bytes = {}, .plan = {}};
   }
   if (auto leftover = findLeftoverMarkers(markersBefore, result.text)) {
     return {.warning = std::move(leftover), .bytes = {}, .plan = {}};

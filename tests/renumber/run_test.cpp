@@ -167,7 +167,8 @@ const ConflictRow kConflictRows[] = {
      u"実行してください。"},
     {"NameInsideName", twoEvents("E1", "E10"),
      u"条件イベント名「E1」が「E10」の一部と重なるため、正しく置き換えられません。作業を中止します"
-     u"。\r\n「E1」は 2行目、「E10」は 8行目の条件イベントです。一方の名前がもう一方に含まれないよう"
+     u"。\r\n「E1」は 2行目、「E10」は "
+     u"8行目の条件イベントです。一方の名前がもう一方に含まれないよう"
      u"に変えてから、もう一度実行してください。"},
     // A, then the wrapped ●● inside A●● forms a new wrapped A that nothing consumes.
     {"MarkerLeftOver", twoEvents("A", "\x81\x9c\x81\x9c") + "A\x81\x9c\x81\x9c\r\n",

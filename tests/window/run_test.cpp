@@ -163,8 +163,8 @@ TEST_F(Run, CtrlCCopiesTheWholeBoxThroughTheClipboard) {
     QTest::mouseClick(control<QPushButton>(form, "cmdWrite"), Qt::LeftButton);
     ASSERT_TRUE(seen->has_value());
     const QStringList lines = clipboardOfTheDisplay().split(QLatin1Char('\n'));
-    EXPECT_TRUE(lines.contains(QStringLiteral("新しいファイルは %1 です。")
-                                   .arg(QDir::toNativeSeparators(output))))
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("新しいファイルは %1 です。").arg(QDir::toNativeSeparators(output))))
         << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("EV_OPEN → CE_0000（2 か所）")));
     EXPECT_TRUE(lines.contains(QStringLiteral("EV_CLOSE → CE_0001（2 か所）")));

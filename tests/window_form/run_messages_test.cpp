@@ -34,13 +34,13 @@ class RecordingWindow final : public MessageWindow {
   }
   void setBusy(bool on) override { busy.push_back(on); }
   void showSummary(const RunSummary&) override { ++summaries; }
-  void showBox(const MessageBox& box) override {
+  void showBox(const BoxMessage& box) override {
     boxes.push_back({box.shown, box.icon});
     shown.push_back(box);
   }
   bool fitsMessageLine(std::u16string_view line) const override { return line.size() <= kWidth; }
   std::vector<Shown> boxes;
-  std::vector<MessageBox> shown;
+  std::vector<BoxMessage> shown;
   std::vector<bool> busy;
   int summaries = 0;
 };
@@ -84,7 +84,7 @@ TEST(RunMessages, SuccessGetsTheCountLineUnderItsTwoLinesAndTheDetails) {
     messages.showSummary(c.summary);
     messages.finish();
     ASSERT_EQ(window.shown.size(), 1u);
-    const MessageBox& box = window.shown[0];
+    const BoxMessage& box = window.shown[0];
     EXPECT_EQ(box.whole, successOf(u"/tmp/a_rnm.snr") + u"\r\n" + c.countLine);
     EXPECT_EQ(box.shown, box.whole) << "every line fits";
     EXPECT_EQ(box.details, c.details);
@@ -116,11 +116,11 @@ TEST(RunMessages, WarningsAndFailuresPassAsTheyCameWithLongLinesBroken) {
   messages.setBusy(false);
   messages.finish();
   EXPECT_EQ(window.boxes,
-            (std::vector<Shown>{{std::u16string(kNoScenarioPath), MessageIcon::Warning},
-                                {std::u16string(kUnexpectedFailure) + u"\r\n「/" +
-                                     std::u16string(40, u'a') + u"/\r\n" +
-                                     std::u16string(40, u'b') + u"」",
-                                 MessageIcon::None}}));
+            (std::vector<Shown>{
+                {std::u16string(kNoScenarioPath), MessageIcon::Warning},
+                {std::u16string(kUnexpectedFailure) + u"\r\n「/" + std::u16string(40, u'a') +
+                     u"/\r\n" + std::u16string(40, u'b') + u"」",
+                 MessageIcon::None}}));
   EXPECT_EQ(window.busy, (std::vector<bool>{true, false}));
   EXPECT_EQ(window.summaries, 0);
 }
@@ -167,7 +167,7 @@ TEST(RunMessages, StartRunShowsOneSuccessBoxWithTheCountLineAndTheDetails) {
         startRun({.startNumberText = u"0010", .filePath = scenario.u16string()}, window);
     EXPECT_EQ(outcome, RunOutcome::Succeeded);
     ASSERT_EQ(window.shown.size(), 1u);
-    const MessageBox& box = window.shown[0];
+    const BoxMessage& box = window.shown[0];
     EXPECT_EQ(box.icon, MessageIcon::Information);
     const std::u16string output = displayPath(folder / "scene_rnm.snr");
     EXPECT_EQ(box.whole, successOf(output) +
@@ -182,7 +182,10 @@ TEST(RunMessages, StartRunShowsOneSuccessBoxWithTheCountLineAndTheDetails) {
       pathWhole = pathWhole || line.find(output) != std::u16string::npos;
       joined += line;
     }
-    EXPECT_TRUE(pathWhole);
+    // Whole where the path and the words after it fit a line, as in most temporary folders.
+    if (output.size() + 5 <= kWidth) {
+      EXPECT_TRUE(pathWhole);
+    }
     std::u16string whole = box.whole;
     std::erase(whole, u'\r');
     std::erase(whole, u'\n');

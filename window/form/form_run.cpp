@@ -11,7 +11,6 @@
 namespace rumitaku::form {
 namespace {
 
-
 // The paths a run's messages may name, as they show them: the scenario and its new file.
 std::vector<std::u16string> namedPaths(const std::filesystem::path& scenario) {
   std::vector<std::u16string> paths{displayPath(scenario)};

@@ -26,8 +26,8 @@ void appendBroken(std::u16string_view line, std::u16string& out) {
 }
 
 // Where each of paths stands in line: [start, end) pairs.
-std::vector<std::pair<std::size_t, std::size_t>> pathsIn(
-    std::u16string_view line, const std::vector<std::u16string>& paths) {
+std::vector<std::pair<std::size_t, std::size_t>> pathsIn(std::u16string_view line,
+                                                         const std::vector<std::u16string>& paths) {
   std::vector<std::pair<std::size_t, std::size_t>> found;
   for (const std::u16string& path : paths) {
     if (path.empty()) continue;
@@ -54,7 +54,8 @@ Place placeBefore(std::u16string_view line,
     if (start < at && at < end) return isSeparator(line[at - 1]) ? Place::InPath : Place::None;
   }
   // After a separator of a path not named is never inside a name either.
-  const bool breaks = breaksAfter(line[at - 1]) || isSeparator(line[at - 1]) || breaksBefore(line[at]);
+  const bool breaks =
+      breaksAfter(line[at - 1]) || isSeparator(line[at - 1]) || breaksBefore(line[at]);
   return breaks ? Place::Outside : Place::None;
 }
 

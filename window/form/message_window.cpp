@@ -6,7 +6,7 @@
 
 namespace rumitaku::form {
 
-std::u16string copiedText(const MessageBox& box) {
+std::u16string copiedText(const BoxMessage& box) {
   if (box.details.empty()) return box.whole;
   return box.whole + u"\r\n\r\n" + box.details;
 }
@@ -21,8 +21,8 @@ std::u16string firstLinesOf(std::u16string_view details, std::size_t count) {
   // The details end without a line end, so what is left is one line more than its ends.
   const std::u16string_view rest = details.substr(end);
   const auto more = static_cast<long long>(std::count(rest.begin(), rest.end(), u'\n')) + 1;
-  return std::u16string(details.substr(0, end)) + u"…ほか " +
-         decimal(more) + u" 行（Ctrl+C ですべてコピーできます）";
+  return std::u16string(details.substr(0, end)) + u"…ほか " + decimal(more) +
+         u" 行（Ctrl+C ですべてコピーできます）";
 }
 
 }  // namespace rumitaku::form

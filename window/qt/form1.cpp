@@ -245,7 +245,7 @@ void Form1::showMessage(const std::u16string& text, MessageIcon icon) {
   showBox({.shown = text, .whole = text, .details = {}, .icon = icon});
 }
 
-void Form1::showBox(const form::MessageBox& message) {
+void Form1::showBox(const form::BoxMessage& message) {
   QMessageBox box(boxIcon(message.icon), qText(form::kAppTitle), lfLines(message.shown),
                   QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("messageBox"));

@@ -31,7 +31,7 @@ class Form1 : public QWidget, public form::MessageWindow {
   void setBusy(bool on) override;
   // Qt's box with its own 詳細を表示 button; Ctrl+C copies the text and the
   // details whole, which Qt's box does by itself only on Windows.
-  void showBox(const form::MessageBox& message) override;
+  void showBox(const form::BoxMessage& message) override;
   bool fitsMessageLine(std::u16string_view line) const override;
 
   // Chooses the scenario exactly as the browse dialog does: lblFilePath shows it,
