@@ -141,13 +141,16 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
   }
   EventLists decoded = decodedLists(lists, read.lineEnd, options.replaceSubroutines);
   auto plan = planIds(std::move(decoded), options.startNumber, options.replaceSubroutines);
-  // Only the targets moved into the plan, and only their number is read here.
+  // planIds moves only the targets' names into the plan: their number and
+  // the subroutines stay.
   if (!plan) {
-    return {.warning = limitExceeded(limitFacts(decoded, options.replaceSubroutines)),
+    return {.warning = limitExceeded(limitFacts(
+                decoded, options.replaceSubroutines)),  // NOLINT(bugprone-use-after-move)
             .bytes = {},
             .plan = {}};
   }
-  std::vector<std::u16string> keptNames = std::move(decoded.subroutines);
+  std::vector<std::u16string> keptNames =
+      std::move(decoded.subroutines);  // NOLINT(bugprone-use-after-move)
   const auto spans =
       holdsMarker(text) ? std::nullopt : wrappedSpans(text, lists.targets, check.namesApart);
   const std::size_t kept = options.replaceSubroutines ? 0 : lists.subroutines.size();
