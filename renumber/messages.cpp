@@ -106,10 +106,11 @@ std::u16string duplicateEventLines(std::vector<std::size_t> lines) {
 std::u16string overlappingEventLines(std::u16string_view shownName, std::size_t line,
                                      std::u16string_view shownContainer,
                                      std::size_t containerLine) {
+  constexpr std::u16string_view kAdvice =
+      u"行目の条件イベントです。一方の名前がもう一方に含まれないように変えてから、"
+      u"もう一度実行してください。";
   return joined({inBrackets(shownName), u"は ", count(line), u"行目、", inBrackets(shownContainer),
-                 u"は ", count(containerLine),
-                 u"行目の条件イベントです。一方の名前がもう一方に含まれないように変えてから、"
-                 u"もう一度実行してください。"});
+                 u"は ", count(containerLine), kAdvice});
 }
 
 std::u16string limitExceeded(const LimitFacts& facts) {

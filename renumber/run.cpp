@@ -129,10 +129,8 @@ RunOutcome renumber(const RenumberRequest& request, Notifier& notifier) {
     // Computed even when nothing is written, so that a run that would fail for its name fails.
     const std::filesystem::path outputPath =
         request.scenarioBytes ? std::filesystem::path() : outputPathFor(request.scenarioPath);
-    if (request.dryRun) {
-      // The plan is in the summary.
-    } else if (request.checkOnly) {
-      // Nothing written: the summary says whether anything would change.
+    if (request.dryRun || request.checkOnly) {
+      // Nothing written: the summary holds the plan, and whether anything would change.
     } else if (request.resultSink) {
       const auto& pieces = result.bytes.pieces();
       if (pieces.size() == 1) {
