@@ -41,13 +41,20 @@ int moreSerious(int a, int b) {
 
 std::u16string ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
 
-ConsoleRun consoleRunFor(const RenumberRequest& options, bool standardStreams) {
-  if (options.dryRun) return ConsoleRun::Plan;
-  if (options.checkOnly) return ConsoleRun::Check;
+ConsoleRun consoleRunFor(ConsoleMode mode, bool standardStreams) {
+  if (mode == ConsoleMode::DryRun) return ConsoleRun::Plan;
+  if (mode == ConsoleMode::Check) return ConsoleRun::Check;
   return standardStreams ? ConsoleRun::Pipe : ConsoleRun::File;
 }
 
-int runOne(const Job& job, const RenumberRequest& options, bool named) {
+Destination destinationFor(ConsoleMode mode, bool standardStreams) {
+  if (mode == ConsoleMode::DryRun) return PlanOnly{};
+  if (mode == ConsoleMode::Check) return CheckOnly{};
+  if (!standardStreams) return NewFileBeside{};
+  return ToSink{[](std::string_view bytes) { writeBytes(ConsoleStream::Out, bytes); }};
+}
+
+int runOne(const Job& job, const ConsoleOptions& options, bool named) {
   if (!job.folderProblem.empty()) {
     writeLine(ConsoleStream::Err, job.folderProblem);
     return job.problemIsFailure ? kExitFailure : kExitWarning;
@@ -55,13 +62,15 @@ int runOne(const Job& job, const RenumberRequest& options, bool named) {
   const bool standardStreams = job.scenario == kStandardStreams;
   ConsoleNotifier notifier(
       standardStreams ? std::u16string(kStandardInputName) : displayPath(job.scenario), named,
-      consoleRunFor(options, standardStreams));
+      consoleRunFor(options.mode, standardStreams));
   if (!job.refusal.empty()) {
     notifier.showMessage(job.refusal, MessageIcon::Warning);
     return kExitWarning;
   }
-  RenumberRequest request = options;
-  request.scenarioPath = job.scenario;
+  RenumberRequest request{.startNumberText = decimal(options.startNumber),
+                          .scenarioPath = job.scenario,
+                          .replaceSubroutines = options.includeSubroutines,
+                          .destination = destinationFor(options.mode, standardStreams)};
   if (standardStreams) {
     std::u16string whyNot;
     request.scenarioBytes = readStandardInput(whyNot);
@@ -70,7 +79,6 @@ int runOne(const Job& job, const RenumberRequest& options, bool named) {
                 u"rumitaku-cli: 標準入力を読み込めませんでした（" + whyNot + u"）。");
       return kExitFailure;
     }
-    request.resultSink = [](std::string_view bytes) { writeBytes(ConsoleStream::Out, bytes); };
   }
   const int status = exitCodeFor(runRenumber(std::move(request), notifier));
   return status == kExitSuccess && notifier.wouldChange() ? kExitWouldChange : status;
@@ -86,9 +94,9 @@ void count(int status, bool writes, Tally& tally) {
 // One result per scenario; one's warning or failure does not stop the rest.
 int runAll(const RunInputs& run, Tally& tally) {
   std::vector<Job> jobs = jobsFor(run.inputs);
-  if (!run.options.checkOnly) refuseSharedOutputs(jobs);  // a check writes nothing
+  if (run.options.mode != ConsoleMode::Check) refuseSharedOutputs(jobs);  // a check writes nothing
   const bool named = jobs.size() > 1 || jobs.front().fromFolder;
-  const bool writes = !run.options.dryRun && !run.options.checkOnly;
+  const bool writes = run.options.mode == ConsoleMode::Write;
   int status = kExitSuccess;
   for (const Job& job : jobs) {
     const int one = runOne(job, run.options, named);

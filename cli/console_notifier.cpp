@@ -29,13 +29,18 @@ std::u16string ConsoleNotifier::labelled(const std::u16string& text) const {
   return named_ ? name_ + u": " + text : text;
 }
 
-void ConsoleNotifier::showMessage(const std::u16string& text, MessageIcon icon) {
-  const std::u16string lines = withLfLineEnds(text);
-  if (icon == MessageIcon::Information && run_ != ConsoleRun::Pipe) {
-    writeLine(ConsoleStream::Out, lines);  // it names the new file already
-  } else {
-    writeLine(ConsoleStream::Err, labelled(lines));
+void ConsoleNotifier::showMessage(const std::u16string& text, MessageIcon) {
+  writeLine(ConsoleStream::Err, labelled(withLfLineEnds(text)));
+}
+
+void ConsoleNotifier::showReport(const RunReport& report) {
+  if (report.outcome != RunOutcome::Succeeded) return Notifier::showReport(report);
+  if (report.newFile) {
+    // It names the new file already.
+    writeLine(ConsoleStream::Out, withLfLineEnds(successMessage(*report.newFile)));
   }
+  if (run_ == ConsoleRun::Plan) showPlan(report.summary.plan);
+  showSummary(report.summary);
 }
 
 void ConsoleNotifier::setBusy(bool) {}

@@ -23,15 +23,17 @@ class ConsoleNotifier : public Notifier {
 
   void showMessage(const std::u16string& text, MessageIcon icon) override;
   void setBusy(bool on) override;
-  // One line per target: the old name, a tab, the new identifier.
-  void showPlan(const std::vector<IdAssignment>& plan) override;
-  void showSummary(const RunSummary& summary) override;
+  // A run that went through: its message, its plan, its summary line.
+  void showReport(const RunReport& report) override;
 
   // --check found that the run would change the scenario.
   bool wouldChange() const { return wouldChange_; }
 
  private:
   std::u16string labelled(const std::u16string& text) const;
+  // One line per target: the old name, a tab, the new identifier.
+  void showPlan(const std::vector<IdAssignment>& plan);
+  void showSummary(const RunSummary& summary);
 
   std::u16string name_;
   bool named_;

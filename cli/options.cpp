@@ -36,33 +36,39 @@ std::optional<int> strictStartNumber(std::u16string_view text) {
   return value;
 }
 
-std::optional<UsageError> setStart(RenumberRequest& request, std::u16string_view text) {
+std::optional<UsageError> setStart(ConsoleOptions& options, std::u16string_view text) {
   const auto value = strictStartNumber(text);
   if (!value) {
     return usage(u"--start の値「" + std::u16string(text) +
                  u"」は使えません。開始番号は0から9999までの数字だけで指定してください。");
   }
-  request.startNumber = *value;
+  options.startNumber = *value;
   return std::nullopt;
 }
 
 // The options that only switch something on; false for any other argument.
-bool setSwitch(RenumberRequest& request, const std::filesystem::path& arg) {
-  bool* const flag = is(arg, "--include-subroutines") ? &request.replaceSubroutines
-                     : is(arg, "--dry-run")           ? &request.dryRun
-                     : is(arg, "--check")             ? &request.checkOnly
+struct Switches {
+  bool includeSubroutines = false;
+  bool dryRun = false;
+  bool check = false;
+};
+
+bool setSwitch(Switches& switches, const std::filesystem::path& arg) {
+  bool* const flag = is(arg, "--include-subroutines") ? &switches.includeSubroutines
+                     : is(arg, "--dry-run")           ? &switches.dryRun
+                     : is(arg, "--check")             ? &switches.check
                                                       : nullptr;
   if (flag != nullptr) *flag = true;
   return flag != nullptr;
 }
 
 // What the inputs and options cannot be together.
-std::optional<UsageError> refusedTogether(const RunInputs& run) {
+std::optional<UsageError> refusedTogether(const RunInputs& run, const Switches& switches) {
   if (run.inputs.empty()) return usage(u"シナリオファイルかフォルダーを指定してください。");
   if (run.inputs.size() > 1 && std::ranges::count(run.inputs, kStandardStreams) > 0) {
     return usage(u"標準入力（-）は、ほかのファイルやフォルダーと一緒には指定できません。");
   }
-  if (run.options.dryRun && run.options.checkOnly) {
+  if (switches.dryRun && switches.check) {
     return usage(u"--dry-run と --check は一緒には指定できません。");
   }
   return std::nullopt;
@@ -72,7 +78,7 @@ std::optional<UsageError> refusedTogether(const RunInputs& run) {
 
 Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
   RunInputs run;
-  run.options.startNumber = 0;
+  Switches switches;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::filesystem::path& arg = args[i];
@@ -89,7 +95,7 @@ Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
       return ShowHelp{};
     } else if (is(arg, "--version")) {
       return ShowVersion{};
-    } else if (setSwitch(run.options, arg)) {
+    } else if (setSwitch(switches, arg)) {
       continue;  // switched on
     } else if (is(arg, "--start")) {
       if (i + 1 == args.size()) {
@@ -104,7 +110,11 @@ Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
     }
     if (error) return *error;
   }
-  if (auto error = refusedTogether(run)) return *error;
+  if (auto error = refusedTogether(run, switches)) return *error;
+  run.options.includeSubroutines = switches.includeSubroutines;
+  run.options.mode = switches.dryRun  ? ConsoleMode::DryRun
+                     : switches.check ? ConsoleMode::Check
+                                      : ConsoleMode::Write;
   return run;
 }
 

@@ -1,6 +1,7 @@
 // The command line of rumitaku-cli, checked and turned into what to run.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -19,9 +20,19 @@ struct UsageError {
 // The input "-": the scenario from standard input, the result to standard output.
 inline const std::filesystem::path kStandardStreams = "-";
 
+// What becomes of each scenario.
+enum class ConsoleMode { Write, DryRun, Check };
+
+// The options as the console gives them to every run.
+struct ConsoleOptions {
+  std::int32_t startNumber = 0;  // 0 to 9999, checked here
+  bool includeSubroutines = false;
+  ConsoleMode mode = ConsoleMode::Write;
+};
+
 // The same options for every input; an input is a scenario or a folder of them.
 struct RunInputs {
-  RenumberRequest options;  // scenarioPath left empty
+  ConsoleOptions options;
   std::vector<std::filesystem::path> inputs;
 };
 

@@ -1,5 +1,6 @@
 #include "renumber/messages.h"
 
+#include <algorithm>
 #include <exception>
 #include <initializer_list>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "renumber/codec/cp932.h"
 #include "renumber/codec/cp932_names.h"
 #include "renumber/codec/utf8.h"
+#include "renumber/numbering.h"
 #include "renumber/run.h"
 
 namespace rumitaku {
@@ -89,6 +91,42 @@ std::u16string leftoverMarker(std::u16string_view shownMarker) {
       {u"置き換えの目印", inBrackets(shownMarker),
        u"が新しいファイルに残るため、条件イベント名を正しく置き換えられません。作業を中止します"
        u"。"});
+}
+
+std::u16string duplicateEventLines(std::vector<std::size_t> lines) {
+  std::sort(lines.begin(), lines.end());
+  std::u16string where;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (k > 0) where += k + 1 == lines.size() ? u"と" : u"、";
+    where += count(lines[k]) + u"行目";
+  }
+  return joined({u"この名前の条件イベントは ", where,
+                 u" にあります。名前が重ならないように変えてから、もう一度実行してください。"});
+}
+
+std::u16string overlappingEventLines(std::u16string_view shownName, std::size_t line,
+                                     std::u16string_view shownContainer,
+                                     std::size_t containerLine) {
+  constexpr std::u16string_view kAdvice =
+      u"行目の条件イベントです。一方の名前がもう一方に含まれないように変えてから、"
+      u"もう一度実行してください。";
+  return joined({inBrackets(shownName), u"は ", count(line), u"行目、", inBrackets(shownContainer),
+                 u"は ", count(containerLine), kAdvice});
+}
+
+std::u16string limitExceeded(const LimitFacts& facts) {
+  std::u16string text =
+      joined({kLimitExceeded, u"\r\n振り直す条件イベントは ", count(facts.targets), u" 個です。"});
+  if (facts.highestStart) {
+    text += joined({u"開始番号を ", decimal(*facts.highestStart), u" 以下にすると収まります。"});
+  } else {
+    text += u"開始番号をいくつにしても9999までに収まりません。";
+  }
+  if (facts.takenBySubroutines > 0) {
+    text += joined({u"\r\n名前をそのまま残すサブルーチンが CE_ の番号を ",
+                    count(facts.takenBySubroutines), u" 個使っているため、その番号は飛ばします。"});
+  }
+  return text;
 }
 
 std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes,
@@ -320,6 +358,20 @@ struct Words {
   std::u16string operator()(const CounterOverflow&) const {
     return std::u16string(kCounterOverflow);
   }
+  std::u16string operator()(const DuplicateName& problem) const {
+    return joined({duplicateEventName(problem.name), u"\r\n", duplicateEventLines(problem.lines)});
+  }
+  std::u16string operator()(const OverlappingNames& problem) const {
+    return joined({overlappingEventNames(problem.name, problem.container), u"\r\n",
+                   overlappingEventLines(problem.name, problem.nameLine, problem.container,
+                                         problem.containerLine)});
+  }
+  std::u16string operator()(const LeftoverMarker& problem) const {
+    return leftoverMarker(problem.marker);
+  }
+  std::u16string operator()(const LimitExceeded& problem) const {
+    return limitExceeded(problem.facts);
+  }
   std::u16string operator()(const InternalError& problem) const {
     return joined({kInternalError, problem.what == Inconsistency::ChecksDisagree
                                        ? kChecksDisagree
@@ -334,6 +386,24 @@ struct Words {
 }  // namespace
 
 std::u16string describe(const Problem& problem) { return std::visit(Words{}, problem); }
+
+std::u16string successMessage(const std::filesystem::path& newFile) {
+  return joined({kSuccessHead, displayPath(newFile), kSuccessTail});
+}
+
+std::optional<ReportBox> boxOf(const RunReport& report) {
+  switch (report.outcome) {
+    case RunOutcome::Succeeded:
+      if (!report.newFile) return std::nullopt;
+      return ReportBox{successMessage(*report.newFile), MessageIcon::Information};
+    case RunOutcome::Rejected:
+      return ReportBox{describe(*report.problem), MessageIcon::Warning};
+    case RunOutcome::Failed:
+      return ReportBox{joined({kUnexpectedFailure, u"\r\n", describe(*report.problem)}),
+                       MessageIcon::None};
+  }
+  return std::nullopt;
+}
 
 std::u16string decimal(long long value) {
   const std::string ascii = std::to_string(value);
@@ -358,6 +428,23 @@ std::u16string summaryLine(const RunSummary& summary, bool dryRun) {
                   : u"条件イベントが見つからなかったため、IDは1つも変わっていません。";
   }
   return line;
+}
+
+std::u16string successDetails(const RunSummary& summary) {
+  std::u16string text;
+  if (summary.replacedEarlierOutput) text += u"同じ名前の古いファイルを置き換えました。\r\n";
+  for (const IdAssignment& assignment : summary.plan) {
+    text += joined({toDisplayText(assignment.oldName), u" → ", assignment.newId, u"（",
+                    count(assignment.places), u" か所）\r\n"});
+  }
+  if (!summary.keptNames.empty()) {
+    text += u"名前をそのまま残したサブルーチン：\r\n";
+    for (const std::u16string& name : summary.keptNames) {
+      text += joined({toDisplayText(name), u"（そのまま）\r\n"});
+    }
+  }
+  if (text.ends_with(u"\r\n")) text.resize(text.size() - 2);
+  return text;
 }
 
 std::u16string displayPath(const std::filesystem::path& path) {

@@ -4,15 +4,18 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "renumber/file_problem.h"
 #include "renumber/problem.h"
+#include "renumber/run.h"
 
 namespace rumitaku {
 
-struct RunSummary;
+struct LimitFacts;
 
 // The run's messages.
 inline constexpr std::u16string_view kStartNumberOutOfRange =
@@ -44,6 +47,13 @@ std::u16string duplicateEventName(std::u16string_view shownName);
 std::u16string overlappingEventNames(std::u16string_view shownName,
                                      std::u16string_view shownContainer);
 std::u16string leftoverMarker(std::u16string_view shownMarker);
+// The lines that follow those warnings: where the events stand (lines count
+// from 1), and what to do.
+std::u16string duplicateEventLines(std::vector<std::size_t> lines);
+std::u16string overlappingEventLines(std::u16string_view shownName, std::size_t line,
+                                     std::u16string_view shownContainer, std::size_t containerLine);
+// kLimitExceeded, then how many events there are and which start fits them.
+std::u16string limitExceeded(const LimitFacts& facts);
 inline constexpr std::u16string_view kCounterOverflow =
     u"条件イベント番号の計算であふれが発生しました（32767を超えました）。";
 
@@ -121,12 +131,28 @@ std::u16string reasonFor(Cause cause, SystemCode code, Subject subject);
 // Any problem of a run in the user's words.
 std::u16string describe(const Problem& problem);
 
+// The two lines of a run that wrote its new file.
+std::u16string successMessage(const std::filesystem::path& newFile);
+
+// The box a run's report ends in: the success message, the warning, or the
+// failure path's text; none for a run that went through writing no file.
+struct ReportBox {
+  std::u16string text;
+  MessageIcon icon;
+};
+std::optional<ReportBox> boxOf(const RunReport& report);
+
 std::u16string decimal(long long value);
 
 // The line that tells what a run that went through did, after its message:
 // how many events, the first and last new ID, the kept subroutines. One line;
 // a dry run says what a run would do.
 std::u16string summaryLine(const RunSummary& summary, bool dryRun);
+
+// What a success box shows when asked for its details: one line when an
+// earlier new file was replaced, each event with its new ID and how many
+// places took it, then the kept subroutines. Names come made fit to show.
+std::u16string successDetails(const RunSummary& summary);
 
 // The path as the user would read it, for messages. On POSIX, where a name is
 // bytes, each part that is not valid UTF-8 is read as code page 932, with

@@ -60,9 +60,9 @@ std::optional<std::vector<IdAssignment>> planIdsOf(Lists&& lists, int startNumbe
     }
     if (counter > kMaxId) return std::nullopt;
     if constexpr (std::is_const_v<std::remove_reference_t<Lists>>) {
-      plan.push_back({target, formatId(counter)});
+      plan.push_back({.oldName = target, .newId = formatId(counter)});
     } else {
-      plan.push_back({std::move(target), formatId(counter)});
+      plan.push_back({.oldName = std::move(target), .newId = formatId(counter)});
     }
   }
   return plan;
@@ -83,6 +83,29 @@ std::u16string formatId(long long number) {
   std::u16string digits = decimal(number);
   if (digits.size() < 4) digits.insert(0, 4 - digits.size(), u'0');
   return std::u16string(kIdPrefix) + digits;
+}
+
+LimitFacts limitFacts(const EventLists& lists, bool replaceSubroutines) {
+  LimitFacts facts{.targets = lists.targets.size(), .highestStart = std::nullopt};
+  const std::vector<bool> named = !replaceSubroutines && !lists.subroutines.empty()
+                                      ? countersNamed(lists.subroutines)
+                                      : std::vector<bool>();
+  auto taken = [&named](int number) {
+    return !named.empty() && named[static_cast<std::size_t>(number)];
+  };
+  for (int number = 0; number <= kMaxId; ++number) {
+    if (taken(number)) ++facts.takenBySubroutines;
+  }
+  // The highest start is the lowest of the top free numbers that the targets need.
+  std::size_t free = 0;
+  for (int number = kMaxId; number >= 0 && facts.targets > 0; --number) {
+    if (taken(number)) continue;
+    if (++free == facts.targets) {
+      facts.highestStart = number;
+      break;
+    }
+  }
+  return facts;
 }
 
 std::optional<std::vector<IdAssignment>> planIds(const EventLists& lists, int startNumber,

@@ -1,6 +1,7 @@
 // The ID plan: which CE_ identifier each target gets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ struct EventLists {
 struct IdAssignment {
   std::u16string oldName;
   std::u16string newId;
+  // Where the rewrite put the identifier in the text: the wrapped name's
+  // occurrences that its replace-all replaced. Zero in a plan not yet applied.
+  std::size_t places = 0;
 };
 
 inline constexpr std::u16string_view kIdPrefix = u"CE_";
@@ -35,5 +39,17 @@ std::optional<std::vector<IdAssignment>> planIds(const EventLists& lists, int st
 // The same, the targets' names moved into the plan.
 std::optional<std::vector<IdAssignment>> planIds(EventLists&& lists, int startNumber,
                                                  bool replaceSubroutines);
+
+// What a plan that would pass kMaxId is told with: how many targets there
+// are, the highest start number whose plan ends at kMaxId or below (none
+// when no start fits them), and how many numbers up to kMaxId kept
+// subroutines' identifiers take from the targets.
+struct LimitFacts {
+  std::size_t targets = 0;
+  std::optional<int> highestStart = std::nullopt;
+  std::size_t takenBySubroutines = 0;
+};
+// Of the targets only their number is read.
+LimitFacts limitFacts(const EventLists& lists, bool replaceSubroutines);
 
 }  // namespace rumitaku

@@ -10,8 +10,10 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "renumber/file_problem.h"
+#include "renumber/numbering.h"
 
 namespace rumitaku {
 
@@ -37,9 +39,26 @@ struct LineMarkByte {
 };
 struct ScenarioTooLarge {};
 
-// The scan and the numbering.
+// The scan, the name checks and the numbering. Names come made fit to show;
+// lines count from 1.
 struct NameStartsWithBrace {};
 struct CounterOverflow {};
+struct DuplicateName {
+  std::u16string name;
+  std::vector<std::size_t> lines;  // of each event in play that bears it
+};
+struct OverlappingNames {
+  std::u16string name;
+  std::u16string container;  // the name it stands inside
+  std::size_t nameLine = 0;
+  std::size_t containerLine = 0;
+};
+struct LeftoverMarker {
+  std::u16string marker;
+};
+struct LimitExceeded {
+  LimitFacts facts;
+};
 
 // What cannot happen unless the program itself is wrong.
 enum class Inconsistency { ChecksDisagree, CheckedBytesUnreadable };
@@ -55,6 +74,7 @@ struct UnforeseenError {
 using Problem = std::variant<FileProblem, StartNumberOutOfRange, StartNumberTooLarge,
                              NoScenarioPath, ScenarioMissing, OutputNameTooShort, UndecodableBytes,
                              LineMarkByte, ScenarioTooLarge, NameStartsWithBrace, CounterOverflow,
+                             DuplicateName, OverlappingNames, LeftoverMarker, LimitExceeded,
                              InternalError, OutOfMemory, UnforeseenError>;
 
 class ProblemError : public std::exception {

@@ -10,6 +10,7 @@
 
 #include "renumber/new_file_bytes.h"
 #include "renumber/numbering.h"
+#include "renumber/problem.h"
 
 namespace rumitaku {
 
@@ -19,10 +20,12 @@ struct RewriteOptions {
 };
 
 struct RewriteResult {
-  std::optional<std::u16string> warning;  // set when the run stops without a file
-  NewFileBytes bytes;                     // the new file, unless warning
-  std::vector<IdAssignment> plan;         // each target with its identifier, unless warning
-  std::size_t keptSubroutines = 0;        // subroutines that keep their own names
+  std::optional<Problem> warning;   // set when the run stops without a file
+  NewFileBytes bytes;               // the new file, unless warning
+  std::vector<IdAssignment> plan;   // each target with its identifier, unless warning
+  std::size_t keptSubroutines = 0;  // subroutines that keep their own names
+  std::vector<std::u16string> keptNames =
+      {};  // their names, in file order, where the pipeline tells
 };
 
 }  // namespace rumitaku

@@ -4,6 +4,8 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string>
+#include <utility>
 #include <variant>
 
 #include "renumber/bytes/rewrite_bytes.h"
@@ -34,28 +36,29 @@ std::optional<Problem> rejectInput(std::int32_t startNumber, const RenumberReque
   return std::nullopt;
 }
 
-// The one owner of the busy cursor in a run. It goes off when the run's work
-// ends, whichever way: after a warning of the work itself (which shows under
-// it), before the message of a run that went through, and, on the way to the
-// failure path or a refusal, before their message; the failure path turns it
-// off also when it was never turned on. The input checks leave it untouched.
+// The one owner of the busy cursor in a run: on once the inputs pass, off as
+// the run's end asks (before its box, or after a warning of the work itself,
+// which shows under it); the failure path turns it off even when it was never on.
 class BusyCursor {
  public:
-  explicit BusyCursor(Notifier& notifier)
-      : notifier_(notifier), exceptionsBefore_(std::uncaught_exceptions()) {}
+  explicit BusyCursor(Notifier& notifier) : notifier_(notifier) {}
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;
-  ~BusyCursor() {
-    if (on_ || std::uncaught_exceptions() > exceptionsBefore_) notifier_.setBusy(false);
-  }
+  ~BusyCursor() { turnOff(); }
   void turnOn() {
     on_ = true;
     notifier_.setBusy(true);
   }
+  void turnOff() {
+    if (std::exchange(on_, false)) notifier_.setBusy(false);
+  }
+  void turnOffEvenIfNeverOn() {
+    on_ = false;
+    notifier_.setBusy(false);
+  }
 
  private:
   Notifier& notifier_;
-  int exceptionsBefore_;
   bool on_ = false;
 };
 
@@ -87,13 +90,17 @@ struct IsWarning {
   bool operator()(const ScenarioMissing&) const { return true; }
   bool operator()(const UndecodableBytes&) const { return true; }
   bool operator()(const LineMarkByte&) const { return true; }
+  bool operator()(const DuplicateName&) const { return true; }
+  bool operator()(const OverlappingNames&) const { return true; }
+  bool operator()(const LeftoverMarker&) const { return true; }
+  bool operator()(const LimitExceeded&) const { return true; }
   template <typename Other>
   bool operator()(const Other&) const {
     return false;
   }
 };
 
-RunSummary summarize(const RewriteResult& result) {
+RunSummary summarize(RewriteResult& result) {
   RunSummary summary;
   summary.renumbered = result.plan.size();
   if (!result.plan.empty()) {
@@ -101,114 +108,168 @@ RunSummary summarize(const RewriteResult& result) {
     summary.lastId = result.plan.back().newId;
   }
   summary.keptSubroutines = result.keptSubroutines;
+  summary.plan = std::move(result.plan);
+  summary.keptNames = std::move(result.keptNames);
   return summary;
 }
 
-// What a run that went through shows once the cursor is off.
-struct Done {
+// The scenario's bytes as the run's own, and the hold on its file.
+platform::ScenarioRead readScenario(RenumberRequest& request) {
+  if (request.scenarioBytes) return {ScenarioBytes(*std::move(request.scenarioBytes)), nullptr};
+  return platform::readWholeFile(request.scenarioPath);
+}
+
+// Whatever was made of a file that changed since it was read is refused, a
+// warning or a failure of its bytes too. Looked at once, as late as the run
+// can: where no lease vouches for the bytes, the look reads them again.
+void refuseIfChanged(const platform::ScenarioRead& read, const std::filesystem::path& path) {
+  if (read.hold && !read.hold->stillAsRead()) {
+    throwFinding(Finding::ScenarioChangedWhileRead, Action::Read, Subject::Scenario, path);
+  }
+}
+
+struct Rewritten {
+  RewriteResult result;
   RunSummary summary;
-  std::vector<IdAssignment> plan;                // for a dry run
-  std::optional<std::filesystem::path> written;  // the new file, when one was written
 };
 
-RunOutcome renumber(RenumberRequest& request, Notifier& notifier) {
-  Done done;
-  {
-    BusyCursor busy(notifier);
-    const std::int32_t startNumber =
-        request.startNumber ? *request.startNumber : parseStartNumber(request.startNumberText);
-    if (auto rejection = rejectInput(startNumber, request)) {
-      notifier.showMessage(describe(*rejection), MessageIcon::Warning);
-      return RunOutcome::Rejected;
-    }
-    busy.turnOn();
-    platform::ScenarioRead read =
-        request.scenarioBytes
-            ? platform::ScenarioRead{ScenarioBytes(*std::move(request.scenarioBytes)), nullptr}
-            : platform::readWholeFile(request.scenarioPath);
-    ScenarioBytes scenario = std::move(read.bytes);
-    // Held read-only, a check compares the result with the scenario without a copy.
-    if (request.checkOnly) scenario = ScenarioBytes::readOnly(std::move(scenario).toString());
-    const ScenarioBytes original = request.checkOnly ? scenario : ScenarioBytes();
-    // Whatever was made of a file that changed since it was read is refused,
-    // a warning or a failure of its bytes too. Looked at once, as late as the
-    // run can: where no lease vouches for the bytes, the look reads them again.
-    const auto refuseIfChanged = [&read, &request] {
-      if (read.hold && !read.hold->stillAsRead()) {
-        throwFinding(Finding::ScenarioChangedWhileRead, Action::Read, Subject::Scenario,
-                     request.scenarioPath);
-      }
-    };
-    RewriteResult result;
-    try {
-      result = bytes::rewriteScenarioBytes(
-          std::move(scenario),
-          {.startNumber = startNumber, .replaceSubroutines = request.replaceSubroutines});
-    } catch (...) {
-      refuseIfChanged();
-      throw;
-    }
-    done.summary = summarize(result);
-    done.summary.unchanged = request.checkOnly && result.bytes == original.view();
-    if (result.warning) {
-      refuseIfChanged();
-      read.hold.reset();  // the file is let go before the message waits for the user
-      notifier.showMessage(*result.warning, MessageIcon::Warning);
-      return RunOutcome::Rejected;
-    }
-    // Computed even when nothing is written, so that a run that would fail for its name fails.
-    const std::filesystem::path outputPath =
-        request.scenarioBytes ? std::filesystem::path() : outputPathFor(request.scenarioPath);
-    if (request.dryRun) {
-      refuseIfChanged();
-      done.plan = std::move(result.plan);
-    } else if (request.checkOnly) {
-      // Nothing written: the summary says whether anything would change.
-      refuseIfChanged();
-    } else if (request.resultSink) {
-      refuseIfChanged();
-      const auto& pieces = result.bytes.pieces();
-      if (pieces.size() == 1) {
-        request.resultSink(pieces[0]);
-      } else {
-        request.resultSink(result.bytes.joined());
-      }
-    } else {
-      if (platform::isSameFile(request.scenarioPath, outputPath)) {
-        throwFinding(Finding::OutputIsTheScenario, Action::Create, Subject::NewFile, outputPath,
-                     request.scenarioPath);
-      }
-      platform::replaceFileAtomically(outputPath, result.bytes.pieces(), request.scenarioPath,
-                                      refuseIfChanged);
-      done.written = outputPath;
-    }
+// The stages on the scenario's bytes. A check holds them read-only, to
+// compare the result with them without a copy.
+Rewritten rewrite(platform::ScenarioRead& read, const RenumberRequest& request,
+                  std::int32_t startNumber) {
+  const bool check = std::holds_alternative<CheckOnly>(request.destination);
+  ScenarioBytes scenario = std::move(read.bytes);
+  if (check) scenario = ScenarioBytes::readOnly(std::move(scenario).toString());
+  const ScenarioBytes original = check ? scenario : ScenarioBytes();
+  Rewritten rewritten;
+  try {
+    rewritten.result = bytes::rewriteScenarioBytes(
+        std::move(scenario),
+        {.startNumber = startNumber, .replaceSubroutines = request.replaceSubroutines});
+  } catch (...) {
+    refuseIfChanged(read, request.scenarioPath);
+    throw;
   }
-  if (done.written) {
-    notifier.showMessage(
-        std::u16string(kSuccessHead) + displayPath(*done.written) + std::u16string(kSuccessTail),
-        MessageIcon::Information);
-  } else if (request.dryRun) {
-    notifier.showPlan(done.plan);
+  rewritten.summary = summarize(rewritten.result);
+  rewritten.summary.unchanged = check && rewritten.result.bytes == original.view();
+  return rewritten;
+}
+
+template <typename... Ways>
+struct Each : Ways... {
+  using Ways::operator()...;
+};
+
+// The result where the request sends it; the new file's path where one was
+// written, and whether it replaced an earlier one.
+std::optional<std::filesystem::path> deliver(const NewFileBytes& bytes,
+                                             const platform::ScenarioRead& read,
+                                             const RenumberRequest& request, RunSummary& summary) {
+  const std::filesystem::path& scenario = request.scenarioPath;
+  // Computed even when nothing is written, so that a run that would fail for its name fails.
+  const std::filesystem::path output =
+      request.scenarioBytes ? std::filesystem::path() : outputPathFor(scenario);
+  const auto refuse = [&read, &scenario] { refuseIfChanged(read, scenario); };
+  return std::visit(Each{[&](const NewFileBeside&) -> std::optional<std::filesystem::path> {
+                           if (platform::isSameFile(scenario, output)) {
+                             throwFinding(Finding::OutputIsTheScenario, Action::Create,
+                                          Subject::NewFile, output, scenario);
+                           }
+                           summary.replacedEarlierOutput = platform::isOrdinaryFile(output);
+                           platform::replaceFileAtomically(output, bytes.pieces(), scenario,
+                                                           refuse);
+                           return output;
+                         },
+                         [&](const ToSink& sink) -> std::optional<std::filesystem::path> {
+                           refuse();
+                           const auto& pieces = bytes.pieces();
+                           if (pieces.size() == 1) {
+                             sink.take(pieces[0]);
+                           } else {
+                             sink.take(bytes.joined());
+                           }
+                           return std::nullopt;
+                         },
+                         [&](const auto&) -> std::optional<std::filesystem::path> {
+                           refuse();  // the plan or the answer of a check came from what was read
+                           return std::nullopt;
+                         }},
+                    request.destination);
+}
+
+// When the cursor goes off, as the end of the run asks.
+enum class CursorAtTheEnd { Untouched, OffBeforeTheBox, OffAfterTheBox };
+
+struct Ending {
+  RunReport report;
+  CursorAtTheEnd cursor;
+};
+
+// Read → rewrite → deliver, or the warning that stops the run on the way.
+Ending renumber(RenumberRequest& request, BusyCursor& busy) {
+  const std::int32_t startNumber = parseStartNumber(request.startNumberText);
+  if (std::optional<Problem> rejection = rejectInput(startNumber, request)) {
+    return {{.outcome = RunOutcome::Rejected, .newFile = {}, .summary = {}, .problem = rejection},
+            CursorAtTheEnd::Untouched};
   }
-  notifier.showSummary(done.summary);
-  return RunOutcome::Succeeded;
+  busy.turnOn();
+  platform::ScenarioRead read = readScenario(request);
+  Rewritten rewritten = rewrite(read, request, startNumber);
+  if (rewritten.result.warning) {
+    refuseIfChanged(read, request.scenarioPath);
+    return {{.outcome = RunOutcome::Rejected,
+             .newFile = {},
+             .summary = {},
+             .problem = std::move(rewritten.result.warning)},
+            CursorAtTheEnd::OffAfterTheBox};
+  }
+  std::optional<std::filesystem::path> written =
+      deliver(rewritten.result.bytes, read, request, rewritten.summary);
+  return {{.outcome = RunOutcome::Succeeded,
+           .newFile = std::move(written),
+           .summary = std::move(rewritten.summary),
+           .problem = {}},
+          CursorAtTheEnd::OffBeforeTheBox};
+}
+
+// What stopped a run by throwing: a refusal, or the failure path.
+RunReport stoppedBy(const std::exception& error) {
+  Problem problem = problemOf(error);
+  const bool warning = std::visit(IsWarning{}, problem);
+  return {.outcome = warning ? RunOutcome::Rejected : RunOutcome::Failed,
+          .newFile = {},
+          .summary = {},
+          .problem = std::move(problem)};
+}
+
+Ending endOf(RenumberRequest& request, BusyCursor& busy) {
+  try {
+    return renumber(request, busy);
+  } catch (const std::exception& error) {
+    return {stoppedBy(error), CursorAtTheEnd::OffBeforeTheBox};
+  }
 }
 
 }  // namespace
 
+void Notifier::showReport(const RunReport& report) {
+  if (std::optional<ReportBox> box = boxOf(report)) showMessage(box->text, box->icon);
+}
+
 RunOutcome runRenumber(RenumberRequest request, Notifier& notifier) {
+  BusyCursor busy(notifier);
+  const Ending ending = endOf(request, busy);
+  if (ending.cursor == CursorAtTheEnd::OffBeforeTheBox) busy.turnOffEvenIfNeverOn();
   try {
-    return renumber(request, notifier);
+    notifier.showReport(ending.report);
   } catch (const std::exception& error) {
-    const Problem problem = problemOf(error);
-    if (std::visit(IsWarning{}, problem)) {
-      notifier.showMessage(describe(problem), MessageIcon::Warning);
-      return RunOutcome::Rejected;
-    }
-    notifier.showMessage(std::u16string(kUnexpectedFailure) + u"\r\n" + describe(problem),
-                         MessageIcon::None);
+    // A box that could not be shown is the run's failure, shown with the cursor off.
+    busy.turnOffEvenIfNeverOn();
+    notifier.showReport(stoppedBy(error));
     return RunOutcome::Failed;
   }
+  busy.turnOff();
+  return ending.report.outcome;
 }
 
 }  // namespace rumitaku

@@ -11,10 +11,10 @@
 
 namespace rumitaku::bytes {
 
-std::optional<NewFileBytes> rewriteFallBack(const std::shared_ptr<const void>& keeper,
-                                            std::string_view bytes, const JoinedLines& joined,
-                                            const std::vector<std::string>& targets,
-                                            const std::vector<std::string>& ids) {
+std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>& keeper,
+                                              std::string_view bytes, const JoinedLines& joined,
+                                              const std::vector<std::string>& targets,
+                                              const std::vector<std::string>& ids) {
   // The rewrite pass keeps its positions in 32 bits, as the single pass does.
   if (joined.size >= UINT32_MAX) throw ProblemError(ScenarioTooLarge{});
   BasicMarkedText<Cp932Units> marked =
@@ -22,9 +22,10 @@ std::optional<NewFileBytes> rewriteFallBack(const std::shared_ptr<const void>& k
   const std::vector<std::string_view> names(targets.begin(), targets.end());
   const std::vector<std::string_view> idViews(ids.begin(), ids.end());
   std::vector<Replacement> replacements;
+  std::vector<std::size_t> places(names.size());
   {
     rewrite_pass::TokenRow<Cp932Units> row(marked, names, idViews);
-    for (std::size_t a = 0; a < names.size(); ++a) row.replaceAllOf(a);
+    for (std::size_t a = 0; a < names.size(); ++a) places[a] = row.replaceAllOf(a);
     if (row.remainingMarkers() > marked.markersBefore) return std::nullopt;
     row.dropSearch();
     // Counted first: a vector grown by doubling would hold up to twice the pieces.
@@ -39,7 +40,8 @@ std::optional<NewFileBytes> rewriteFallBack(const std::shared_ptr<const void>& k
   // only the size of the text can have changed.
   JoinedLines lines = joined;
   lines.size = marked.text.size();
-  return outputAround(std::move(marked.keeper), marked.text, lines, replacements);
+  return FallBackOutput{outputAround(std::move(marked.keeper), marked.text, lines, replacements),
+                        std::move(places)};
 }
 
 }  // namespace rumitaku::bytes

@@ -19,10 +19,15 @@ namespace rumitaku::bytes {
 // bytes in place until the output is written. targets are spelled as the
 // text spells them; ids are their identifiers, in order. Nothing of the text
 // is decoded or copied, unless a target matches across markers inserted
-// before it.
-std::optional<NewFileBytes> rewriteFallBack(const std::shared_ptr<const void>& keeper,
-                                            std::string_view bytes, const JoinedLines& joined,
-                                            const std::vector<std::string>& targets,
-                                            const std::vector<std::string>& ids);
+// before it. Counts each target's replacements.
+struct FallBackOutput {
+  NewFileBytes bytes;
+  std::vector<std::size_t> places;  // each target's replacements, in order
+};
+
+std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>& keeper,
+                                              std::string_view bytes, const JoinedLines& joined,
+                                              const std::vector<std::string>& targets,
+                                              const std::vector<std::string>& ids);
 
 }  // namespace rumitaku::bytes

@@ -87,16 +87,21 @@ std::vector<std::uint32_t> firstContainingName(std::string_view text,
   return result;
 }
 
-std::optional<std::u16string> findNameInsideName(std::string_view text, const ByteEventLists& lists,
-                                                 std::string_view lineEnd, bool& namesApart) {
+std::size_t startOf(const ByteEventLists& lists, std::size_t event) {
+  const std::size_t targets = lists.targets.size();
+  return event < targets ? lists.targetStarts[event] : lists.subroutineStarts[event - targets];
+}
+
+void findNameInsideName(std::string_view text, const ByteEventLists& lists,
+                        std::string_view lineEnd, NameCheck& check) {
   std::vector<std::u16string> codes;
   codes.reserve(lists.targets.size() + lists.subroutines.size());
   for (const std::string& name : lists.targets) codes.push_back(codesOf(name));
   for (const std::string& name : lists.subroutines) codes.push_back(codesOf(name));
   const NameAutomaton automaton(std::vector<std::u16string_view>(codes.begin(), codes.end()));
   // The usual case, decided by the names alone, without reading the text.
-  namesApart = !automaton.hasNameInsideName();
-  if (namesApart) return std::nullopt;
+  check.namesApart = !automaton.hasNameInsideName();
+  if (check.namesApart) return;
   std::vector<std::string_view> names(lists.targets.begin(), lists.targets.end());
   names.insert(names.end(), lists.subroutines.begin(), lists.subroutines.end());
   const std::vector<std::uint32_t> container =
@@ -108,10 +113,12 @@ std::optional<std::u16string> findNameInsideName(std::string_view text, const By
     const std::string& otherName = other < lists.targets.size()
                                        ? lists.targets[other]
                                        : lists.subroutines[other - lists.targets.size()];
-    return overlappingEventNames(shownName(lists.targets[t], lineEnd),
-                                 shownName(otherName, lineEnd));
+    check.warning = OverlappingNames{.name = shownName(lists.targets[t], lineEnd),
+                                     .container = shownName(otherName, lineEnd),
+                                     .nameLine = lineAt(text, startOf(lists, t), lineEnd),
+                                     .containerLine = lineAt(text, startOf(lists, other), lineEnd)};
+    return;
   }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -126,7 +133,15 @@ NameCheck checkNames(std::string_view text, const ByteEventLists& lists, bool re
   // keep their names (the others are among the targets).
   const std::uint32_t twice = table.firstDuplicate();
   if (twice != TargetTable::kNone && (twice < lists.targets.size() || !replaceSubroutines)) {
-    check.warning = duplicateEventName(shownName(names[twice], lineEnd));
+    DuplicateName warning{.name = shownName(names[twice], lineEnd), .lines = {}};
+    // Subroutines that take identifiers stand among the targets already.
+    const std::size_t inPlay = replaceSubroutines ? lists.targets.size() : names.size();
+    for (std::size_t event = 0; event < inPlay; ++event) {
+      if (names[event] == names[twice]) {
+        warning.lines.push_back(lineAt(text, startOf(lists, event), lineEnd));
+      }
+    }
+    check.warning = std::move(warning);
     return check;
   }
   // The usual case, decided by the names alone, without the automaton.
@@ -134,7 +149,7 @@ NameCheck checkNames(std::string_view text, const ByteEventLists& lists, bool re
     check.namesApart = true;
     return check;
   }
-  check.warning = findNameInsideName(text, lists, lineEnd, check.namesApart);
+  findNameInsideName(text, lists, lineEnd, check);
   return check;
 }
 

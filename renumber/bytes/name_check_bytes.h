@@ -4,13 +4,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "renumber/bytes/scan_bytes.h"
+#include "renumber/problem.h"
 
 namespace rumitaku::bytes {
 
 struct NameCheck {
-  std::optional<std::u16string> warning;
+  // DuplicateName or OverlappingNames, with the lines of their events.
+  std::optional<Problem> warning;
   // No name, target or subroutine, stands inside a different one.
   bool namesApart = false;
 };

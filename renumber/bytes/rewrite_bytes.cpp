@@ -112,11 +112,12 @@ RewriteResult offTheSinglePass(ScenarioLines read, const std::vector<std::string
     lines = joinScenarioLines(buffer);
     kept = ScenarioBytes(std::move(buffer)).kept();
   }
-  auto bytes = rewriteFallBack(kept.keeper, kept.bytes, lines, keepEnds ? targets : joinedTargets,
-                               idBytes(plan));
-  if (!bytes) return {.warning = leftoverMarker(kMarker), .bytes = {}, .plan = {}};
+  auto output = rewriteFallBack(kept.keeper, kept.bytes, lines, keepEnds ? targets : joinedTargets,
+                                idBytes(plan));
+  if (!output) return {.warning = LeftoverMarker{std::u16string(kMarker)}, .bytes = {}, .plan = {}};
+  for (std::size_t a = 0; a < plan.size(); ++a) plan[a].places = output->places[a];
   return {.warning = std::nullopt,
-          .bytes = std::move(*bytes),
+          .bytes = std::move(output->bytes),
           .plan = std::move(plan),
           .keptSubroutines = keptSubroutines};
 }
@@ -132,15 +133,28 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
   const JoinedLines joined = read.lines;
   const std::string_view text = read.text();
   const ByteEventLists lists = scanEvents(text, options.replaceSubroutines, read.lineEnd);
-  NameCheck check = checkNames(text, lists, options.replaceSubroutines, read.lineEnd);
-  if (check.warning) return {.warning = std::move(check.warning), .bytes = {}, .plan = {}};
-  auto plan = planIds(decodedLists(lists, read.lineEnd, options.replaceSubroutines),
-                      options.startNumber, options.replaceSubroutines);
-  if (!plan) return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
+  const NameCheck check = checkNames(text, lists, options.replaceSubroutines, read.lineEnd);
+  if (check.warning) return {.warning = check.warning, .bytes = {}, .plan = {}};
+  EventLists decoded = decodedLists(lists, read.lineEnd, options.replaceSubroutines);
+  auto plan = planIds(std::move(decoded), options.startNumber, options.replaceSubroutines);
+  // planIds moves only the targets' names into the plan: their number and
+  // the subroutines stay.
+  if (!plan) {
+    return {.warning = LimitExceeded{limitFacts(
+                decoded, options.replaceSubroutines)},  // NOLINT(bugprone-use-after-move)
+            .bytes = {},
+            .plan = {}};
+  }
+  std::vector<std::u16string> keptNames =
+      std::move(decoded.subroutines);  // NOLINT(bugprone-use-after-move)
   const auto spans =
       holdsMarker(text) ? std::nullopt : wrappedSpans(text, lists.targets, check.namesApart);
   const std::size_t kept = options.replaceSubroutines ? 0 : lists.subroutines.size();
-  if (!spans) return offTheSinglePass(std::move(read), lists.targets, std::move(*plan), kept);
+  if (!spans) {
+    RewriteResult result = offTheSinglePass(std::move(read), lists.targets, std::move(*plan), kept);
+    result.keptNames = std::move(keptNames);
+    return result;
+  }
   // With the single pass, no marker is in the text, in a target or in an
   // identifier, so none can be left over.
   const std::vector<std::string> ids = idBytes(*plan);
@@ -148,6 +162,7 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
   replacements.reserve(spans->size());
   for (const Span& span : *spans) {
     replacements.push_back({span.start, lists.targets[span.target].size(), ids[span.target]});
+    ++(*plan)[span.target].places;
   }
   return {
       .warning = std::nullopt,
@@ -155,7 +170,8 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
                    ? outputAround(std::move(read.bytes).kept().keeper, text, joined, replacements)
                    : assembleOutput(std::move(read.bytes).toString(), joined, replacements),
       .plan = std::move(*plan),
-      .keptSubroutines = kept};
+      .keptSubroutines = kept,
+      .keptNames = std::move(keptNames)};
 }
 
 }  // namespace rumitaku::bytes

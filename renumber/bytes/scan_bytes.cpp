@@ -1,5 +1,6 @@
 #include "renumber/bytes/scan_bytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <iterator>
@@ -166,19 +167,22 @@ std::string eventName(std::string_view piece, std::string_view lineEnd) {
   return name.substr(first, last - first + 1);
 }
 
-// The lists of the pieces [from, to), in their order.
-void addEvents(const std::vector<std::string_view>& pieces, std::size_t from, std::size_t to,
-               bool replaceSubroutines, std::string_view lineEnd, ByteEventLists& lists) {
+// The lists of the pieces [from, to), in their order; the pieces lie in text.
+void addEvents(std::string_view text, const std::vector<std::string_view>& pieces, std::size_t from,
+               std::size_t to, bool replaceSubroutines, std::string_view lineEnd,
+               ByteEventLists& lists) {
   for (std::size_t k = from; k < to; ++k) {
     const std::string_view piece = pieces[k];
     if (!isConditionalEvent(piece)) continue;
     std::string name = eventName(piece, lineEnd);
+    const auto start = static_cast<std::size_t>(piece.data() - text.data());
     if (holdsSubroutineMark(piece)) {
       lists.subroutines.push_back(name);
-      if (replaceSubroutines) lists.targets.push_back(std::move(name));
-    } else {
-      lists.targets.push_back(std::move(name));
+      lists.subroutineStarts.push_back(start);
+      if (!replaceSubroutines) continue;
     }
+    lists.targets.push_back(std::move(name));
+    lists.targetStarts.push_back(start);
   }
 }
 
@@ -190,7 +194,7 @@ ByteEventLists scanEvents(std::string_view text, bool replaceSubroutines, std::s
   const std::vector<std::string_view> pieces = cutAtSeams(text, lineEnd, parts);
   ByteEventLists lists;
   if (parts == 1) {
-    addEvents(pieces, 0, pieces.size(), replaceSubroutines, lineEnd, lists);
+    addEvents(text, pieces, 0, pieces.size(), replaceSubroutines, lineEnd, lists);
     return lists;
   }
   // In parts of the pieces side by side; the first piece that fails, fails.
@@ -198,7 +202,7 @@ ByteEventLists scanEvents(std::string_view text, bool replaceSubroutines, std::s
   std::vector<std::exception_ptr> failures(parts);
   forEachPart(parts, [&](std::size_t part) {
     try {
-      addEvents(pieces, pieces.size() * part / parts, pieces.size() * (part + 1) / parts,
+      addEvents(text, pieces, pieces.size() * part / parts, pieces.size() * (part + 1) / parts,
                 replaceSubroutines, lineEnd, found[part]);
     } catch (...) {
       failures[part] = std::current_exception();
@@ -212,8 +216,20 @@ ByteEventLists scanEvents(std::string_view text, bool replaceSubroutines, std::s
     };
     append(lists.targets, found[part].targets);
     append(lists.subroutines, found[part].subroutines);
+    lists.targetStarts.insert(lists.targetStarts.end(), found[part].targetStarts.begin(),
+                              found[part].targetStarts.end());
+    lists.subroutineStarts.insert(lists.subroutineStarts.end(),
+                                  found[part].subroutineStarts.begin(),
+                                  found[part].subroutineStarts.end());
   }
   return lists;
+}
+
+// Every line end holds its last byte once, and no character holds it as a
+// second byte (0x01 and LF never are).
+std::size_t lineAt(std::string_view text, std::size_t at, std::string_view lineEnd) {
+  const std::string_view before = text.substr(0, at);
+  return 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), lineEnd.back()));
 }
 
 std::string joinedName(std::string_view name, std::string_view lineEnd) {

@@ -19,11 +19,17 @@ inline constexpr std::string_view kEventTest1 = "Condition {";
 inline constexpr std::string_view kEventTest2 = "Logic";
 inline constexpr std::string_view kSubroutineMark = "SubRoutine\t: YES";
 
-// The names as their bytes, in file order.
+// The names as their bytes, in file order, and where each event starts in
+// the text (its piece, after the seam before it), side by side with them.
 struct ByteEventLists {
   std::vector<std::string> targets;
   std::vector<std::string> subroutines;
+  std::vector<std::size_t> targetStarts = {};
+  std::vector<std::size_t> subroutineStarts = {};
 };
+
+// The line, counted from 1, that holds position at of the text.
+std::size_t lineAt(std::string_view text, std::size_t at, std::string_view lineEnd);
 
 // The names to renumber and the subroutines' names, in file order, of the
 // conditional events between the seams, found in that many parts side by

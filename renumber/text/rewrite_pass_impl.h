@@ -197,7 +197,8 @@ class TokenRow {
     std::vector<std::pair<std::size_t, std::uint32_t>>().swap(marked.opens);
   }
 
-  void replaceAllOf(std::size_t assignment) {
+  // Returns how many occurrences it replaced.
+  std::size_t replaceAllOf(std::size_t assignment) {
     const Index bucket = bucketOf_[assignment];
     candidates_.clear();
     for (Index c = head_[bucket]; c != kNone; c = pool_[c].next) {
@@ -234,6 +235,7 @@ class TokenRow {
     for (const auto& [token, version] : joined_) {
       if (version_[token] == version) index(token);
     }
+    return taken_.size();
   }
 
   // What the output is made of, in order: the text up to a token, then the

@@ -12,8 +12,8 @@ using Args = std::vector<std::filesystem::path>;
 struct RequestRow {
   const char* name;
   Args args;
-  std::int32_t start;  // checked here, so that the run does not read it again
-  bool replaceSubroutines;
+  std::int32_t start;
+  bool includeSubroutines;
   bool dryRun;
   Args inputs;
 };
@@ -54,10 +54,8 @@ TEST_P(RequestTest, BuildsTheRequest) {
   const auto* run = std::get_if<RunInputs>(&command);
   ASSERT_NE(run, nullptr);
   EXPECT_EQ(run->options.startNumber, row.start);
-  EXPECT_EQ(run->options.startNumberText, u"");
-  EXPECT_EQ(run->options.replaceSubroutines, row.replaceSubroutines);
-  EXPECT_EQ(run->options.dryRun, row.dryRun);
-  EXPECT_TRUE(run->options.scenarioPath.empty());
+  EXPECT_EQ(run->options.includeSubroutines, row.includeSubroutines);
+  EXPECT_EQ(run->options.mode, row.dryRun ? ConsoleMode::DryRun : ConsoleMode::Write);
   EXPECT_EQ(run->inputs, row.inputs);
 }
 

@@ -15,8 +15,14 @@ using reference::PipelineOutcome;
 using test::scenarioOf;
 using Kind = PipelineOutcome::Kind;
 
-// Each old name's bytes with the identifier it gets, in the order of the targets.
-using Plan = std::vector<std::pair<std::string, std::string>>;
+// Each old name's bytes with the identifier it gets and the places that take
+// it, in the order of the targets.
+struct PlanRow {
+  std::string oldName;
+  std::string newId;
+  std::size_t places;
+};
+using Plan = std::vector<PlanRow>;
 
 struct CaseRow {
   std::string name;
@@ -55,29 +61,32 @@ const std::string kTwoRenumbered = scenarioOf(
     {{"CE_0000", {"Next : CE_0001"}}, {"CE_0001", {"Back : CE_0000"}}}, "\r\n", "CE_0000");
 
 const std::u16string kStopped = u"作業を中止します。";
+const std::u16string kDuplicateAt5And11 =
+    u"\r\nこの名前の条件イベントは 5行目と11行目 にあります。名前が重ならないように変えてから、"
+    u"もう一度実行してください。";
 
 std::vector<CaseRow> caseRows() {
   return {
       // Line ends: CR LF and a lone CR end a line, a lone LF is text; the
       // output ends every line in CR LF.
-      written("CrLfLines", kTwo, kTwoRenumbered, {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
+      written("CrLfLines", kTwo, kTwoRenumbered, {{"E1", "CE_0000", 3}, {"E2", "CE_0001", 2}}),
       written("LoneCrLines", scenarioOf({{"E1", {"Next : E2"}}, {"E2", {"Back : E1"}}}, "\r"),
-              kTwoRenumbered, {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
+              kTwoRenumbered, {{"E1", "CE_0000", 3}, {"E2", "CE_0001", 2}}),
       written("MixedLineEnds", mixedLineEnds(kTwo), kTwoRenumbered,
-              {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
+              {{"E1", "CE_0000", 3}, {"E2", "CE_0001", 2}}),
       // One lone CR among CR LF lines is enough to have them all joined.
       written("OneLoneCrAmongCrLfLines", "Head {\r" + kTwo.substr(8), kTwoRenumbered,
-              {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
+              {{"E1", "CE_0000", 3}, {"E2", "CE_0001", 2}}),
       // One line: no header and no seam, a single piece named by its first brace.
       written("LoneLfIsText", "ConditionalEvent {\n\tE1 {\n\t\tCondition {\n\t\tLogic\r",
               "CE_0000 {\n\tE1 {\n\t\tCondition {\n\t\tLogic\r\n",
-              {{"ConditionalEvent", "CE_0000"}}),
+              {{"ConditionalEvent", "CE_0000", 1}}),
       // With no CR at all, every LF ends a line, and the output keeps LF;
       // every row of CR LF lines below has its LF twin too.
       written("LfLinesAndAnEmptyLine", "\n\n", "\n\n", {}),
       written("LfOneEmptyLine", "\n", "", {}),
       written("NoFinalLineEnd", kTwo.substr(0, kTwo.size() - 2), kTwoRenumbered,
-              {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
+              {{"E1", "CE_0000", 3}, {"E2", "CE_0001", 2}}),
       written("ZeroBytes", "", "", {}),
       written("OneEmptyLine", "\r\n", "", {}),
       written("LoneCrThenCrLf", "\r\r\n", "\r\n\r\n", {}),
@@ -87,35 +96,35 @@ std::vector<CaseRow> caseRows() {
       written("LongNamesInPlace",
               scenarioOf({{"EVENT_ONE", {"Next : EVENT_TWO"}}, {"EVENT_TWO", {"Back : EVENT_ONE"}}},
                          "\r\n", "EVENT_ONE"),
-              kTwoRenumbered, {{"EVENT_ONE", "CE_0000"}, {"EVENT_TWO", "CE_0001"}}),
+              kTwoRenumbered, {{"EVENT_ONE", "CE_0000", 3}, {"EVENT_TWO", "CE_0001", 2}}),
       written("LongNamesWithLoneCr",
               scenarioOf({{"EVENT_ONE", {"Next : EVENT_TWO"}}, {"EVENT_TWO", {"Back : EVENT_ONE"}}},
                          "\r", "EVENT_ONE"),
-              kTwoRenumbered, {{"EVENT_ONE", "CE_0000"}, {"EVENT_TWO", "CE_0001"}}),
+              kTwoRenumbered, {{"EVENT_ONE", "CE_0000", 3}, {"EVENT_TWO", "CE_0001", 2}}),
       written("ShortNameThenLongNames",
               scenarioOf(
                   {{"E1", {"Next : EVENT_TWO EVENT_TWO EVENT_TWO"}}, {"EVENT_TWO", {"Back : E1"}}}),
               scenarioOf({{"CE_0000", {"Next : CE_0001 CE_0001 CE_0001"}},
                           {"CE_0001", {"Back : CE_0000"}}},
                          "\r\n", "CE_0000"),
-              {{"E1", "CE_0000"}, {"EVENT_TWO", "CE_0001"}}),
+              {{"E1", "CE_0000", 3}, {"EVENT_TWO", "CE_0001", 4}}),
       // Bytes of ASCII that are the second byte of a two-byte character.
       written("NameWithTrailBackslash",
               scenarioOf({{"EV\x95\x5c", {"Next : EV\x95\x5c", "\x83\x5c\x94\x5c"}}}, "\r\n",
                          "EV\x95\x5c"),
               scenarioOf({{"CE_0000", {"Next : CE_0000", "\x83\x5c\x94\x5c"}}}, "\r\n", "CE_0000"),
-              {{"EV\x95\x5c", "CE_0000"}}),
-      written("TrailBraceIsNoBrace",
-              scenarioOf({{"EV\x83\x7b", {"\x83\x7d"}}}, "\r\n", "EV\x83\x7b"),
-              scenarioOf({{"CE_0000", {"\x83\x7d"}}}, "\r\n", "CE_0000"), {{"EV\x83{", "CE_0000"}}),
+              {{"EV\x95\x5c", "CE_0000", 3}}),
+      written(
+          "TrailBraceIsNoBrace", scenarioOf({{"EV\x83\x7b", {"\x83\x7d"}}}, "\r\n", "EV\x83\x7b"),
+          scenarioOf({{"CE_0000", {"\x83\x7d"}}}, "\r\n", "CE_0000"), {{"EV\x83{", "CE_0000", 2}}),
       written("CharacterBeforeTheBraceIsTwoBytes",
               "ConditionalEvent {\r\n\tAB\x95\x5c{\r\n\t\tCondition {\r\n\t\tLogic\r\n\tAB\r\n",
               "ConditionalEvent {\r\n\tCE_0000\x95\x5c{\r\n\t\tCondition "
               "{\r\n\t\tLogic\r\n\tCE_0000\r\n",
-              {{"AB", "CE_0000"}}),
+              {{"AB", "CE_0000", 2}}),
       written("NameIsNoSecondByte", scenarioOf({{"A", {"\x83\x41 A \x83\x41"}}}, "\r\n", "A"),
               scenarioOf({{"CE_0000", {"\x83\x41 CE_0000 \x83\x41"}}}, "\r\n", "CE_0000"),
-              {{"A", "CE_0000"}}),
+              {{"A", "CE_0000", 3}}),
       // Where a name may begin is settled by the run of possible lead bytes
       // before it: even, a character starts there; odd, it is a second byte.
       written("NameAfterARunOfLeadBytes",
@@ -129,17 +138,17 @@ std::vector<CaseRow> caseRows() {
                             "CE_0000 \x82\xe0\x83"
                             "EV"}}},
                          "\r\n", "CE_0000"),
-              {{"EV", "CE_0000"}}),
+              {{"EV", "CE_0000", 3}}),
       // The line end before the brace is the character the name leaves out.
       written("BraceOnALineOfItsOwn",
               "ConditionalEvent {\r\n\tE1\r\n{\r\n\t\tCondition {\r\n\t\tLogic\r\n\tE1\r\n",
               "ConditionalEvent {\r\n\tCE_0000\r\n{\r\n\t\tCondition "
               "{\r\n\t\tLogic\r\n\tCE_0000\r\n",
-              {{"E1", "CE_0000"}}),
+              {{"E1", "CE_0000", 2}}),
       written("NameIsTheLastByte",
               "ConditionalEvent {\r\n\tA {\r\n\t\tCondition {\r\n\t\tLogic\r\n\tA",
               "ConditionalEvent {\r\n\tCE_0000 {\r\n\t\tCondition {\r\n\t\tLogic\r\n\tCE_0000\r\n",
-              {{"A", "CE_0000"}}),
+              {{"A", "CE_0000", 2}}),
       // Names that begin in many different ways, some of them double-byte.
       written("NamesBeginInManyWays",
               scenarioOf({{"A1", {"Next : F1"}},
@@ -167,44 +176,44 @@ std::vector<CaseRow> caseRows() {
                           {"CE_0005", {"Next : CE_0003 CE_0005"}},
                           {"CE_0006", {"Next : CE_0000"}}},
                          "\r\n", "CE_0000"),
-              {{"A1", "CE_0000"},
-               {"B1", "CE_0001"},
-               {"C1", "CE_0002"},
-               {"D1", "CE_0003"},
+              {{"A1", "CE_0000", 4},
+               {"B1", "CE_0001", 2},
+               {"C1", "CE_0002", 2},
+               {"D1", "CE_0003", 2},
                {"\x95\x5c"
                 "1",
-                "CE_0004"},
+                "CE_0004", 2},
                {"\x83"
                 "A1",
-                "CE_0005"},
-               {"F1", "CE_0006"}}),
+                "CE_0005", 3},
+               {"F1", "CE_0006", 2}}),
       // A letter of a fixed text that is the second byte of a character.
       written("HeaderAfterALeadByteIsNoHeader",
               "\x83\x43onditionalEvent {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\tLogic\r\n",
               "CE_0000 {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\tLogic\r\n",
               {{"\x83"
                 "ConditionalEvent",
-                "CE_0000"}}),
+                "CE_0000", 1}}),
       written("EventTestAfterALeadByteIsNoTest",
               "ConditionalEvent {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\t\x83Logic\r\n\t\t}\r\n\t}\r\n"
               "\tE2 {\r\n\t\tCondition {\r\n\t\tLogic\r\n",
               "ConditionalEvent {\r\n\tE1 {\r\n\t\tCondition {\r\n\t\t\x83Logic\r\n\t\t}\r\n\t}\r\n"
               "\tCE_0000 {\r\n\t\tCondition {\r\n\t\tLogic\r\n",
-              {{"E2", "CE_0000"}}),
+              {{"E2", "CE_0000", 1}}),
       written("SubroutineMarkAfterALeadByteIsNoMark",
               scenarioOf({{"E1", {"\x83SubRoutine\t: YES"}}}),
               scenarioOf({{"CE_0000", {"\x83SubRoutine\t: YES"}}}, "\r\n", "CE_0000"),
-              {{"E1", "CE_0000"}}),
+              {{"E1", "CE_0000", 2}}),
       // ≒ spelled in NEC row 13 and in JIS X 0208: two different names.
       written("NecAndJisSpellingsDiffer",
               scenarioOf({{"X\x87\x90", {"X\x81\xe0 X\x87\x90"}}}, "\r\n", "X\x81\xe0"),
               scenarioOf({{"CE_0000", {"X\x81\xe0 CE_0000"}}}, "\r\n", "X\x81\xe0"),
-              {{"X\x87\x90", "CE_0000"}}),
+              {{"X\x87\x90", "CE_0000", 2}}),
       written("SkipsKeptSubroutineIds",
               scenarioOf({{"E1", {"Call : CE_0001"}}, {"CE_0001", {}, true}, {"E2", {}}}),
               scenarioOf({{"CE_0002", {"Call : CE_0001"}}, {"CE_0001", {}, true}, {"CE_0003", {}}},
                          "\r\n", "CE_0002"),
-              {{"E1", "CE_0002"}, {"E2", "CE_0003"}}, 1),
+              {{"E1", "CE_0002", 2}, {"E2", "CE_0003", 1}}, 1),
       // Only a name spelled as an identifier is written keeps its number from
       // the targets; CE_1 or CE_00001 reserve nothing.
       written("KeptSubroutineReservesOnlyItsExactIdentifier",
@@ -221,16 +230,16 @@ std::vector<CaseRow> caseRows() {
                           {"CE_0002", {}, true},
                           {"CE_0003", {}}},
                          "\r\n", "CE_0001"),
-              {{"E1", "CE_0001"}, {"E2", "CE_0003"}}, 1),
+              {{"E1", "CE_0001", 2}, {"E2", "CE_0003", 1}}, 1),
       written(
           "SubroutinesRenumberedWithTheOption",
           scenarioOf({{"E1", {"Call : SB"}}, {"SB", {}, true}}),
           scenarioOf({{"CE_0005", {"Call : CE_0006"}}, {"CE_0006", {}, true}}, "\r\n", "CE_0005"),
-          {{"E1", "CE_0005"}, {"SB", "CE_0006"}}, 5, true),
+          {{"E1", "CE_0005", 2}, {"SB", "CE_0006", 2}}, 5, true),
       // Where the single pass does not apply, the same as the literal algorithm.
       written("MarkerInTheText", scenarioOf({{"E1", {"\x81\xa1\x81\xa3\x81\x9c E1"}}}),
               scenarioOf({{"CE_0000", {"\x81\xa1\x81\xa3\x81\x9c CE_0000"}}}, "\r\n", "CE_0000"),
-              {{"E1", "CE_0000"}}),
+              {{"E1", "CE_0000", 3}}),
       written("NameHoldsAMarkerCharacter",
               scenarioOf({{"\x81\xa1"
                            "1",
@@ -241,12 +250,12 @@ std::vector<CaseRow> caseRows() {
               scenarioOf({{"CE_0000", {}}}, "\r\n", "CE_0000"),
               {{"\x81\xa1"
                 "1",
-                "CE_0000"}}),
+                "CE_0000", 2}}),
       written("NamesTouch", scenarioOf({{"E1", {"E1E2"}}, {"E2", {}}}),
               scenarioOf({{"CE_0000", {"CE_0000CE_0001"}}, {"CE_0001", {}}}, "\r\n", "CE_0000"),
-              {{"E1", "CE_0000"}, {"E2", "CE_0001"}}),
+              {{"E1", "CE_0000", 3}, {"E2", "CE_0001", 2}}),
       written("NameHoldsAnIdentifier", scenarioOf({{"xCE_00001", {"xCE_00001"}}}),
-              scenarioOf({{"CE_0000", {"CE_0000"}}}, "\r\n", "E1"), {{"xCE_00001", "CE_0000"}}),
+              scenarioOf({{"CE_0000", {"CE_0000"}}}, "\r\n", "E1"), {{"xCE_00001", "CE_0000", 2}}),
       // A name over two lines, found across the line end where the lines
       // keep their own ends, as where they are joined.
       written("NameOverTwoLinesWithTheMarkerInTheText",
@@ -254,7 +263,7 @@ std::vector<CaseRow> caseRows() {
               "\t\x81\xa1\x81\xa3\x81\x9c E1\r\nX E1\r\nX\r\n",
               "ConditionalEvent {\r\n\tCE_0000 {\r\n\t\tCondition {\r\n\t\tLogic\r\n"
               "\t\x81\xa1\x81\xa3\x81\x9c CE_0000 CE_0000\r\n",
-              {{"E1\x01X", "CE_0000"}}),
+              {{"E1\x01X", "CE_0000", 3}}),
       // On the bytes, the marker is found only where a character starts: here
       // its bytes also stand from the second byte of ＝ on.
       written("MarkerBytesFromASecondByteAreNoMarker",
@@ -262,7 +271,7 @@ std::vector<CaseRow> caseRows() {
               scenarioOf(
                   {{"CE_0000", {"\x81\x81\xa1\x81\xa3\x81\x9c CE_0000 \x81\xa1\x81\xa3\x81\x9c"}}},
                   "\r\n", "CE_0000"),
-              {{"E1", "CE_0000"}}),
+              {{"E1", "CE_0000", 3}}),
       // ＝■▲ meets the marker inserted before E1 (its own ＝ the last of three),
       // which breaks the marker pair around E1. Looked for around that marker
       // from the character start before it, not from the second byte of a ＝.
@@ -280,16 +289,48 @@ std::vector<CaseRow> caseRows() {
               u"ません。" +
                   kStopped),
       // Warnings.
+      // Each names where its events stand: the head takes four lines, an
+      // event six, one more for the mark of a subroutine and each line of logic.
       stopped("DuplicateName", Kind::Warning, scenarioOf({{"E1", {}}, {"E1", {}}}),
-              u"条件イベント名「E1」が複数あるため、正しく置き換えられません。" + kStopped),
+              u"条件イベント名「E1」が複数あるため、正しく置き換えられません。" + kStopped +
+                  kDuplicateAt5And11),
       stopped("DuplicateNameShownWithItsStandardCharacter", Kind::Warning,
               scenarioOf({{"X\xed\x40", {}}, {"X\xed\x40", {}}}),
-              u"条件イベント名「X纊」が複数あるため、正しく置き換えられません。" + kStopped),
+              u"条件イベント名「X纊」が複数あるため、正しく置き換えられません。" + kStopped +
+                  kDuplicateAt5And11),
+      stopped("DuplicateNameThriceWithAKeptSubroutine", Kind::Warning,
+              scenarioOf({{"E1", {"a", "b"}}, {"S", {}, true}, {"E2", {}}, {"S", {}}, {"S", {}}}),
+              u"条件イベント名「S」が複数あるため、正しく置き換えられません。" + kStopped +
+                  u"\r\nこの名前の条件イベントは 13行目、26行目と32行目 にあります。"
+                  u"名前が重ならないように変えてから、もう一度実行してください。"),
       stopped("NameInsideName", Kind::Warning, scenarioOf({{"E1", {}}, {"E10", {}}}),
               u"条件イベント名「E1」が「E10」の一部と重なるため、正しく置き換えられません。" +
-                  kStopped),
+                  kStopped +
+                  u"\r\n「E1」は 5行目、「E10」は 11行目の条件イベントです。一方の名前がもう一方に"
+                  u"含まれないように変えてから、もう一度実行してください。"),
+      stopped("NameInsideAKeptSubroutineOnLfLines", Kind::Warning,
+              scenarioOf({{"SUB_E2", {"x"}, true}, {"E1", {"SUB_E2"}}, {"E2", {}}}, "\n"),
+              u"条件イベント名「E2」が「SUB_E2」の一部と重なるため、正しく置き換えられません。" +
+                  kStopped +
+                  u"\r\n「E2」は 20行目、「SUB_E2」は 5行目の条件イベントです。一方の名前がもう一方"
+                  u"に含まれないように変えてから、もう一度実行してください。"),
       stopped("LimitExceeded", Kind::Warning, kTwo,
-              u"処理中に条件イベント番号が9999を超えてしまいました。作業を中止します。", 9999),
+              u"処理中に条件イベント番号が9999を超えてしまいました。作業を中止します。\r\n"
+              u"振り直す条件イベントは 2 個です。開始番号を 9998 以下にすると収まります。",
+              9999),
+      stopped(
+          "LimitExceededWithKeptSubroutineIds", Kind::Warning,
+          scenarioOf({{"E1", {}},
+                      {"CE_9999", {}, true},
+                      {"CE_9997", {}, true},
+                      {"CE_9997x", {}, true},
+                      {"E2", {}},
+                      {"E3", {}}}),
+          u"処理中に条件イベント番号が9999を超えてしまいました。作業を中止します。\r\n"
+          u"振り直す条件イベントは 3 個です。開始番号を 9995 以下にすると収まります。\r\n"
+          u"名前をそのまま残すサブルーチンが CE_ の番号を 2 個使っているため、その番号は飛ばしま"
+          u"す。",
+          9996),
       // Failures.
       stopped(
           "UndecodableBytes", Kind::Failure, "ok\r\n\x85\x40\r\n",
@@ -398,8 +439,9 @@ TEST_P(PipelineCaseTest, GivesTheKnownOutcome) {
   expected.kind = row.kind;
   expected.bytes = row.bytes;
   expected.message = row.message;
-  for (const auto& [oldName, newId] : row.plan) {
+  for (const auto& [oldName, newId, places] : row.plan) {
     expected.plan.emplace_back(bytes::decodedText(oldName), bytes::decodedText(newId));
+    expected.places.push_back(places);
   }
   const PipelineOutcome actual = reference::outcomeOf(GetParam().pipeline, row.input, row.options);
   EXPECT_EQ(reference::describe(actual), reference::describe(expected));

@@ -22,7 +22,8 @@ AssignResult assignIds(ScenarioText text, const EventLists& lists, int startNumb
   for (const std::u16string& target : lists.targets) {
     replaceAll(text, target, wrapped(target));
   }
-  for (const IdAssignment& assignment : *plan) {
+  for (IdAssignment& assignment : *plan) {
+    assignment.places = countOccurrences(text, wrapped(assignment.oldName));
     replaceAll(text, wrapped(assignment.oldName), assignment.newId);
   }
   return {.limitExceeded = false, .text = std::move(text), .plan = std::move(*plan)};

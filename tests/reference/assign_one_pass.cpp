@@ -197,6 +197,9 @@ AssignResult assignIdsOnePass(ScenarioText text, const EventLists& lists, int st
   auto plan = reference::literalPlan(lists, startNumber, replaceSubroutines);
   if (!plan) return {.limitExceeded = true, .text = {}, .plan = {}};
   ScenarioText rewritten = rewrite(std::move(text), found.spans, lists.targets, *plan);
+  std::vector<std::size_t> places(plan->size(), 0);
+  for (const Span& span : found.spans) ++places[span.target];
+  for (std::size_t a = 0; a < plan->size(); ++a) (*plan)[a].places = places[a];
   return {.limitExceeded = false, .text = std::move(rewritten), .plan = std::move(*plan)};
 }
 

@@ -6,14 +6,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "renumber/numbering.h"
+#include "renumber/problem.h"
 
 namespace rumitaku::reference {
 
 // The header replaced by the seam in a copy, the copy cut at every seam, each
 // piece tested and its name taken; nullopt where the scan must fail.
 std::optional<EventLists> literalScan(std::u16string_view text, bool replaceSubroutines);
+
+// The same lists with the line (from 1) where each event's piece starts.
+struct ScannedEvents {
+  EventLists lists;
+  std::vector<std::size_t> targetLines;
+  std::vector<std::size_t> subroutineLines;
+};
+std::optional<ScannedEvents> literalScanWithLines(std::u16string_view text,
+                                                  bool replaceSubroutines);
 
 // Which rule of the name checks a case breaks first, and the names it reports.
 struct NameConflict {
@@ -30,5 +41,15 @@ std::optional<NameConflict> literalNameConflict(std::u16string_view text, const 
 
 // The warning the run shows for that conflict.
 std::u16string warningOf(const NameConflict& conflict);
+
+// The same as facts, with the lines of where its events stand: every
+// event in play of a name that stands twice; the target and the name it
+// stands inside.
+Problem warningWithLinesOf(const NameConflict& conflict, const ScannedEvents& events,
+                           bool replaceSubroutines);
+
+// The warning when the numbering passes 9999: every start from 9999 down
+// numbered out, one after the other.
+Problem literalLimitWarning(const EventLists& lists, bool replaceSubroutines);
 
 }  // namespace rumitaku::reference

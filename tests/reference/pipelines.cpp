@@ -111,11 +111,14 @@ PipelineOutcome outcomeOf(const Pipeline& pipeline, std::string_view bytes,
     RewriteResult result = pipeline.rewrite(std::string(bytes), options);
     if (result.warning) {
       outcome.kind = PipelineOutcome::Kind::Warning;
-      outcome.message = *result.warning;
+      outcome.message = describe(*result.warning);
       return outcome;
     }
     outcome.bytes = result.bytes.joined();
-    for (const IdAssignment& a : result.plan) outcome.plan.emplace_back(a.oldName, a.newId);
+    for (const IdAssignment& a : result.plan) {
+      outcome.plan.emplace_back(a.oldName, a.newId);
+      outcome.places.push_back(a.places);
+    }
   } catch (const std::exception& failure) {
     outcome.kind = PipelineOutcome::Kind::Failure;
     outcome.message = descriptionOf(failure);
@@ -131,6 +134,8 @@ std::string describe(const PipelineOutcome& outcome) {
       for (const auto& [oldName, newId] : outcome.plan) {
         out << ' ' << escaped(oldName) << "->" << escaped(newId);
       }
+      if (!outcome.places.empty()) out << ", places";
+      for (const std::size_t places : outcome.places) out << ' ' << places;
       break;
     case PipelineOutcome::Kind::Warning:
       out << "warning " << escaped(outcome.message);

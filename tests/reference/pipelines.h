@@ -47,6 +47,7 @@ struct PipelineOutcome {
   std::u16string message;  // the warning or the failure's description
   std::string bytes;       // the new file, when written
   std::vector<std::pair<std::u16string, std::u16string>> plan;
+  std::vector<std::size_t> places;  // each target's, in the order of the plan
 
   bool operator==(const PipelineOutcome&) const = default;
 };

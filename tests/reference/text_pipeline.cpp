@@ -12,10 +12,10 @@
 
 namespace rumitaku::reference {
 
-std::optional<std::u16string> findLeftoverMarkers(std::size_t markersBefore,
-                                                  std::u16string_view rewritten) {
+std::optional<Problem> findLeftoverMarkers(std::size_t markersBefore,
+                                           std::u16string_view rewritten) {
   if (countOccurrences(rewritten, kMarker) <= markersBefore) return std::nullopt;
-  return leftoverMarker(toDisplayText(kMarker));
+  return LeftoverMarker{toDisplayText(kMarker)};
 }
 
 RewriteResult rewriteScenarioText(std::string bytes, const RewriteOptions& options,
@@ -23,11 +23,14 @@ RewriteResult rewriteScenarioText(std::string bytes, const RewriteOptions& optio
   const LineEnds ends = lineEndsIn(bytes);
   ScenarioText text = decodeScenario(bytes, ends);
   std::string().swap(bytes);
-  const std::optional<EventLists> scanned = literalScan(text, options.replaceSubroutines);
+  const std::optional<ScannedEvents> scanned =
+      literalScanWithLines(text, options.replaceSubroutines);
   if (!scanned) throw RenumberFailure(std::u16string(kNameStartsWithBrace));
-  const EventLists& lists = *scanned;
+  const EventLists& lists = scanned->lists;
   if (auto conflict = literalNameConflict(text, lists, options.replaceSubroutines)) {
-    return {.warning = warningOf(*conflict), .bytes = {}, .plan = {}};
+    return {.warning = warningWithLinesOf(*conflict, *scanned, options.replaceSubroutines),
+            .bytes = {},
+            .plan = {}};
   }
   const std::size_t markersBefore = countOccurrences(text, kMarker);
   AssignResult result =
@@ -36,7 +39,8 @@ RewriteResult rewriteScenarioText(std::string bytes, const RewriteOptions& optio
                              options.replaceSubroutines)
           : assignIds(std::move(text), lists, options.startNumber, options.replaceSubroutines);
   if (result.limitExceeded) {
-    return {.warning = std::u16string(kLimitExceeded), .bytes = {}, .plan = {}};
+    return {
+        .warning = literalLimitWarning(lists, options.replaceSubroutines), .bytes = {}, .plan = {}};
   }
   if (auto leftover = findLeftoverMarkers(markersBefore, result.text)) {
     return {.warning = std::move(leftover), .bytes = {}, .plan = {}};

@@ -20,8 +20,8 @@ enum class Assignment {
 
 // After numbering: the warning when the rewritten text holds the marker more
 // often than the scenario did, or nullopt.
-std::optional<std::u16string> findLeftoverMarkers(std::size_t markersBefore,
-                                                  std::u16string_view rewritten);
+std::optional<Problem> findLeftoverMarkers(std::size_t markersBefore,
+                                           std::u16string_view rewritten);
 
 RewriteResult rewriteScenarioText(std::string bytes, const RewriteOptions& options,
                                   Assignment assignment);

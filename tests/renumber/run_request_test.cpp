@@ -1,5 +1,5 @@
-// The request fields a console uses: a checked start number, the scenario's
-// bytes without a file, a place for the result, and checking only.
+// What a console asks for: the scenario's bytes without a file, the result
+// handed over instead of written, and checking only.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -27,40 +27,35 @@ constexpr std::string_view kFromOne =
     "\tCE_0002 {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t}\r\n\t}\r\n"
     "}\r\n";
 
-class SummaryNotifier : public test::RecordingNotifier {
- public:
-  void showSummary(const RunSummary& shown) override { summary = shown; }
-  std::optional<RunSummary> summary;
-};
-
 TEST(RunRequest, TheBytesGoToTheSinkAndNoFileIsReadOrWritten) {
   TempFolder folder;
   std::string sunk;
-  RenumberRequest request{.startNumberText = u"not read",
+  RenumberRequest request{.startNumberText = u"1",
                           .scenarioPath = folder / "none.snr",
-                          .startNumber = 1,
-                          .scenarioBytes = std::string(kScenario),
-                          .resultSink = [&sunk](std::string_view bytes) { sunk += bytes; }};
-  SummaryNotifier notifier;
+                          .replaceSubroutines = false,
+                          .destination = ToSink{[&sunk](std::string_view bytes) { sunk += bytes; }},
+                          .scenarioBytes = std::string(kScenario)};
+  test::RecordingNotifier notifier;
   EXPECT_EQ(runRenumber(request, notifier), RunOutcome::Succeeded);
   EXPECT_EQ(sunk, kFromOne);
   EXPECT_TRUE(notifier.messages.empty());
-  ASSERT_TRUE(notifier.summary);
-  EXPECT_EQ(notifier.summary->firstId, u"CE_0001");
+  ASSERT_TRUE(notifier.report);
+  EXPECT_FALSE(notifier.report->newFile);
+  EXPECT_EQ(notifier.report->summary.firstId, u"CE_0001");
   EXPECT_EQ(folder.listing(), "");
 }
 
 struct CheckRow {
   const char* name;
   std::string_view scenario;
-  std::int32_t start;
+  std::u16string start;
   bool unchanged;
 };
 
 const CheckRow kCheckRows[] = {
-    {"NotNumbered", kScenario, 1, false},
-    {"Numbered", kFromOne, 1, true},
-    {"NumberedFromAnotherStart", kFromOne, 2, false},
+    {"NotNumbered", kScenario, u"1", false},
+    {"Numbered", kFromOne, u"1", true},
+    {"NumberedFromAnotherStart", kFromOne, u"2", false},
 };
 
 class CheckOnlyTest : public ::testing::TestWithParam<CheckRow> {};
@@ -68,14 +63,14 @@ class CheckOnlyTest : public ::testing::TestWithParam<CheckRow> {};
 TEST_P(CheckOnlyTest, TellsWhetherTheResultIsTheFileAndWritesNothing) {
   TempFolder folder;
   test::writeBytes(folder / "a.snr", GetParam().scenario);
-  SummaryNotifier notifier;
-  const RenumberRequest request{.startNumberText = u"",
+  test::RecordingNotifier notifier;
+  const RenumberRequest request{.startNumberText = GetParam().start,
                                 .scenarioPath = folder / "a.snr",
-                                .startNumber = GetParam().start,
-                                .checkOnly = true};
+                                .replaceSubroutines = false,
+                                .destination = CheckOnly{}};
   EXPECT_EQ(runRenumber(request, notifier), RunOutcome::Succeeded);
-  ASSERT_TRUE(notifier.summary);
-  EXPECT_EQ(notifier.summary->unchanged, GetParam().unchanged);
+  ASSERT_TRUE(notifier.report);
+  EXPECT_EQ(notifier.report->summary.unchanged, GetParam().unchanged);
   EXPECT_TRUE(notifier.messages.empty());
   EXPECT_EQ(folder.listing(), "a.snr");
 }

@@ -53,7 +53,7 @@ class RunTest : public ::testing::Test {
     request.startNumberText = std::u16string(start);
     request.scenarioPath = std::move(path);
     request.replaceSubroutines = replaceSubroutines;
-    request.dryRun = dryRun;
+    if (dryRun) request.destination = PlanOnly{};
     return runRenumber(request, notifier);
   }
 
@@ -118,7 +118,9 @@ TEST_F(RunTest, LimitWarnsThenRestoresTheCursorAndKeepsTheOldOutput) {
   writeBytes(output(), "old");
   EXPECT_EQ(run(u"9999", scenario()), RunOutcome::Rejected);
   EXPECT_EQ(notifier.events, (Events{"busy on", "warning", "busy off"}));
-  EXPECT_EQ(onlyMessage(), kLimitExceeded);
+  EXPECT_EQ(onlyMessage(), std::u16string(kLimitExceeded) +
+                               u"\r\n振り直す条件イベントは 2 個です。開始番号を 9998 "
+                               u"以下にすると収まります。");
   EXPECT_EQ(readBytes(output()), "old");
   EXPECT_EQ(folder.listing(), "a.snr a_rnm.snr");
 }
@@ -160,10 +162,14 @@ struct ConflictRow {
 
 const ConflictRow kConflictRows[] = {
     {"SameNameTwice", twoEvents("E1", "E1"),
-     u"条件イベント名「E1」が複数あるため、正しく置き換えられません。作業を中止します。"},
+     u"条件イベント名「E1」が複数あるため、正しく置き換えられません。作業を中止します。\r\n"
+     u"この名前の条件イベントは 2行目と8行目 にあります。名前が重ならないように変えてから、もう一度"
+     u"実行してください。"},
     {"NameInsideName", twoEvents("E1", "E10"),
      u"条件イベント名「E1」が「E10」の一部と重なるため、正しく置き換えられません。作業を中止します"
-     u"。"},
+     u"。\r\n「E1」は 2行目、「E10」は "
+     u"8行目の条件イベントです。一方の名前がもう一方に含まれないよう"
+     u"に変えてから、もう一度実行してください。"},
     // A, then the wrapped ●● inside A●● forms a new wrapped A that nothing consumes.
     {"MarkerLeftOver", twoEvents("A", "\x81\x9c\x81\x9c") + "A\x81\x9c\x81\x9c\r\n",
      u"置き換えの目印「■▲●」が新しいファイルに残るため、条件イベント名を正しく置き換えられません。"
@@ -305,12 +311,14 @@ TEST_F(RunTest, SubroutinesAreRenumberedWithTheOption) {
 
 TEST_F(RunTest, DryRunShowsThePlanAndWritesNothing) {
   EXPECT_EQ(run(u"5", scenario(), false, true), RunOutcome::Succeeded);
-  EXPECT_EQ(notifier.events, (Events{"busy on", "busy off", "plan"}));
-  ASSERT_EQ(notifier.plan.size(), 2u);
-  EXPECT_EQ(notifier.plan[0].oldName, u"E1");
-  EXPECT_EQ(notifier.plan[0].newId, u"CE_0005");
-  EXPECT_EQ(notifier.plan[1].oldName, u"E2");
-  EXPECT_EQ(notifier.plan[1].newId, u"CE_0006");
+  EXPECT_EQ(notifier.events, (Events{"busy on", "busy off"}));
+  ASSERT_TRUE(notifier.report);
+  const std::vector<IdAssignment>& plan = notifier.report->summary.plan;
+  ASSERT_EQ(plan.size(), 2u);
+  EXPECT_EQ(plan[0].oldName, u"E1");
+  EXPECT_EQ(plan[0].newId, u"CE_0005");
+  EXPECT_EQ(plan[1].oldName, u"E2");
+  EXPECT_EQ(plan[1].newId, u"CE_0006");
   EXPECT_EQ(folder.listing(), "a.snr");
 }
 

@@ -82,7 +82,8 @@ TEST_F(Leftovers, StayWhenTheRunWritesNothing) {
   makeOld(leftover, minutes(60));
   RecordingNotifier notifier;
   EXPECT_EQ(
-      runRenumber({.startNumberText = u"1", .scenarioPath = scenario, .dryRun = true}, notifier),
+      runRenumber({.startNumberText = u"1", .scenarioPath = scenario, .destination = PlanOnly{}},
+                  notifier),
       RunOutcome::Succeeded);
   EXPECT_EQ(runRenumber({.startNumberText = u"10000", .scenarioPath = scenario}, notifier),
             RunOutcome::Rejected);

@@ -10,6 +10,7 @@
 #include "renumber/bytes/name_check_bytes.h"
 #include "renumber/bytes/scan_bytes.h"
 #include "renumber/codec/cp932.h"
+#include "renumber/messages.h"
 #include "renumber/numbering.h"
 #include "tests/reference/failure.h"
 
@@ -53,9 +54,20 @@ inline std::optional<EventLists> scanWithBytes(std::u16string_view text, bool re
 inline std::optional<std::u16string> nameConflictWithBytes(std::u16string_view text,
                                                            const EventLists& lists,
                                                            bool replaceSubroutines) {
+  // Where the events stand is not known here: each is placed at the start.
   const bytes::ByteEventLists byteLists{namesAsBytes(lists.targets),
-                                        namesAsBytes(lists.subroutines)};
-  return bytes::checkNames(joinedBytesOf(text), byteLists, replaceSubroutines).warning;
+                                        namesAsBytes(lists.subroutines),
+                                        std::vector<std::size_t>(lists.targets.size(), 0),
+                                        std::vector<std::size_t>(lists.subroutines.size(), 0)};
+  const std::optional<Problem> warning =
+      bytes::checkNames(joinedBytesOf(text), byteLists, replaceSubroutines).warning;
+  if (!warning) return std::nullopt;
+  // The warning's own first line, without the lines of its events.
+  if (const auto* duplicate = std::get_if<DuplicateName>(&*warning)) {
+    return duplicateEventName(duplicate->name);
+  }
+  const auto& overlap = std::get<OverlappingNames>(*warning);
+  return overlappingEventNames(overlap.name, overlap.container);
 }
 
 }  // namespace rumitaku::test

@@ -1,6 +1,7 @@
 // A Notifier that records what a run shows, in order, as readable lines.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,10 @@ class RecordingNotifier : public Notifier {
     events.push_back(iconName(icon));
   }
   void setBusy(bool on) override { events.push_back(on ? "busy on" : "busy off"); }
-  void showPlan(const std::vector<IdAssignment>& shownPlan) override {
-    plan = shownPlan;
-    events.push_back("plan");
+  // The box as the run's end shows it by default, and the report itself.
+  void showReport(const RunReport& shown) override {
+    Notifier::showReport(shown);
+    report = shown;
   }
 
   static const char* iconName(MessageIcon icon) {
@@ -39,7 +41,7 @@ class RecordingNotifier : public Notifier {
 
   std::vector<std::string> events;  // "busy on", "warning", "busy off", ...
   std::vector<Shown> messages;
-  std::vector<IdAssignment> plan;
+  std::optional<RunReport> report;
 };
 
 }  // namespace rumitaku::test

@@ -41,7 +41,8 @@ ScenarioText assemble(ScenarioText text, const rewrite_pass::TokenRow<Utf16Units
 
 }  // namespace
 
-ScenarioText rewriteWrapped(MarkedText marked, const std::vector<IdAssignment>& plan) {
+ScenarioText rewriteWrapped(MarkedText marked, const std::vector<IdAssignment>& plan,
+                            std::vector<std::size_t>* places) {
   std::vector<std::u16string_view> names;
   std::vector<std::u16string_view> ids;
   names.reserve(plan.size());
@@ -51,7 +52,10 @@ ScenarioText rewriteWrapped(MarkedText marked, const std::vector<IdAssignment>& 
     ids.emplace_back(assignment.newId);
   }
   rewrite_pass::TokenRow<Utf16Units> row(marked, names, ids);
-  for (std::size_t a = 0; a < plan.size(); ++a) row.replaceAllOf(a);
+  for (std::size_t a = 0; a < plan.size(); ++a) {
+    const std::size_t replaced = row.replaceAllOf(a);
+    if (places != nullptr) places->push_back(replaced);
+  }
   return assemble(ScenarioText(marked.text), row);
 }
 

@@ -12,6 +12,8 @@ namespace rumitaku {
 // The text after replacing, for each assignment in order, every occurrence of
 // kMarker + old name + kMarker by the new identifier in the marked text, as
 // the literal assignment's second pass leaves it. Near-linear in the text.
-ScenarioText rewriteWrapped(MarkedText marked, const std::vector<IdAssignment>& plan);
+// places, when given, gets each assignment's number of replacements.
+ScenarioText rewriteWrapped(MarkedText marked, const std::vector<IdAssignment>& plan,
+                            std::vector<std::size_t>* places = nullptr);
 
 }  // namespace rumitaku

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +105,7 @@ struct WholeRunRow {
   bool replaceSubroutines;
   QByteArray expected;
   const char* countLine;
+  const char* details;
   friend void PrintTo(const WholeRunRow& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -120,6 +124,9 @@ TEST_P(WholeRun, WritesTheNewFileBesideTheOldAndReportsIt) {
             QStringLiteral("条件イベントIDを整列させたファイルを生成しました。\n"
                            "新しいファイルは %1 です。\n%2")
                 .arg(QDir::toNativeSeparators(output), QString::fromUtf8(GetParam().countLine)));
+  // Collapsed under Qt's own button, in Japanese.
+  EXPECT_EQ(message.detailedText, QString::fromUtf8(GetParam().details));
+  EXPECT_EQ(message.detailsButton, QStringLiteral("詳細を表示..."));
   EXPECT_EQ(readBytes(output), GetParam().expected);
   EXPECT_EQ(readBytes(input), kOriginal);
   EXPECT_EQ(overrideShape(), std::nullopt);
@@ -130,12 +137,69 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WholeRunRow{"SubroutineKeepsItsName", "1", false,
                                   scenario("CE_0001", "SUB_BELL", "CE_0002"),
                                   "条件イベント 2 個を CE_0001〜CE_0002 に振り直しました"
-                                  "（名前をそのまま残したサブルーチン 1 個）。"},
+                                  "（名前をそのまま残したサブルーチン 1 個）。",
+                                  "EV_OPEN → CE_0001（2 か所）\nEV_CLOSE → CE_0002（2 か所）\n"
+                                  "名前をそのまま残したサブルーチン：\nSUB_BELL（そのまま）"},
                       WholeRunRow{"SubroutineRenumberedToo", "0007", true,
                                   scenario("CE_0007", "CE_0008", "CE_0009"),
                                   "条件イベント 3 個を CE_0007〜CE_0009 に振り直しました"
-                                  "（名前をそのまま残したサブルーチン 0 個）。"}),
+                                  "（名前をそのまま残したサブルーチン 0 個）。",
+                                  "EV_OPEN → CE_0007（2 か所）\nSUB_BELL → CE_0008（2 か所）\n"
+                                  "EV_CLOSE → CE_0009（2 か所）"}),
     RowName{});
+
+// Ctrl+C in the box puts its whole text and its details on the clipboard of
+// the display, the path unbroken, each event on a line of its own; a second
+// run says it replaced the first one's file.
+TEST_F(Run, CtrlCCopiesTheWholeBoxThroughTheClipboard) {
+  chooseInput();
+  for (const bool again : {false, true}) {
+    QGuiApplication::clipboard()->clear();
+    // As a person does: once the box is the active window.
+    auto seen = answerNextMessage(nullptr, [](QMessageBox* box) {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+      QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    });
+    QTest::mouseClick(control<QPushButton>(form, "cmdWrite"), Qt::LeftButton);
+    ASSERT_TRUE(seen->has_value());
+    const QStringList lines = clipboardOfTheDisplay().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("新しいファイルは %1 です。").arg(QDir::toNativeSeparators(output))))
+        << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("EV_OPEN → CE_0000（2 か所）")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("EV_CLOSE → CE_0001（2 か所）")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("SUB_BELL（そのまま）")));
+    EXPECT_EQ(lines.contains(QStringLiteral("同じ名前の古いファイルを置き換えました。")), again);
+  }
+}
+
+// However deep the folder, no line of the box is wider than the box's text,
+// and no name is cut: every line but the last of the path ends in a separator.
+TEST_F(Run, SuccessBoxBreaksALongPathOnlyAtItsSeparators) {
+  QString deep = folder.path();
+  while (deep.size() < 200) deep += QStringLiteral("/とても長い名前のシナリオ保管用フォルダ");
+  ASSERT_TRUE(QDir().mkpath(deep));
+  input = deep + QStringLiteral("/第一話.snr");
+  output = deep + QStringLiteral("/第一話_rnm.snr");
+  writeBytes(input, kOriginal);
+  chooseInput();
+  const SeenMessage message = start();
+  const QStringList lines = message.text.split(QLatin1Char('\n'));
+  const QFontMetrics metrics(QApplication::font("QMessageBox"));
+  QString joined;
+  for (const QString& line : lines) {
+    EXPECT_LE(metrics.horizontalAdvance(line), 600) << line.toStdString();
+    joined += line;
+  }
+  EXPECT_TRUE(joined.contains(QStringLiteral("新しいファイルは %1 です。").arg(output)));
+  for (qsizetype i = 2; i + 2 < lines.size(); ++i) {  // the lines of the path, but its last
+    EXPECT_TRUE(lines[i].endsWith(QLatin1Char('/'))) << lines[i].toStdString();
+  }
+  // The path's last line, above the count line.
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral("/第一話_rnm.snr です。")))
+      << lines[lines.size() - 2].toStdString();
+}
 
 struct OutcomeRow {
   const char* name;
@@ -200,10 +264,12 @@ TEST_F(Run, Utf8ScenarioIsRefusedWithTheHintToSaveItAsShiftJis) {
   const SeenMessage message = start();
   EXPECT_EQ(message.icon, QMessageBox::Warning);
   const QStringList lines = message.text.split(QLatin1Char('\n'));
-  ASSERT_EQ(lines.size(), 2) << message.text.toStdString();
+  // The first line is broken where it does not fit the box, after its bracket.
+  ASSERT_EQ(lines.size(), 3) << message.text.toStdString();
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("シナリオファイルの2行目に、")))
       << message.text.toStdString();
-  EXPECT_EQ(lines[1],
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral("（0x86 0xE3）")));
+  EXPECT_EQ(lines[2],
             QStringLiteral(
                 "このファイルはUTF-"
                 "8で保存されているようです。シフトJIS（コードページ932）で保存し直してください。"));

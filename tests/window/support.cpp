@@ -5,11 +5,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -45,10 +48,11 @@ void whenModalOpens(std::function<void(QWidget*)> answer, QWidget* besides) {
   poll->start(10);
 }
 
-std::shared_ptr<std::optional<SeenMessage>> answerNextMessage(QWidget* besides) {
+std::shared_ptr<std::optional<SeenMessage>> answerNextMessage(
+    QWidget* besides, std::function<void(QMessageBox*)> keys) {
   auto seen = std::make_shared<std::optional<SeenMessage>>();
   whenModalOpens(
-      [seen](QWidget* modal) {
+      [seen, keys](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (box == nullptr) {
           ADD_FAILURE() << "expected a message box, got " << modal->metaObject()->className();
@@ -58,12 +62,20 @@ std::shared_ptr<std::optional<SeenMessage>> answerNextMessage(QWidget* besides) 
         message.title = box->windowTitle();
         message.text = box->text();
         message.icon = box->icon();
-        message.buttonCount = static_cast<int>(box->buttons().size());
+        message.detailedText = box->detailedText();
+        for (QAbstractButton* button : box->buttons()) {
+          if (box->buttonRole(button) == QMessageBox::ActionRole) {
+            message.detailsButton = button->text();
+          } else {
+            ++message.buttonCount;
+          }
+        }
         message.okButton = box->button(QMessageBox::Ok) != nullptr;
         message.modal = box->isModal();
         message.parent = box->parentWidget();
         message.cursor = overrideShape();
         *seen = message;
+        if (keys) keys(box);
         // A key, as Qt's own tests answer their boxes: a click aimed at a box that has
         // only just opened can miss while its window is still being placed.
         QTest::keyClick(box, Qt::Key_Enter);
@@ -160,6 +172,28 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
   ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The display hands the clipboard over once the X server has taken this
+// program as its owner, which may come after the copy returns: read until
+// text comes, for a few seconds.
+QString clipboardOfTheDisplay() {
+  QElapsedTimer waited;
+  waited.start();
+  while (true) {
+    // This program owns the clipboard and answers the other's request, so
+    // its loop runs while the other reads.
+    QProcess reader;
+    QEventLoop loop;
+    QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    reader.start(QStringLiteral(RUMITAKU_CLIPBOARD_READER), {});
+    loop.exec();
+    EXPECT_EQ(reader.state(), QProcess::NotRunning) << "the clipboard reader hangs";
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    if (!text.isEmpty() || waited.elapsed() > 5000) return text;
+    QTest::qWait(50);
+  }
 }
 
 }  // namespace rumitaku::qt::test

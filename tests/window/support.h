@@ -51,15 +51,22 @@ struct SeenMessage {
   QString title;
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
-  int buttonCount = 0;
+  QString detailedText;   // what the details show on asking, or empty
+  QString detailsButton;  // the text of the button that shows them
+  int buttonCount = 0;    // the box's answers, the details button not among them
   bool okButton = false;
   bool modal = false;
   QWidget* parent = nullptr;
   std::optional<Qt::CursorShape> cursor;
 };
 
-// Records the next message box and closes it with Enter, which presses its OK button.
-std::shared_ptr<std::optional<SeenMessage>> answerNextMessage(QWidget* besides = nullptr);
+// Records the next message box and closes it with Enter, which presses its OK
+// button; before, keys is given to it when set.
+std::shared_ptr<std::optional<SeenMessage>> answerNextMessage(
+    QWidget* besides = nullptr, std::function<void(QMessageBox*)> keys = {});
+
+// The clipboard's text as another program on the display reads it.
+QString clipboardOfTheDisplay();
 
 // Returns once the file dialog shows the files of its folder and its name field has the focus.
 void waitForListing(QWidget* dialog);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/row_name.h"
 #include "window/form/message_lines.h"
 
 namespace rumitaku::form {
@@ -71,6 +72,75 @@ TEST(MessageLines, EachLineOfASeveralLineMessageIsBrokenOnItsOwn) {
   EXPECT_EQ(lines.back(), u"理由");
   for (const auto& line : lines) EXPECT_LE(line.size(), kMessageLineLength);
 }
+
+// Each character one unit wide, as the fake box measures.
+bool fitsIn(std::size_t width, std::u16string_view line) { return line.size() <= width; }
+
+struct FitRow {
+  const char* name;
+  std::u16string text;
+  std::vector<std::u16string> paths;
+  std::size_t width;
+  std::u16string expected;
+};
+
+const FitRow kFitRows[] = {
+    {"WhatFitsStays",
+     u"新しいファイルは /home/a/第一話_rnm.snr です。",
+     {u"/home/a/第一話_rnm.snr"},
+     40,
+     u"新しいファイルは /home/a/第一話_rnm.snr です。"},
+    // A path starts a line of its own where the line cannot hold it, and is
+    // broken at the last separator whose part fits: never inside the file's name.
+    {"PathAtItsLastSeparatorThatFits",
+     u"新しいファイルは /home/user/ヨルマキ/シナリオ/第一話_rnm.snr です。",
+     {u"/home/user/ヨルマキ/シナリオ/第一話_rnm.snr"},
+     29,
+     u"新しいファイルは \r\n/home/user/ヨルマキ/シナリオ/\r\n第一話_rnm.snr です。"},
+    {"ShortPathStaysWhole",
+     u"シナリオファイル「Z:\\tmp\\scn\\a.snr」は通常のファイルではありません。",
+     {u"Z:\\tmp\\scn\\a.snr"},
+     30,
+     u"シナリオファイル「Z:\\tmp\\scn\\a.snr」\r\nは通常のファイルではありません。"},
+    // Outside a path: after a blank or 、。」, before 「, never inside a word.
+    {"SentenceAfterItsPunctuation",
+     u"新しいファイルは C:\\a.snr です。次の行に続く文です。",
+     {u"C:\\a.snr"},
+     22,
+     u"新しいファイルは C:\\a.snr です。\r\n次の行に続く文です。"},
+    {"BeforeAnOpeningBracket",
+     u"シナリオファイル「C:\\a.snr」",
+     {u"C:\\a.snr"},
+     12,
+     u"シナリオファイル\r\n「C:\\a.snr」"},
+    // A blank or a bracket inside a path is no place to break.
+    {"PathWithBlanksAndBrackets",
+     u"新しいファイルは C:\\My Scenes\\第一話（改）_rnm.snr です。",
+     {u"C:\\My Scenes\\第一話（改）_rnm.snr"},
+     24,
+     u"新しいファイルは \r\nC:\\My Scenes\\\r\n第一話（改）_rnm.snr です。"},
+    // Too narrow for any part: the first place, and the names stay whole.
+    {"NothingFitsBreaksAtTheFirstPlace",
+     u"「C:\\長いフォルダ名\\長いファイル名.snr」",
+     {u"C:\\長いフォルダ名\\長いファイル名.snr"},
+     4,
+     u"「C:\\\r\n長いフォルダ名\\\r\n長いファイル名.snr」"},
+    {"EachLineOnItsOwn",
+     u"一行目です。\r\n二行目もまだ短い。",
+     {},
+     8,
+     u"一行目です。\r\n二行目もまだ短い。"},
+};
+
+class FitTest : public ::testing::TestWithParam<FitRow> {};
+
+TEST_P(FitTest, BreaksOnlyWhereALineDoesNotFitAndNeverInsideAName) {
+  const FitRow& row = GetParam();
+  const auto fits = [&row](std::u16string_view line) { return fitsIn(row.width, line); };
+  EXPECT_EQ(brokenToFit(row.text, row.paths, fits), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FitTest, ::testing::ValuesIn(kFitRows), test::RowName());
 
 }  // namespace
 }  // namespace rumitaku::form

@@ -1,5 +1,6 @@
 // Whole runs from the start button: each outcome's message as the real message
 // box shows it, the cursor it is shown under, and the cursor afterwards.
+#include <algorithm>
 #include <string>
 
 #include "renumber/messages.h"
@@ -108,10 +109,26 @@ TEST_F(Runs, SuccessNamesTheNewFileWhichMatchesTheConsoleTools) {
   const std::wstring successLines = win32::wide(kSuccessHead) +
                                     file.wstring().substr(0, file.wstring().size() - 4) +
                                     L"_rnm.snr" + win32::wide(kSuccessTail);
-  EXPECT_EQ(answers.boxes()[0].text,
-            win32::wide(form::brokenAtPathSeparators(win32::utf16(successLines))) + L"\r\n" +
-                L"条件イベント 4 個を CE_0012〜CE_0015 に振り直しました"
-                L"（名前をそのまま残したサブルーチン 0 個）。");
+  const std::wstring countLine =
+      L"条件イベント 4 個を CE_0012〜CE_0015 に振り直しました"
+      L"（名前をそのまま残したサブルーチン 0 個）。";
+  // Broken only where a line does not fit, the path only after a separator.
+  const std::wstring& shown = answers.boxes()[0].text;
+  std::wstring joined;
+  for (std::size_t start = 0; start <= shown.size();) {
+    const std::size_t end = std::min(shown.find(L"\r\n", start), shown.size());
+    const std::wstring line = shown.substr(start, end - start);
+    EXPECT_TRUE(form().fitsMessageLine(win32::utf16(line))) << "line " << joined.size();
+    if (end < shown.size() && !line.empty() && line.back() != L' ' && line.back() != L'。') {
+      EXPECT_EQ(line.back(), L'\\') << "a line of the path ends at a separator";
+    }
+    joined += line;
+    start = end + 2;
+  }
+  std::wstring whole = successLines + countLine;
+  std::erase(whole, L'\r');
+  std::erase(whole, L'\n');
+  EXPECT_EQ(joined, whole);
   EXPECT_EQ(windows_test::readBytes(output),
             cliOutputFor(file, L"--start 12 --include-subroutines"));
   EXPECT_EQ(windows_test::readBytes(file), sampleBytes());

@@ -5,20 +5,33 @@
 
 #include "renumber/messages.h"
 #include "renumber/run.h"
+#include "renumber/scenario_file.h"
 #include "window/form/run_messages.h"
 
 namespace rumitaku::form {
+namespace {
 
-RunOutcome startRun(const FormInputs& inputs, Notifier& window) {
+// The paths a run's messages may name, as they show them: the scenario and its new file.
+std::vector<std::u16string> namedPaths(const std::filesystem::path& scenario) {
+  std::vector<std::u16string> paths{displayPath(scenario)};
+  try {
+    paths.push_back(displayPath(outputPathFor(scenario)));
+  } catch (const std::exception&) {
+    // A name too short for a new file: the run says so itself.
+  }
+  return paths;
+}
+
+}  // namespace
+
+RunOutcome startRun(const FormInputs& inputs, MessageWindow& window) {
   try {
     RenumberRequest request;
     request.startNumberText = inputs.startNumberText;
     request.scenarioPath = std::filesystem::path(inputs.filePath);
     request.replaceSubroutines = inputs.replaceSubroutines;
-    RunMessages messages(window);
-    const RunOutcome outcome = runRenumber(request, messages);
-    messages.finish();
-    return outcome;
+    RunMessages messages(window, namedPaths(request.scenarioPath));
+    return runRenumber(std::move(request), messages);
   } catch (const std::exception&) {
     // The run reports its own failures, its cursor off; this covers building
     // the request, before the cursor was ever on.

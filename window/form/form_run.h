@@ -4,6 +4,7 @@
 #include <string>
 
 #include "renumber/run.h"
+#include "window/form/message_window.h"
 
 namespace rumitaku::form {
 
@@ -16,6 +17,6 @@ struct FormInputs {
 
 // Runs the renumbering with the window as its Notifier; the run owns the busy
 // state and turns it off on every way out. No failure escapes into the toolkit.
-RunOutcome startRun(const FormInputs& inputs, Notifier& window);
+RunOutcome startRun(const FormInputs& inputs, MessageWindow& window);
 
 }  // namespace rumitaku::form

@@ -5,32 +5,27 @@
 
 namespace rumitaku::form {
 
-void RunMessages::finish() {
-  if (!success_) return;
-  const std::u16string text = *std::move(success_);
-  success_.reset();
-  show(text, MessageIcon::Information);
-}
-
 void RunMessages::showMessage(const std::u16string& text, MessageIcon icon) {
-  if (icon == MessageIcon::Information) {
-    finish();
-    success_ = text;
-    return;
-  }
-  show(text, icon);
+  show(text, {}, icon);
 }
 
 void RunMessages::setBusy(bool on) { window_.setBusy(on); }
 
-void RunMessages::showSummary(const RunSummary& summary) {
-  if (!success_) return;
-  *success_ += u"\r\n" + summaryLine(summary, false);
-  finish();
+// A run that wrote its file says so, then what it did, with its details.
+void RunMessages::showReport(const RunReport& report) {
+  const std::optional<ReportBox> box = boxOf(report);
+  if (!box) return;
+  if (report.outcome != RunOutcome::Succeeded) return show(box->text, {}, box->icon);
+  show(box->text + u"\r\n" + summaryLine(report.summary, false), successDetails(report.summary),
+       box->icon);
 }
 
-void RunMessages::show(const std::u16string& text, MessageIcon icon) {
-  window_.showMessage(brokenAtPathSeparators(text), icon);
+void RunMessages::show(const std::u16string& text, std::u16string details, MessageIcon icon) {
+  const auto fits = [this](std::u16string_view line) { return window_.fitsMessageLine(line); };
+  window_.showBox({.shown = brokenToFit(text, paths_, fits),
+                   .whole = text,
+                   .details = std::move(details),
+                   .icon = icon});
 }
 
 }  // namespace rumitaku::form

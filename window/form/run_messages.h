@@ -3,31 +3,31 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "renumber/run.h"
+#include "window/form/message_window.h"
 
 namespace rumitaku::form {
 
-// Stands between a run and the window: a success box gets the run's count line
-// under its own two lines, and every box has its long paths broken at their
-// separators. Everything else reaches the window unchanged.
+// Stands between a run and the window: the box of a run that wrote its file
+// gets the count line under its two lines, and the details; every box has its lines
+// broken where they do not fit, never inside one of paths but at a separator.
+// Everything else reaches the window unchanged.
 class RunMessages final : public Notifier {
  public:
-  explicit RunMessages(Notifier& window) : window_(window) {}
-
-  // Shows a success whose count line never came, once the run is over.
-  void finish();
+  explicit RunMessages(MessageWindow& window, std::vector<std::u16string> paths = {})
+      : window_(window), paths_(std::move(paths)) {}
 
   void showMessage(const std::u16string& text, MessageIcon icon) override;
   void setBusy(bool on) override;
-  void showSummary(const RunSummary& summary) override;
+  void showReport(const RunReport& report) override;
 
  private:
-  void show(const std::u16string& text, MessageIcon icon);
+  void show(const std::u16string& text, std::u16string details, MessageIcon icon);
 
-  Notifier& window_;
-  // The success message, held until the count line that follows it.
-  std::optional<std::u16string> success_;
+  MessageWindow& window_;
+  std::vector<std::u16string> paths_;
 };
 
 }  // namespace rumitaku::form

@@ -2,18 +2,23 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeView>
 
 #include "window/form/form.h"
 #include "window/form/form_run.h"
+#include "window/form/message_lines.h"
 #include "window/qt/handed_files.h"
 #include "window/qt/path_label.h"
 #include "window/qt/program_icon.h"
@@ -28,6 +33,13 @@ constexpr int kFontPixelSize = 11;
 
 QString qText(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A box shows its lines ended by LF alone.
+QString lfLines(std::u16string_view text) {
+  QString lines = qText(text);
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return lines;
 }
 
 QRect qRect(const form::Rect& rect) { return {rect.left, rect.top, rect.width, rect.height}; }
@@ -230,12 +242,30 @@ void Form1::cmdWrite_Click() {
 void Form1::cmdClose_Click() { close(); }
 
 void Form1::showMessage(const std::u16string& text, MessageIcon icon) {
-  QString shown = QString::fromStdU16String(text);
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QMessageBox box(boxIcon(icon), qText(form::kAppTitle), shown, QMessageBox::Ok, this);
+  showBox({.shown = text, .whole = text, .details = {}, .icon = icon});
+}
+
+void Form1::showBox(const form::BoxMessage& message) {
+  QMessageBox box(boxIcon(message.icon), qText(form::kAppTitle), lfLines(message.shown),
+                  QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("messageBox"));
   box.setTextFormat(Qt::PlainText);
+  if (!message.details.empty()) box.setDetailedText(lfLines(message.details));
+  // As wide as fitsMessageLine measures: the box would wrap its text at a
+  // width of its own, inside a name too.
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    label->setMinimumWidth(form::kMessageTextWidth);
+  }
+  const QString copied = lfLines(form::copiedText(message));
+  auto* copy = new QShortcut(QKeySequence::Copy, &box);
+  connect(copy, &QShortcut::activated, &box,
+          [copied] { QGuiApplication::clipboard()->setText(copied); });
   box.exec();
+}
+
+bool Form1::fitsMessageLine(std::u16string_view line) const {
+  const QFontMetrics metrics(QApplication::font("QMessageBox"));
+  return metrics.horizontalAdvance(qText(line)) <= form::kMessageTextWidth;
 }
 
 void Form1::setBusy(bool on) {

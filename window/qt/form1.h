@@ -8,6 +8,7 @@
 #include <string>
 
 #include "renumber/run.h"
+#include "window/form/message_window.h"
 
 class QCheckBox;
 class QDropEvent;
@@ -20,7 +21,7 @@ namespace rumitaku::qt {
 class PathLabel;
 class StartNumberField;
 
-class Form1 : public QWidget, public Notifier {
+class Form1 : public QWidget, public form::MessageWindow {
   Q_OBJECT
 
  public:
@@ -28,6 +29,10 @@ class Form1 : public QWidget, public Notifier {
 
   void showMessage(const std::u16string& text, MessageIcon icon) override;
   void setBusy(bool on) override;
+  // Qt's box with its own 詳細を表示 button; Ctrl+C copies the text and the
+  // details whole, which Qt's box does by itself only on Windows.
+  void showBox(const form::BoxMessage& message) override;
+  bool fitsMessageLine(std::u16string_view line) const override;
 
   // Chooses the scenario exactly as the browse dialog does: lblFilePath shows it,
   // and the next browse starts from it. Nothing runs.

@@ -12,6 +12,7 @@
 
 #include "renumber/run.h"
 #include "window/form/form.h"
+#include "window/form/message_window.h"
 #include "window/win32/open_dialog.h"
 
 namespace rumitaku::win32 {
@@ -21,7 +22,7 @@ class FileDropTarget;
 // The child-window id of a control of the form; none is IDOK or IDCANCEL.
 int controlId(const form::Control& control);
 
-class Form1 final : public Notifier {
+class Form1 final : public form::MessageWindow {
  public:
   // Creates the window, hidden, where Windows puts new windows, on a thread
   // with an OleApartment. When endsProgram, closing it ends the message loop.
@@ -43,6 +44,10 @@ class Form1 final : public Notifier {
 
   void showMessage(const std::u16string& text, MessageIcon icon) override;
   void setBusy(bool on) override;
+  // A box with details is a task dialog whose expandable area holds their
+  // first rows; the classic message box where there is no task dialog.
+  void showBox(const form::BoxMessage& message) override;
+  bool fitsMessageLine(std::u16string_view line) const override;
 
   void cmdBrowse_Click();
   void cmdWrite_Click();
