@@ -170,16 +170,22 @@ bool pathStillNames(const std::filesystem::path& path, const struct stat& read) 
   return sameIdentity(named, read);
 }
 
-// A large buffer in pages of 2 MiB where the system has them: its first
-// writes then cost a fault for each of those instead of each 4 KiB.
-void askForLargePages(std::string& buffer) {
+// A large buffer in pages of 2 MiB where the system has them, made present
+// before the read fills it: faulted in one by one under the read's copy, its
+// pages cost up to three times as long (measured at 201 MB).
+void prepareLargeBuffer(std::string& buffer) {
 #if defined(MADV_HUGEPAGE)
   constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
   const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
   const std::uintptr_t first = (start + kLarge - 1) & ~(kLarge - 1);
   const std::uintptr_t end = (start + buffer.capacity()) & ~(kLarge - 1);
+  if (end <= first) return;
   // NOLINTNEXTLINE(performance-no-int-to-ptr): within the buffer's own pages
-  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+  void* const pages = reinterpret_cast<void*>(first);
+  ::madvise(pages, end - first, MADV_HUGEPAGE);
+#if defined(MADV_POPULATE_WRITE)
+  ::madvise(pages, end - first, MADV_POPULATE_WRITE);  // a kernel without it says EINVAL
+#endif
 #else
   (void)buffer;
 #endif
@@ -189,7 +195,7 @@ void askForLargePages(std::string& buffer) {
 // file had and one byte more, which shows its end without a grow.
 void readToEnd(int fd, std::size_t size, std::string& bytes, const std::filesystem::path& path) {
   bytes.reserve(size + 1);
-  askForLargePages(bytes);
+  prepareLargeBuffer(bytes);
   bytes.resize(size + 1);
   std::size_t got = 0;
   while (true) {
