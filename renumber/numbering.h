@@ -33,7 +33,7 @@ std::u16string formatId(long long number);
 
 // The identifier of each target in order, skipping those of subroutines that
 // keep their names; nullopt when a number would pass kMaxId.
-// Throws RenumberFailure when the 16-bit counter overflows.
+// Throws a ProblemError (CounterOverflow) when the 16-bit counter overflows.
 std::optional<std::vector<IdAssignment>> planIds(const EventLists& lists, int startNumber,
                                                  bool replaceSubroutines);
 // The same, the targets' names moved into the plan.

@@ -1,6 +1,6 @@
 // The seam between the run and a pipeline: the scenario's bytes and the
 // options in; the new file's bytes and the plan, or the warning that stops
-// the run, out. Failures are thrown as RenumberFailure.
+// the run, out. Failures are thrown as a ProblemError.
 #pragma once
 
 #include <cstddef>

@@ -206,7 +206,7 @@ struct Ending {
 };
 
 // Read → rewrite → deliver, or the warning that stops the run on the way.
-Ending renumber(RenumberRequest& request, BusyCursor& busy) {
+Ending readRewriteAndDeliver(RenumberRequest& request, BusyCursor& busy) {
   const std::int32_t startNumber = parseStartNumber(request.startNumberText);
   if (std::optional<Problem> rejection = rejectInput(startNumber, request)) {
     return {{.outcome = RunOutcome::Rejected, .newFile = {}, .summary = {}, .problem = rejection},
@@ -244,7 +244,7 @@ RunReport stoppedBy(const std::exception& error) {
 
 Ending endOf(RenumberRequest& request, BusyCursor& busy) {
   try {
-    return renumber(request, busy);
+    return readRewriteAndDeliver(request, busy);
   } catch (const std::exception& error) {
     return {stoppedBy(error), CursorAtTheEnd::OffBeforeTheBox};
   }

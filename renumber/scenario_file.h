@@ -18,8 +18,8 @@ LineEnds lineEndsOf(std::string_view bytes);
 // replaced by "_rnm.snr": the new file always stands in the scenario's folder.
 // A name that is not valid UTF-8 (POSIX) counts code page 932 characters; on
 // Windows the name is first read as Windows opens it, without trailing dots
-// and blanks. Throws RenumberFailure
-// for a name of four characters or fewer.
+// and blanks. Throws a ProblemError (OutputNameTooShort) for a name of four
+// characters or fewer.
 std::filesystem::path outputPathFor(const std::filesystem::path& path);
 
 }  // namespace rumitaku

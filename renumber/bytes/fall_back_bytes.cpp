@@ -40,7 +40,7 @@ std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>&
   // only the size of the text can have changed.
   JoinedLines lines = joined;
   lines.size = marked.text.size();
-  return FallBackOutput{outputAround(std::move(marked.keeper), marked.text, lines, replacements),
+  return FallBackOutput{assembleAround(std::move(marked.keeper), marked.text, lines, replacements),
                         std::move(places)};
 }
 

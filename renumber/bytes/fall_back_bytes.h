@@ -15,7 +15,7 @@ namespace rumitaku::bytes {
 // The new file's bytes after the marker pass and the rewrite pass over the
 // text bytes[0, joined.size), its lines joined or kept with their own ends
 // (exactly the literal algorithm's result), made of pieces around the text
-// as outputAround does; nullopt when markers are left over. keeper holds the
+// as assembleAround does; nullopt when markers are left over. keeper holds the
 // bytes in place until the output is written. targets are spelled as the
 // text spells them; ids are their identifiers, in order. Nothing of the text
 // is decoded or copied, unless a target matches across markers inserted

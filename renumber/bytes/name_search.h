@@ -184,8 +184,8 @@ void forEachCodeState(const NameAutomaton& automaton, const NameBeginnings& begi
   while (i < size) {
     if (state == NameAutomaton::kRoot) {
       // The common case: bytes that begin no name are passed over without
-      // knowing where their characters start; that is settled only where a pair stands that may
-      // begin one.
+      // knowing where their characters start; that is settled only where a
+      // pair stands that may begin one.
       i = finder.next(i);
       if (i + 1 == size && !beginnings.atLast(data[i])) return;
       std::size_t runStart = i;

@@ -148,8 +148,9 @@ NewFileBytes assembleOutput(std::string buffer, const JoinedLines& joined,
   return out;
 }
 
-NewFileBytes outputAround(std::shared_ptr<const void> keeper, std::string_view text,
-                          const JoinedLines& joined, const std::vector<Replacement>& replacements) {
+NewFileBytes assembleAround(std::shared_ptr<const void> keeper, std::string_view text,
+                            const JoinedLines& joined,
+                            const std::vector<Replacement>& replacements) {
   if (joined.size == 0) return {};
   NewFileBytes out(std::move(keeper), copiedBytes(replacements), pieceCount(joined, replacements));
   addPieces(out, text.substr(0, joined.size), joined, replacements, lineEndOf(joined.ends));

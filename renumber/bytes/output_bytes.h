@@ -29,7 +29,8 @@ NewFileBytes assembleOutput(std::string buffer, const JoinedLines& joined,
 // The same from text[0, joined.size), bytes that keeper keeps in place and
 // that are only read: always pieces of the text between copies of the
 // replacements, keeper held with them.
-NewFileBytes outputAround(std::shared_ptr<const void> keeper, std::string_view text,
-                          const JoinedLines& joined, const std::vector<Replacement>& replacements);
+NewFileBytes assembleAround(std::shared_ptr<const void> keeper, std::string_view text,
+                            const JoinedLines& joined,
+                            const std::vector<Replacement>& replacements);
 
 }  // namespace rumitaku::bytes

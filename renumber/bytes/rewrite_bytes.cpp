@@ -27,8 +27,8 @@ std::u16string decodedName(std::string_view name, std::string_view lineEnd) {
 
 // The subroutines are decoded only where the plan reads them: to skip the
 // identifiers of those that keep their names.
-EventLists decodedLists(const ByteEventLists& lists, std::string_view lineEnd,
-                        bool replaceSubroutines) {
+EventLists decodeLists(const ByteEventLists& lists, std::string_view lineEnd,
+                       bool replaceSubroutines) {
   EventLists decoded;
   decoded.targets.reserve(lists.targets.size());
   for (const std::string& name : lists.targets) {
@@ -76,7 +76,7 @@ ScenarioLines readLines(ScenarioBytes scenario) {
           .bytes = std::move(scenario)};
 }
 
-std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
+std::vector<std::string> encodeIds(const std::vector<IdAssignment>& plan) {
   std::vector<std::string> ids;
   ids.reserve(plan.size());
   for (const IdAssignment& assignment : plan) {
@@ -91,8 +91,8 @@ std::vector<std::string> idBytes(const std::vector<IdAssignment>& plan) {
 // then spells each name there as the joined text would, line end for line
 // mark, and a name is found at the same characters in both. Only here can
 // markers be left over, so only here are they counted.
-RewriteResult offTheSinglePass(ScenarioLines read, const std::vector<std::string>& targets,
-                               std::vector<IdAssignment> plan, std::size_t keptSubroutines) {
+RewriteResult rewriteOffTheSinglePass(ScenarioLines read, const std::vector<std::string>& targets,
+                                      std::vector<IdAssignment> plan, std::size_t keptSubroutines) {
   std::vector<std::string> joinedTargets;
   joinedTargets.reserve(targets.size());
   for (const std::string& name : targets) joinedTargets.push_back(joinedName(name, read.lineEnd));
@@ -113,7 +113,7 @@ RewriteResult offTheSinglePass(ScenarioLines read, const std::vector<std::string
     kept = ScenarioBytes(std::move(buffer)).kept();
   }
   auto output = rewriteFallBack(kept.keeper, kept.bytes, lines, keepEnds ? targets : joinedTargets,
-                                idBytes(plan));
+                                encodeIds(plan));
   if (!output) return {.warning = LeftoverMarker{std::u16string(kMarker)}, .bytes = {}, .plan = {}};
   for (std::size_t a = 0; a < plan.size(); ++a) plan[a].places = output->places[a];
   return {.warning = std::nullopt,
@@ -135,7 +135,7 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
   const ByteEventLists lists = scanEvents(text, options.replaceSubroutines, read.lineEnd);
   const NameCheck check = checkNames(text, lists, options.replaceSubroutines, read.lineEnd);
   if (check.warning) return {.warning = check.warning, .bytes = {}, .plan = {}};
-  EventLists decoded = decodedLists(lists, read.lineEnd, options.replaceSubroutines);
+  EventLists decoded = decodeLists(lists, read.lineEnd, options.replaceSubroutines);
   auto plan = planIds(std::move(decoded), options.startNumber, options.replaceSubroutines);
   // planIds moves only the targets' names into the plan: their number and
   // the subroutines stay.
@@ -151,13 +151,14 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
       holdsMarker(text) ? std::nullopt : wrappedSpans(text, lists.targets, check.namesApart);
   const std::size_t kept = options.replaceSubroutines ? 0 : lists.subroutines.size();
   if (!spans) {
-    RewriteResult result = offTheSinglePass(std::move(read), lists.targets, std::move(*plan), kept);
+    RewriteResult result =
+        rewriteOffTheSinglePass(std::move(read), lists.targets, std::move(*plan), kept);
     result.keptNames = std::move(keptNames);
     return result;
   }
   // With the single pass, no marker is in the text, in a target or in an
   // identifier, so none can be left over.
-  const std::vector<std::string> ids = idBytes(*plan);
+  const std::vector<std::string> ids = encodeIds(*plan);
   std::vector<Replacement> replacements;
   replacements.reserve(spans->size());
   for (const Span& span : *spans) {
@@ -167,7 +168,7 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
   return {
       .warning = std::nullopt,
       .bytes = read.bytes.isReadOnly()
-                   ? outputAround(std::move(read.bytes).kept().keeper, text, joined, replacements)
+                   ? assembleAround(std::move(read.bytes).kept().keeper, text, joined, replacements)
                    : assembleOutput(std::move(read.bytes).toString(), joined, replacements),
       .plan = std::move(*plan),
       .keptSubroutines = kept,

@@ -21,7 +21,7 @@ std::size_t findByte(std::string_view text, char byte, std::size_t from) {
 }
 
 // The braces of the text in order: each one is looked at as the last brace of
-// kBlockEnd's first line or as the brace that ends the header.
+// the block end's first line or as the brace that ends the header.
 class Braces {
  public:
   Braces(std::string_view text, std::size_t from)
@@ -66,11 +66,11 @@ struct Seam {
 void addSeams(std::string_view text, std::size_t from, std::size_t to, std::string_view lineEnd,
               std::vector<Seam>& seams) {
   const std::string header = std::string(kSectionHeader) + std::string(lineEnd);
-  const std::string blockEnd =
-      std::string(kBlockEnd) + std::string(lineEnd) + "\t}" + std::string(lineEnd);
-  constexpr std::size_t kBraceInBlockEnd = kBlockEnd.size() - 1;
+  const std::string blockEnd = blockEndOf(lineEnd);
+  constexpr std::size_t kBraceInBlockEnd = kBlockEndFirstLine.size() - 1;
   constexpr std::size_t kBraceInHeader = kSectionHeader.size() - 1;
-  static_assert(kBlockEnd[kBraceInBlockEnd] == '}' && kSectionHeader[kBraceInHeader] == '{');
+  static_assert(kBlockEndFirstLine[kBraceInBlockEnd] == '}' &&
+                kSectionHeader[kBraceInHeader] == '{');
   Braces braces(text, from);
   CharStarts headerStarts(text, from);
   for (std::size_t brace = braces.next(from); brace < to; brace = braces.next(brace + 1)) {
@@ -187,6 +187,11 @@ void addEvents(std::string_view text, const std::vector<std::string_view>& piece
 }
 
 }  // namespace
+
+std::string blockEndOf(std::string_view lineEnd) {
+  return std::string(kBlockEndFirstLine) + std::string(lineEnd) + std::string(kBlockEndLastLine) +
+         std::string(lineEnd);
+}
 
 ByteEventLists scanEvents(std::string_view text, bool replaceSubroutines, std::string_view lineEnd,
                           std::size_t parts) {

@@ -14,7 +14,11 @@ namespace rumitaku::bytes {
 inline constexpr std::string_view kJoinedLineEnd = "\x01";
 
 inline constexpr std::string_view kSectionHeader = "ConditionalEvent {";  // and a line end
-inline constexpr std::string_view kBlockEnd = "\t\t}";  // a line end, "\t}", a line end
+// The seam between two events, kBlockEnd, spans three lines: this one, then
+// kBlockEndLastLine, each followed by a line end; blockEndOf spells it whole.
+inline constexpr std::string_view kBlockEndFirstLine = "\t\t}";
+inline constexpr std::string_view kBlockEndLastLine = "\t}";
+std::string blockEndOf(std::string_view lineEnd);
 inline constexpr std::string_view kEventTest1 = "Condition {";
 inline constexpr std::string_view kEventTest2 = "Logic";
 inline constexpr std::string_view kSubroutineMark = "SubRoutine\t: YES";
@@ -33,8 +37,8 @@ std::size_t lineAt(std::string_view text, std::size_t at, std::string_view lineE
 
 // The names to renumber and the subroutines' names, in file order, of the
 // conditional events between the seams, found in that many parts side by
-// side (0: as many as pay for the text's size). Throws RenumberFailure for
-// the first event whose piece starts with its brace.
+// side (0: as many as pay for the text's size). Throws a ProblemError for
+// the first event whose piece starts with its brace (NameStartsWithBrace).
 ByteEventLists scanEvents(std::string_view text, bool replaceSubroutines,
                           std::string_view lineEnd = kJoinedLineEnd, std::size_t parts = 0);
 
