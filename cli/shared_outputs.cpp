@@ -32,7 +32,7 @@ Place placeOf(const fs::path& file, bool folded) {
 bool isOrdinaryFile(const fs::path& path) {
   try {
     return platform::isOrdinaryFile(path);
-  } catch (const RenumberFailure&) {
+  } catch (const FileError&) {
     return false;  // its own run says why
   }
 }

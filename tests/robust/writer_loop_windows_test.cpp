@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "renumber/failure.h"
+#include "renumber/file_problem.h"
 #include "renumber/platform/platform.h"
 #include "tests/support/windows_files.h"
 
@@ -51,7 +51,9 @@ TEST_F(WriterInALoop, EveryReadThatSucceedsIsOneWholeVersion) {
       const std::string read(platform::readWholeFile(scenario).bytes.view());
       EXPECT_TRUE(read == first || read == second) << read.size() << " bytes: a part of the file";
       ++whole;
-    } catch (const RenumberRefusal&) {
+    } catch (const FileError& error) {
+      // Refused, as the run would warn, never failed.
+      EXPECT_NE(error.problem().finding, Finding::None);
       ++refused;
     }
   }
