@@ -137,7 +137,9 @@ TEST_P(BrokenTransfers, EveryShortOrInterruptedTransferStillGivesTheWholeFile) {
   // a lasting one meets more.
   const auto fewest = static_cast<int>(3 * faults.size());
   EXPECT_GE(injected, fewest);
-  if (GetParam().lasting) EXPECT_GT(injected, fewest);
+  if (GetParam().lasting) {
+    EXPECT_GT(injected, fewest);
+  }
   std::cout << "[ FAULTS   ] " << GetParam().name << ": " << injected
             << " short or interrupted transfers tried\n";
 }
