@@ -103,7 +103,7 @@ std::optional<ContentDigest::Value> digestFromTheEnd(
     std::uint64_t size, const std::function<bool(char*, std::size_t, std::uint64_t)>& readAt) {
   // 61 pages: a read from the start is cut by the system at multiples of a
   // power of two pages, and these bounds meet those only every 61 of them.
-  constexpr std::uint64_t kPiece = 61 * 4096;
+  constexpr std::uint64_t kPiece = std::uint64_t{61} * 4096;
   static_assert(kPiece % DigestFromTheEnd::kBlock == 0);
   const std::unique_ptr<char[]> piece(new char[std::min(kPiece, size)]);
   DigestFromTheEnd digest;
