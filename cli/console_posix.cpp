@@ -67,7 +67,7 @@ bool inputMissing() { return false; }
 
 std::u16string describe(unsigned long error) {
   if (error == EBADF) return std::u16string(kStdoutClosed);
-  return platform::errorReason(error);
+  return reasonFor(platform::causeOf(error), platform::systemCode(error), Subject::StandardOutput);
 }
 
 }  // namespace rumitaku::cli::system

@@ -106,7 +106,7 @@ bool inputMissing() {
 
 std::u16string describe(unsigned long error) {
   if (error == ERROR_INVALID_HANDLE) return std::u16string(kStdoutClosed);
-  return platform::errorReason(error);
+  return reasonFor(platform::causeOf(error), platform::systemCode(error), Subject::StandardOutput);
 }
 
 }  // namespace rumitaku::cli::system

@@ -9,13 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "renumber/file_problem.h"
 #include "renumber/scenario_bytes.h"
 
 namespace rumitaku::platform {
 
 // True when an ordinary file stands at exactly this path: no folder, FIFO or
 // device, and on systems with such attributes neither hidden nor system.
-// Throws RenumberFailure when the test itself cannot be made.
+// Throws FileError when the test itself cannot be made.
 bool isOrdinaryFile(const std::filesystem::path& path);
 
 // True when what stands at the path (a link's target) is there but is a FIFO,
@@ -30,7 +31,7 @@ class ScenarioHold {
   // True when the file still holds the bytes read: no writer asked for it
   // under the lease, its size, times and identity are those of the read, the
   // path names it, and where no lease vouches for the bytes, a second read
-  // gives the same. Throws RenumberFailure when that cannot be looked at.
+  // gives the same. Throws FileError when that cannot be looked at.
   virtual bool stillAsRead() const = 0;
 };
 
@@ -41,11 +42,12 @@ struct ScenarioRead {
 
 // The whole content of an ordinary file, never a part of a file being saved.
 // While another program has it open for writing (or locked), the read waits
-// kReadAttempts times kReadPause for it, then throws a RenumberRefusal; it
-// throws one too when the file is no longer an ordinary file or changed while
-// it was read (its size, times or identity differ from those at the open, or
-// the path names another file now). Throws RenumberFailure when it cannot be
-// opened or read. The file stays open for as long as the hold lives: on POSIX
+// kReadAttempts times kReadPause for it, then throws a FileError with the
+// finding ScenarioBeingWritten; ScenarioNotOrdinary or ScenarioChangedWhileRead
+// when the file is no longer an ordinary file or changed while it was read
+// (its size, times or identity differ from those at the open, or the path
+// names another file now). Throws FileError with the system's cause when it
+// cannot be opened or read. The file stays open for as long as the hold lives: on POSIX
 // under a read lease where one is had, on Windows shared for reading only.
 ScenarioRead readWholeFile(const std::filesystem::path& path);
 
@@ -61,7 +63,7 @@ inline constexpr std::chrono::milliseconds kReadPause{50};
 // beforePlacing, when given, is called once the bytes are flushed, before
 // they are put in place, and after a write that failed: what it throws ends
 // the call as a failure does.
-// Throws RenumberFailure; the temporary file is gone and target untouched then.
+// Throws FileError; the temporary file is gone and target untouched then.
 // The bytes are given as pieces, written in order without being joined first.
 void replaceFileAtomically(const std::filesystem::path& target,
                            std::span<const std::string_view> pieces,
@@ -89,9 +91,11 @@ bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::pa
 void endRunOnConsoleInterrupt();
 #endif
 
-// Why a call failed, in Japanese, for the system's error code (errno; on
-// Windows GetLastError), as the failures of the calls above name it.
-std::u16string errorReason(unsigned long error);
+// Why a call failed, for the system's error code (errno; on Windows
+// GetLastError), as the failures of the calls above tell it.
+Cause causeOf(unsigned long error);
+// The code as the system's own.
+SystemCode systemCode(unsigned long error);
 
 // The marker that the names of temporary files carry, for recognising leftovers.
 inline constexpr std::string_view kTempSuffix = ".rumitaku-tmp";

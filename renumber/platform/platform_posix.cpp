@@ -4,13 +4,11 @@
 #include <sys/vfs.h>
 #endif
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,54 +17,57 @@
 #include <string>
 #include <utility>
 
-#include "renumber/messages.h"
-#include "renumber/platform/content_digest.h"
+#include "renumber/file_problem.h"
+#include "renumber/platform/file_policy.h"
 #include "renumber/platform/platform.h"
 #include "renumber/platform/posix_calls.h"
 #include "renumber/platform/temporary_name.h"
-#include "tests/reference/failure.h"
 
 namespace rumitaku::platform {
 namespace {
 
-std::u16string reason(int error) {
+Cause causeOfError(int error) {
   switch (error) {
     case ENOENT:
-      return std::u16string(kReasonNotFound);
+      return Cause::Absent;
     case ENOTDIR:
-      return std::u16string(kReasonNotAFolder);
+      return Cause::NotAFolder;
     case EACCES:
     case EPERM:
-      return std::u16string(kReasonAccessDenied);
+      return Cause::Denied;
     case EISDIR:
-      return std::u16string(kReasonFolderOfThatName);
+      return Cause::FolderOfThatName;
     case ENOSPC:
-      return std::u16string(kReasonDiskFull);
+      return Cause::NoSpace;
     case EDQUOT:
-      return std::u16string(kReasonQuotaReached);
+      return Cause::QuotaReached;
     case EROFS:
-      return std::u16string(kReasonReadOnlyPlace);
+      return Cause::ReadOnlyPlace;
     case ENAMETOOLONG:
-      return std::u16string(kReasonPathTooLong);
+      return Cause::PathTooLong;
     case ELOOP:
-      return std::u16string(kReasonTooManyLinks);
+      return Cause::TooManyLinks;
     case EIO:
-      return std::u16string(kReasonIoError);
+      return Cause::IoError;
     case EFBIG:
-      return std::u16string(kReasonFileTooLarge);
+      return Cause::FileTooLarge;
     case EMFILE:
     case ENFILE:
-      return std::u16string(kReasonTooManyOpenFiles);
+      return Cause::TooManyOpenFiles;
     default:
-      return systemErrorReason(error);
+      return Cause::Other;
   }
 }
 
-[[noreturn]] void fail(std::u16string_view what, const std::filesystem::path& path, int error) {
-  if (error == ENAMETOOLONG && path.filename().native().size() > kMaxNameUnits) {
-    throw RenumberFailure(fileFailure(what, path, kReasonNameTooLong));
-  }
-  throw RenumberFailure(fileFailure(what, path, reason(error)));
+[[noreturn]] void fail(Action action, Subject subject, const std::filesystem::path& path,
+                       int error) {
+  const bool nameTooLong = error == ENAMETOOLONG && path.filename().native().size() > kMaxNameUnits;
+  policy::failCall(action, subject, path, nameTooLong ? Cause::NameTooLong : causeOfError(error),
+                   SystemCode{.value = error, .windows = false});
+}
+
+[[noreturn]] void failRead(const std::filesystem::path& path, int error) {
+  fail(Action::Read, Subject::Scenario, path, error);
 }
 
 // Closes the descriptor when it goes out of scope.
@@ -92,19 +93,13 @@ class Descriptor {
   int fd_;
 };
 
-// Whether two looks found the same file, whatever names led to it.
-bool sameIdentity(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// What tells one state of a file from another: a file that changed while it
-// was read differs in one of these before and after.
-bool sameFile(const struct stat& before, const struct stat& after) {
-  return sameIdentity(before, after) && before.st_size == after.st_size &&
-         before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
-         before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
-         before.st_ctim.tv_sec == after.st_ctim.tv_sec &&
-         before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
+policy::FileState stateOf(const struct stat& status) {
+  return {.ordinary = S_ISREG(status.st_mode),
+          .volume = static_cast<std::uint64_t>(status.st_dev),
+          .index = static_cast<std::uint64_t>(status.st_ino),
+          .size = static_cast<std::uint64_t>(status.st_size),
+          .times = {status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_ctim.tv_sec,
+                    status.st_ctim.tv_nsec}};
 }
 
 // The lease-break signal, SIGIO, ends the process by default. Once a lease was
@@ -150,65 +145,13 @@ Lease takeReadLease(int fd) {
 bool leaseBroken(int fd, const std::filesystem::path& path) {
 #ifdef F_SETLEASE
   const int lease = sys::calls.fcntl(fd, F_GETLEASE, 0);
-  if (lease < 0) fail(kCannotReadScenario, path, errno);
+  if (lease < 0) failRead(path, errno);
   return lease != F_RDLCK;
 #else
   (void)fd;
   (void)path;
   return false;
 #endif
-}
-
-// After the read, the path must still name the file that was read: a save that
-// renames a new file over it during the read leaves another file there.
-bool pathStillNames(const std::filesystem::path& path, const struct stat& read) {
-  struct stat named {};
-  if (sys::calls.stat(path.c_str(), &named) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return false;
-    fail(kCannotReadScenario, path, errno);
-  }
-  return sameIdentity(named, read);
-}
-
-// A large buffer in pages of 2 MiB where the system has them, made present
-// before the read fills it: faulted in one by one under the read's copy, its
-// pages cost up to three times as long (measured at 201 MB).
-void prepareLargeBuffer(std::string& buffer) {
-#if defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
-  const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
-  const std::uintptr_t first = (start + kLarge - 1) & ~(kLarge - 1);
-  const std::uintptr_t end = (start + buffer.capacity()) & ~(kLarge - 1);
-  if (end <= first) return;
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): within the buffer's own pages
-  void* const pages = reinterpret_cast<void*>(first);
-  ::madvise(pages, end - first, MADV_HUGEPAGE);
-#if defined(MADV_POPULATE_WRITE)
-  ::madvise(pages, end - first, MADV_POPULATE_WRITE);  // a kernel without it says EINVAL
-#endif
-#else
-  (void)buffer;
-#endif
-}
-
-// Reads everything from fd into bytes, straight into a buffer of the size the
-// file had and one byte more, which shows its end without a grow.
-void readToEnd(int fd, std::size_t size, std::string& bytes, const std::filesystem::path& path) {
-  bytes.reserve(size + 1);
-  prepareLargeBuffer(bytes);
-  bytes.resize(size + 1);
-  std::size_t got = 0;
-  while (true) {
-    if (got == bytes.size()) bytes.resize(got + std::max<std::size_t>(got, 1 << 16));
-    const ssize_t n = sys::calls.read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(kCannotReadScenario, path, errno);
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
 }
 
 // Local file systems whose leases see every writer. Elsewhere (FUSE, NFS,
@@ -242,114 +185,54 @@ bool leasesSeeEveryWriter(int fd) {
 #endif
 }
 
-// Fills buffer from offset on; false where the file ends first.
-bool readAt(int fd, char* buffer, std::size_t length, std::uint64_t offset,
-            const std::filesystem::path& path) {
-  while (length > 0) {
-    const ssize_t got = sys::calls.pread(fd, buffer, length, static_cast<off_t>(offset));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      fail(kCannotReadScenario, path, errno);
-    }
-    if (got == 0) return false;
-    buffer += got;
-    length -= static_cast<std::size_t>(got);
-    offset += static_cast<std::uint64_t>(got);
-  }
-  return true;
-}
-
-// Reads the file at path once more, from a descriptor of its own so that no
-// cached pages of the first stand in for it: true when it is still the file
-// read, in the same state, and its bytes give the same digest.
-bool readAgainGivesTheSame(const std::filesystem::path& path, const struct stat& read,
-                           const ContentDigest::Value& digest) {
-  const Descriptor file(sys::calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
-  if (file.get() < 0) {
-    if (errno == EWOULDBLOCK || errno == ENOENT || errno == ENOTDIR) return false;
-    fail(kCannotReadScenario, path, errno);
-  }
-  struct stat before {};
-  if (sys::calls.fstat(file.get(), &before) != 0) fail(kCannotReadScenario, path, errno);
-  if (!sameFile(read, before)) return false;
-  const std::optional<ContentDigest::Value> again =
-      digestFromTheEnd(static_cast<std::uint64_t>(read.st_size),
-                       [&file, &path](char* buffer, std::size_t length, std::uint64_t offset) {
-                         return readAt(file.get(), buffer, length, offset, path);
-                       });
-  struct stat after {};
-  if (sys::calls.fstat(file.get(), &after) != 0) fail(kCannotReadScenario, path, errno);
-  return sameFile(read, after) && again == digest;
-}
-
-// The file as read, held until the run has made what it makes of it: the
-// descriptor with its read lease, so that a writer that asks for the file
-// waits for the run (up to the lease's break time), and, where no lease
-// vouches for the bytes, their digest for a second read.
-class HeldScenario final : public ScenarioHold {
+// The scenario behind a descriptor, under a read lease once one is taken.
+class PosixFile final : public policy::OpenFile {
  public:
-  HeldScenario(Descriptor file, Lease lease, const struct stat& read, std::filesystem::path path,
-               std::optional<ContentDigest::Value> digest)
-      : file_(std::move(file)),
-        lease_(lease),
-        read_(read),
-        path_(std::move(path)),
-        digest_(digest) {}
+  PosixFile(Descriptor file, std::filesystem::path path)
+      : file_(std::move(file)), path_(std::move(path)) {}
 
-  bool stillAsRead() const override {
-    // A writer that asked for the file has waited for the run, unless the
-    // lease's break time ran out; either way the file is about to change.
-    if (lease_ == Lease::Held && leaseBroken(file_.get(), path_)) return false;
-    struct stat now {};
-    if (sys::calls.fstat(file_.get(), &now) != 0) fail(kCannotReadScenario, path_, errno);
-    if (!sameFile(read_, now) || !pathStillNames(path_, now)) return false;
-    return !digest_ || readAgainGivesTheSame(path_, read_, *digest_);
+  bool keepWritersOut() override {
+    lease_ = takeReadLease(file_.get());
+    return lease_ != Lease::WriterHasTheFile;
+  }
+  bool writerAsked() const override {
+    return lease_ == Lease::Held && leaseBroken(file_.get(), path_);
+  }
+  bool writersKeptOut() const override {
+    return lease_ == Lease::Held && leasesSeeEveryWriter(file_.get());
+  }
+  policy::FileState state() const override {
+    struct stat status {};
+    if (sys::calls.fstat(file_.get(), &status) != 0) failRead(path_, errno);
+    return stateOf(status);
+  }
+  std::optional<std::size_t> readSome(char* buffer, std::size_t size) override {
+    while (true) {
+      const ssize_t n = sys::calls.read(file_.get(), buffer, size);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) failRead(path_, errno);
+    }
+  }
+  bool readAt(char* buffer, std::size_t length, std::uint64_t offset) override {
+    while (length > 0) {
+      const ssize_t got = sys::calls.pread(file_.get(), buffer, length, static_cast<off_t>(offset));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        failRead(path_, errno);
+      }
+      if (got == 0) return false;
+      buffer += got;
+      length -= static_cast<std::size_t>(got);
+      offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
   }
 
  private:
   Descriptor file_;
-  Lease lease_;
-  struct stat read_;
   std::filesystem::path path_;
-  std::optional<ContentDigest::Value> digest_;
+  Lease lease_ = Lease::NotHere;
 };
-
-// The whole file, or nothing while another program has it open for writing or
-// asked to open it during the read: the caller tries again. The bytes go into
-// a buffer of the run's own; the file stays open, under its lease where one
-// is had, for the look before the new file is put in place.
-std::optional<ScenarioRead> readUnlessBeingWritten(const std::filesystem::path& path) {
-  // Non-blocking, so that a FIFO swapped in after the check cannot hang the run,
-  // and a write lease of another program is an answer, not a wait.
-  Descriptor file(sys::calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
-  if (file.get() < 0) {
-    if (errno == EWOULDBLOCK) return std::nullopt;
-    fail(kCannotOpenScenario, path, errno);
-  }
-  const Lease lease = takeReadLease(file.get());
-  if (lease == Lease::WriterHasTheFile) return std::nullopt;
-  struct stat before {};
-  if (sys::calls.fstat(file.get(), &before) != 0) fail(kCannotReadScenario, path, errno);
-  if (!S_ISREG(before.st_mode)) throw RenumberRefusal(scenarioNotOrdinary(path));
-  std::string bytes;
-  readToEnd(file.get(), static_cast<std::size_t>(before.st_size), bytes, path);
-  if (lease == Lease::Held && leaseBroken(file.get(), path)) return std::nullopt;
-  struct stat after {};
-  if (sys::calls.fstat(file.get(), &after) != 0) fail(kCannotReadScenario, path, errno);
-  if (bytes.size() != static_cast<std::size_t>(before.st_size) || !sameFile(before, after) ||
-      !pathStillNames(path, after)) {
-    throw RenumberRefusal(scenarioChangedWhileRead(path));
-  }
-  std::optional<ContentDigest::Value> digest;
-  if (lease != Lease::Held || !leasesSeeEveryWriter(file.get())) {
-    ContentDigest read;
-    read.add(bytes);
-    digest = read.value();
-  }
-  return ScenarioRead{
-      .bytes = ScenarioBytes(std::move(bytes)),
-      .hold = std::make_unique<const HeldScenario>(std::move(file), lease, after, path, digest)};
-}
 
 // The signals that end a process at a user's or the system's request. While a
 // named temporary file stands in the folder, they remove it first.
@@ -439,41 +322,16 @@ class FileSizeSignalIgnored {
   struct sigaction previous_ {};
 };
 
-void writeAll(int fd, std::string_view bytes, const std::filesystem::path& shownPath) {
-  while (!bytes.empty()) {
-    const ssize_t written = sys::calls.write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      fail(kCannotWriteOutput, shownPath, errno);
+// Writes the pieces in order to fd, through the shared staging.
+void writePieces(int fd, std::span<const std::string_view> pieces,
+                 const std::filesystem::path& shownPath) {
+  policy::writePieces(pieces, [fd, &shownPath](const char* bytes, std::size_t size) {
+    while (true) {
+      const ssize_t written = sys::calls.write(fd, bytes, size);
+      if (written >= 0) return static_cast<std::size_t>(written);
+      if (errno != EINTR) fail(Action::Write, Subject::NewFile, shownPath, errno);
     }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
-// The pieces in order: small ones gathered in a staging buffer of 1 MiB,
-// reused, so that many pieces take few calls; larger ones written from where
-// they lie.
-void writeAll(int fd, std::span<const std::string_view> pieces,
-              const std::filesystem::path& shownPath) {
-  if (pieces.size() == 1) return writeAll(fd, pieces[0], shownPath);
-  constexpr std::size_t kStaging = std::size_t{1} << 20;
-  constexpr std::size_t kWrittenWhere = std::size_t{1} << 16;  // and larger: not staged
-  const std::unique_ptr<char[]> staging(new char[kStaging]);
-  std::size_t staged = 0;
-  for (const std::string_view piece : pieces) {
-    const bool direct = piece.size() >= kWrittenWhere;
-    if (staged + piece.size() > kStaging || (direct && staged > 0)) {
-      writeAll(fd, std::string_view(staging.get(), staged), shownPath);
-      staged = 0;
-    }
-    if (direct) {
-      writeAll(fd, piece, shownPath);
-    } else {
-      std::memcpy(staging.get() + staged, piece.data(), piece.size());
-      staged += piece.size();
-    }
-  }
-  writeAll(fd, std::string_view(staging.get(), staged), shownPath);
+  });
 }
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
@@ -502,13 +360,13 @@ Permissions permissionsFor(const std::filesystem::path& target,
   struct stat status {};
   if (sys::calls.stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-      throw RenumberFailure(outputReadOnly(target));
+      throwFinding(Finding::OutputReadOnly, Action::Create, Subject::NewFile, target);
     }
     permissions.keep = status.st_mode & kPermissionBits;
   }
   if (!permissionsFrom.empty()) {
     if (sys::calls.stat(permissionsFrom.c_str(), &status) != 0) {
-      fail(kCannotReadScenario, permissionsFrom, errno);
+      failRead(permissionsFrom, errno);
     }
     permissions.create = status.st_mode & kPermissionBits;
   }
@@ -528,14 +386,14 @@ void syncFolderOf(const std::filesystem::path& target) {
 void fill(int fd, std::span<const std::string_view> pieces, const Permissions& permissions,
           const std::filesystem::path& target, const std::function<void()>& beforePlacing) {
   try {
-    writeAll(fd, pieces, target);
-  } catch (const RenumberFailure&) {
+    writePieces(fd, pieces, target);
+  } catch (const FileError&) {
     if (beforePlacing) beforePlacing();
     throw;
   }
-  if (sys::calls.fsync(fd) != 0) fail(kCannotFlushOutput, target, errno);
+  if (sys::calls.fsync(fd) != 0) fail(Action::Flush, Subject::NewFile, target, errno);
   if (permissions.keep && sys::calls.fchmod(fd, *permissions.keep) != 0) {
-    fail(kCannotWriteOutput, target, errno);
+    fail(Action::Write, Subject::NewFile, target, errno);
   }
   if (beforePlacing) beforePlacing();
 }
@@ -548,7 +406,7 @@ void moveInto(const std::string& temporary, const std::filesystem::path& target,
     const int error = errno;
     sys::calls.unlink(temporary.c_str());
     removal.disarm();
-    fail(kCannotCreateOutput, target, error);
+    fail(Action::Create, Subject::NewFile, target, error);
   }
   removal.disarm();
 }
@@ -569,13 +427,13 @@ void replaceThroughNamedFile(const std::filesystem::path& target,
       fd = sys::calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                            permissions.create);
     } while (fd < 0 && errno == EEXIST);
-    if (fd < 0) fail(kCannotCreateOutput, target, errno);
+    if (fd < 0) fail(Action::Create, Subject::NewFile, target, errno);
     removal.arm(temporary);
   }
   Descriptor file(fd);
   try {
     fill(file.get(), pieces, permissions, target, beforePlacing);
-    if (file.close() != 0) fail(kCannotCloseOutput, target, errno);
+    if (file.close() != 0) fail(Action::Close, Subject::NewFile, target, errno);
   } catch (...) {
     const SignalsHeld held;
     sys::calls.unlink(temporary.c_str());
@@ -593,7 +451,7 @@ std::optional<int> openNameless(const std::filesystem::path& target, mode_t mode
   // Refusals of the kind of file, not of the folder: kernels and file systems
   // without it say one of these.
   if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
-  fail(kCannotCreateOutput, target, errno);
+  fail(Action::Create, Subject::NewFile, target, errno);
 }
 
 enum class Link { Made, NameTaken, Impossible };
@@ -606,11 +464,11 @@ Link linkNameless(int fd, const std::string& to, const std::filesystem::path& ta
     return Link::Made;
   }
   if (errno == EEXIST) return Link::NameTaken;
-  if (errno != ENOENT) fail(kCannotCreateOutput, target, errno);
+  if (errno != ENOENT) fail(Action::Create, Subject::NewFile, target, errno);
   if (sys::calls.linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return Link::Made;
   if (errno == EEXIST) return Link::NameTaken;
   if (errno == ENOENT || errno == EPERM) return Link::Impossible;
-  fail(kCannotCreateOutput, target, errno);
+  fail(Action::Create, Subject::NewFile, target, errno);
 }
 
 // The complete, flushed nameless file put in target's place: linked in at
@@ -665,14 +523,15 @@ bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::pa
   struct stat input {};
   struct stat existing {};
   return sys::calls.stat(scenario.c_str(), &input) == 0 &&
-         sys::calls.lstat(output.c_str(), &existing) == 0 && sameIdentity(input, existing);
+         sys::calls.lstat(output.c_str(), &existing) == 0 &&
+         policy::sameIdentity(stateOf(input), stateOf(existing));
 }
 
 bool isOrdinaryFile(const std::filesystem::path& path) {
   struct stat status {};
   if (sys::calls.stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode);
   if (errno == ENOENT || errno == ENOTDIR) return false;
-  fail(kCannotCheckScenario, path, errno);
+  fail(Action::Check, Subject::Scenario, path, errno);
 }
 
 bool isSpecialFile(const std::filesystem::path& path) {
@@ -683,12 +542,7 @@ bool isSpecialFile(const std::filesystem::path& path) {
 }
 
 ScenarioRead readWholeFile(const std::filesystem::path& path) {
-  for (int attempt = 1;; ++attempt) {
-    if (std::optional<ScenarioRead> read = readUnlessBeingWritten(path)) return *std::move(read);
-    if (attempt == kReadAttempts) throw RenumberRefusal(scenarioBeingWritten(path));
-    const timespec pause{0, static_cast<long>(std::chrono::nanoseconds(kReadPause).count())};
-    sys::calls.nanosleep(&pause, nullptr);
-  }
+  return policy::readWholeFile(path);
 }
 
 void replaceFileAtomically(const std::filesystem::path& target,
@@ -711,6 +565,63 @@ void replaceFileAtomically(const std::filesystem::path& target,
   syncFolderOf(target);
 }
 
-std::u16string errorReason(unsigned long error) { return reason(static_cast<int>(error)); }
+Cause causeOf(unsigned long error) { return causeOfError(static_cast<int>(error)); }
+
+SystemCode systemCode(unsigned long error) {
+  return {.value = static_cast<long long>(error), .windows = false};
+}
+
+namespace policy {
+
+std::unique_ptr<OpenFile> openForReading(const std::filesystem::path& path, Action action,
+                                         bool absentIsAnAnswer) {
+  // Non-blocking, so that a FIFO swapped in after the check cannot hang the run,
+  // and a write lease of another program is an answer, not a wait.
+  Descriptor file(sys::calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
+  if (file.get() < 0) {
+    if (errno == EWOULDBLOCK) return nullptr;
+    if (absentIsAnAnswer && (errno == ENOENT || errno == ENOTDIR)) return nullptr;
+    fail(action, Subject::Scenario, path, errno);
+  }
+  return std::make_unique<PosixFile>(std::move(file), path);
+}
+
+std::optional<FileState> stateAt(const std::filesystem::path& path) {
+  struct stat named {};
+  if (sys::calls.stat(path.c_str(), &named) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    failRead(path, errno);
+  }
+  return stateOf(named);
+}
+
+void pause(std::chrono::milliseconds duration) {
+  const timespec pause{0, static_cast<long>(std::chrono::nanoseconds(duration).count())};
+  sys::calls.nanosleep(&pause, nullptr);
+}
+
+// A large buffer in pages of 2 MiB where the system has them: its first
+// writes then cost a fault for each of those instead of each 4 KiB.
+void askForLargePages(std::string& buffer) {
+#if defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+  const std::uintptr_t first = (start + kLarge - 1) & ~(kLarge - 1);
+  const std::uintptr_t end = (start + buffer.capacity()) & ~(kLarge - 1);
+  if (end <= first) return;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): within the buffer's own pages
+  void* const pages = reinterpret_cast<void*>(first);
+  ::madvise(pages, end - first, MADV_HUGEPAGE);
+  // Present before the read fills them: faulted in one by one under the
+  // read's copy, they took up to three times as long (201 MB).
+#if defined(MADV_POPULATE_WRITE)
+  ::madvise(pages, end - first, MADV_POPULATE_WRITE);  // a kernel without it says EINVAL
+#endif
+#else
+  (void)buffer;
+#endif
+}
+
+}  // namespace policy
 
 }  // namespace rumitaku::platform

@@ -11,12 +11,12 @@
 #include <string>
 #include <utility>
 
-#include "renumber/messages.h"
-#include "renumber/platform/content_digest.h"
+#include "renumber/file_problem.h"
+#include "renumber/platform/file_policy.h"
 #include "renumber/platform/platform.h"
 #include "renumber/platform/temporary_name.h"
+#include "renumber/platform/windows_calls.h"
 #include "renumber/platform/windows_path.h"
-#include "tests/reference/failure.h"
 
 // Every path goes to the wide (W) calls; nothing here passes through the ANSI
 // code page, so Japanese names work whatever the system's code page. A long
@@ -30,53 +30,61 @@ constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN 
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-std::u16string reason(DWORD error) {
+Cause causeOfError(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-      return std::u16string(kReasonNotFound);
+      return Cause::Absent;
     case ERROR_ACCESS_DENIED:
-      return std::u16string(kReasonAccessDenied);
+      return Cause::Denied;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      return std::u16string(kReasonInUse);
+      return Cause::InUse;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return std::u16string(kReasonDiskFull);
+      return Cause::NoSpace;
     case ERROR_WRITE_PROTECT:
-      return std::u16string(kReasonWriteProtected);
+      return Cause::WriteProtected;
     case ERROR_NOT_READY:
-      return std::u16string(kReasonDriveNotReady);
+      return Cause::DriveNotReady;
     case ERROR_INVALID_DRIVE:
-      return std::u16string(kReasonNoDrive);
+      return Cause::NoDrive;
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_DIRECTORY:
-      return std::u16string(kReasonBadName);
+      return Cause::BadName;
     case ERROR_FILENAME_EXCED_RANGE:
-      return std::u16string(kReasonPathTooLong);
+      return Cause::PathTooLong;
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
     case ERROR_NETNAME_DELETED:
     case ERROR_UNEXP_NET_ERR:
-      return std::u16string(kReasonNetworkUnreachable);
+      return Cause::NetworkUnreachable;
     case ERROR_CRC:
     case ERROR_READ_FAULT:
     case ERROR_WRITE_FAULT:
     case ERROR_GEN_FAILURE:
-      return std::u16string(kReasonIoError);
+      return Cause::IoError;
     case ERROR_TOO_MANY_OPEN_FILES:
-      return std::u16string(kReasonTooManyOpenFiles);
+      return Cause::TooManyOpenFiles;
     default:
-      return windowsErrorReason(error);
+      return Cause::Other;
   }
 }
 
-[[noreturn]] void fail(std::u16string_view what, const std::filesystem::path& path, DWORD error) {
-  if (path.filename().native().size() > kMaxNameUnits) {
-    throw RenumberFailure(fileFailure(what, path, kReasonNameTooLong));
-  }
-  throw RenumberFailure(fileFailure(what, path, reason(error)));
+[[noreturn]] void fail(Action action, Subject subject, const std::filesystem::path& path,
+                       DWORD error) {
+  const bool nameTooLong = path.filename().native().size() > kMaxNameUnits;
+  policy::failCall(action, subject, path, nameTooLong ? Cause::NameTooLong : causeOfError(error),
+                   SystemCode{.value = static_cast<long long>(error), .windows = true});
+}
+
+[[noreturn]] void failRead(const std::filesystem::path& path, DWORD error) {
+  fail(Action::Read, Subject::Scenario, path, error);
+}
+
+[[noreturn]] void failCreate(const std::filesystem::path& target, DWORD error) {
+  fail(Action::Create, Subject::NewFile, target, error);
 }
 
 // Errors that say nothing stands at the path, as opposed to a test that could
@@ -104,13 +112,13 @@ class Handle {
   Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
   Handle& operator=(Handle&&) = delete;
   ~Handle() {
-    if (valid()) ::CloseHandle(handle_);
+    if (valid()) sys::calls.closeHandle(handle_);
   }
   bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
   HANDLE get() const { return handle_; }
   // Closes now, so that a failing close is seen as a failure.
   bool close() {
-    const BOOL closed = ::CloseHandle(handle_);
+    const BOOL closed = sys::calls.closeHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
     return closed != 0;
   }
@@ -122,39 +130,40 @@ class Handle {
 // The entry at path opened only to ask about it: no access and every sharing,
 // so that no other program's open conflicts with it; folders open too.
 Handle openForQuery(const std::filesystem::path& path, DWORD extraFlags = 0) {
-  return Handle(::CreateFileW(forFileCalls(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS | extraFlags, nullptr));
-}
-
-// A disk file whose own attributes (those of a link's target) pass too; the
-// path's attributes alone would call a device name such as NUL a file.
-bool isOrdinaryOpenFile(HANDLE file, BY_HANDLE_FILE_INFORMATION& information) {
-  if (::GetFileType(file) != FILE_TYPE_DISK) return false;
-  if (!::GetFileInformationByHandle(file, &information)) return false;
-  return (information.dwFileAttributes & kNotOrdinary) == 0;
-}
-
-bool isOrdinaryOpenFile(HANDLE file) {
-  BY_HANDLE_FILE_INFORMATION information{};
-  return isOrdinaryOpenFile(file, information);
+  return Handle(sys::calls.createFile(forFileCalls(path).c_str(), 0, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | extraFlags,
+                                      nullptr));
 }
 
 std::uint64_t sizeOf(const BY_HANDLE_FILE_INFORMATION& information) {
   return (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
 }
 
-// Whether two looks found the same file, whatever names (hard links included) led to it.
-bool sameIdentity(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow;
+policy::FileState stateOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  const FILETIME& written = information.ftLastWriteTime;
+  return {.ordinary = (information.dwFileAttributes & kNotOrdinary) == 0,
+          .volume = information.dwVolumeSerialNumber,
+          .index = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow,
+          .size = sizeOf(information),
+          .times = {written.dwHighDateTime, written.dwLowDateTime, 0, 0}};
 }
 
-// What tells one state of a file from another: a file that changed while it
-// was read differs in one of these before and after.
-bool sameFile(const BY_HANDLE_FILE_INFORMATION& before, const BY_HANDLE_FILE_INFORMATION& after) {
-  return sameIdentity(before, after) && sizeOf(before) == sizeOf(after) &&
-         before.ftLastWriteTime.dwLowDateTime == after.ftLastWriteTime.dwLowDateTime &&
-         before.ftLastWriteTime.dwHighDateTime == after.ftLastWriteTime.dwHighDateTime;
+// What the handle is open on. Ordinary only for a disk file whose own
+// attributes (those of a link's target) pass too: the path's attributes alone
+// would call a device name such as NUL a file. Throws FileError (action) when
+// the system cannot tell.
+policy::FileState stateOf(HANDLE file, Action action, const std::filesystem::path& path) {
+  ::SetLastError(NO_ERROR);
+  const DWORD type = sys::calls.getFileType(file);
+  if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) {
+    fail(action, Subject::Scenario, path, ::GetLastError());
+  }
+  if (type != FILE_TYPE_DISK) return {};
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!sys::calls.getFileInformation(file, &information)) {
+    fail(action, Subject::Scenario, path, ::GetLastError());
+  }
+  return stateOf(information);
 }
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
@@ -163,7 +172,7 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
 }
 
 DWORD attributesOf(const std::filesystem::path& path) {
-  return ::GetFileAttributesW(forFileCalls(path).c_str());
+  return sys::calls.getFileAttributes(forFileCalls(path).c_str());
 }
 
 bool isReadOnlyFile(DWORD attributes) {
@@ -172,18 +181,18 @@ bool isReadOnlyFile(DWORD attributes) {
 }
 
 [[noreturn]] void failReadOnly(const std::filesystem::path& target) {
-  throw RenumberFailure(outputReadOnly(target));
+  throwFinding(Finding::OutputReadOnly, Action::Create, Subject::NewFile, target);
 }
 
 [[noreturn]] void failInUse(const std::filesystem::path& target) {
-  throw RenumberFailure(outputInUse(target));
+  throwFinding(Finding::OutputInUse, Action::Create, Subject::NewFile, target);
 }
 
 // True when some handle on the file forbids deleting it, which is what stops a
 // rename over it; asking for DELETE alone meets only that conflict.
 bool isHeldWithoutDeleteSharing(const std::filesystem::path& target) {
-  Handle probe(::CreateFileW(forFileCalls(target).c_str(), DELETE, kShareAll, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  Handle probe(sys::calls.createFile(forFileCalls(target).c_str(), DELETE, kShareAll, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   return !probe.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
@@ -194,49 +203,27 @@ bool isHeldWithoutDeleteSharing(const std::filesystem::path& target) {
   const DWORD attributes = attributesOf(target);
   if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-      throw RenumberFailure(folderInOutputsPlace(target));
+      throwFinding(Finding::FolderInOutputsPlace, Action::Create, Subject::NewFile, target);
     }
     if (isReadOnlyFile(attributes)) failReadOnly(target);
     if (isHeldWithoutDeleteSharing(target)) failInUse(target);
-    throw RenumberFailure(outputNotReplaceable(target));
+    throwFinding(Finding::OutputNotReplaceable, Action::Create, Subject::NewFile, target);
   }
-  fail(kCannotCreateOutput, target, error);
+  failCreate(target, error);
 }
 
-void writeAll(HANDLE file, std::string_view bytes, const std::filesystem::path& shownPath) {
-  constexpr std::size_t kChunk = 1u << 24;
-  while (!bytes.empty()) {
-    const DWORD size = static_cast<DWORD>(std::min(bytes.size(), kChunk));
+// Writes the pieces in order to file, through the shared staging.
+void writePieces(HANDLE file, std::span<const std::string_view> pieces,
+                 const std::filesystem::path& shownPath) {
+  policy::writePieces(pieces, [file, &shownPath](const char* bytes, std::size_t size) {
+    constexpr std::size_t kChunk = 1u << 24;
     DWORD written = 0;
-    if (!::WriteFile(file, bytes.data(), size, &written, nullptr)) {
-      fail(kCannotWriteOutput, shownPath, ::GetLastError());
+    if (!sys::calls.writeFile(file, bytes, static_cast<DWORD>(std::min(size, kChunk)), &written,
+                              nullptr)) {
+      fail(Action::Write, Subject::NewFile, shownPath, ::GetLastError());
     }
-    bytes.remove_prefix(written);
-  }
-}
-
-// The pieces in order through a staging buffer of 1 MiB: few calls for many
-// small pieces, and large ones written from where they lie.
-void writeAll(HANDLE file, std::span<const std::string_view> pieces,
-              const std::filesystem::path& shownPath) {
-  if (pieces.size() == 1) return writeAll(file, pieces[0], shownPath);
-  constexpr std::size_t kStaging = std::size_t{1} << 20;
-  std::string staged;
-  staged.reserve(kStaging);
-  for (const std::string_view piece : pieces) {
-    const bool direct = piece.size() >= kStaging / 2;
-    // What is staged comes before a piece written from where it lies.
-    if (staged.size() + piece.size() > kStaging || (direct && !staged.empty())) {
-      writeAll(file, staged, shownPath);
-      staged.clear();
-    }
-    if (direct) {
-      writeAll(file, piece, shownPath);
-    } else {
-      staged.append(piece);
-    }
-  }
-  writeAll(file, staged, shownPath);
+    return std::size_t{written};
+  });
 }
 
 // Sets or clears the file's pending deletion: while it is set, the system
@@ -245,8 +232,8 @@ void writeAll(HANDLE file, std::span<const std::string_view> pieces,
 bool markForDeletion(HANDLE file, bool on) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = on ? TRUE : FALSE;
-  return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                      sizeof disposition) != 0;
+  return sys::calls.setFileInformation(file, FileDispositionInfo, &disposition,
+                                       sizeof disposition) != 0;
 }
 
 // Held while a temporary file of this process is not marked for deletion, so
@@ -292,17 +279,15 @@ HANDLE createTemporary(const std::filesystem::path& target, std::filesystem::pat
     temporary = temporaryPathFor(target);
     const std::wstring name = forFileCalls(temporary);
     const InterruptHeldBack held;
-    HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = sys::calls.createFile(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       markForDeletion(file, true);
       fileBeingWritten = file;
       return file;
     }
     const DWORD error = ::GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-      fail(kCannotCreateOutput, target, error);
-    }
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) failCreate(target, error);
   }
 }
 
@@ -313,18 +298,18 @@ void discard(Handle& file, const std::filesystem::path& temporary) {
     markForDeletion(file.get(), true);
     file.close();
   }
-  ::DeleteFileW(forFileCalls(temporary).c_str());
+  sys::calls.deleteFile(forFileCalls(temporary).c_str());
 }
 
 // The complete, flushed temporary file renamed over target. Call with the
 // interrupt held back: from the unmarking on, the file would outlive the process.
 void moveInto(Handle& file, const std::filesystem::path& temporary,
               const std::filesystem::path& target) {
-  if (!markForDeletion(file.get(), false)) fail(kCannotCreateOutput, target, ::GetLastError());
+  if (!markForDeletion(file.get(), false)) failCreate(target, ::GetLastError());
   fileBeingWritten = INVALID_HANDLE_VALUE;
-  if (!file.close()) fail(kCannotCloseOutput, target, ::GetLastError());
-  if (!::MoveFileExW(forFileCalls(temporary).c_str(), forFileCalls(target).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!file.close()) fail(Action::Close, Subject::NewFile, target, ::GetLastError());
+  if (!sys::calls.moveFile(forFileCalls(temporary).c_str(), forFileCalls(target).c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     failReplace(target, ::GetLastError());
   }
 }
@@ -341,8 +326,8 @@ void removeLeftoversFor(const std::filesystem::path& target) {
       target.parent_path() / (temporaryNameStem<wchar_t>(outputName) + L"*" +
                               std::wstring(kTempSuffix.begin(), kTempSuffix.end()));
   WIN32_FIND_DATAW found{};
-  const HANDLE search = ::FindFirstFileExW(forFileCalls(pattern).c_str(), FindExInfoBasic, &found,
-                                           FindExSearchNameMatch, nullptr, 0);
+  const HANDLE search = sys::calls.findFirstFile(forFileCalls(pattern).c_str(), FindExInfoBasic,
+                                                 &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return;
   FILETIME now{};
   ::GetSystemTimeAsFileTime(&now);
@@ -353,49 +338,9 @@ void removeLeftoversFor(const std::filesystem::path& target) {
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
     if (!isTemporaryNameFor<wchar_t>(found.cFileName, outputName)) continue;
     if (ticksOf(found.ftLastWriteTime) > oldest) continue;
-    ::DeleteFileW(forFileCalls(target.parent_path() / found.cFileName).c_str());
-  } while (::FindNextFileW(search, &found));
-  ::FindClose(search);
-}
-
-// Hands everything from file to take, in pieces of a small buffer. False when
-// another program holds a lock on a part of the file, as editors that lock
-// their files do.
-template <typename Take>
-bool forEachPiece(HANDLE file, const std::filesystem::path& path, Take take) {
-  constexpr DWORD kChunk = DWORD{1} << 16;
-  const std::unique_ptr<char[]> chunk(new char[kChunk]);
-  while (true) {
-    DWORD got = 0;
-    if (!::ReadFile(file, chunk.get(), kChunk, &got, nullptr)) {
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_LOCK_VIOLATION) return false;
-      fail(kCannotReadScenario, path, error);
-    }
-    if (got == 0) return true;
-    take(std::string_view(chunk.get(), got));
-  }
-}
-
-// Appends everything from file to bytes, so that bytes is never filled with
-// zeros first. False where a part of the file is locked.
-bool appendToEnd(HANDLE file, std::string& bytes, const std::filesystem::path& path) {
-  return forEachPiece(file, path, [&bytes](std::string_view piece) { bytes.append(piece); });
-}
-
-// After the read, the path must still name the file that was read.
-bool pathStillNames(const std::filesystem::path& path, const BY_HANDLE_FILE_INFORMATION& read) {
-  const Handle named = openForQuery(path);
-  if (!named.valid()) {
-    const DWORD error = ::GetLastError();
-    if (meansAbsent(error)) return false;
-    fail(kCannotReadScenario, path, error);
-  }
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (!::GetFileInformationByHandle(named.get(), &information)) {
-    fail(kCannotReadScenario, path, ::GetLastError());
-  }
-  return sameIdentity(information, read);
+    sys::calls.deleteFile(forFileCalls(target.parent_path() / found.cFileName).c_str());
+  } while (sys::calls.findNextFile(search, &found));
+  sys::calls.findClose(search);
 }
 
 // True where the file lies on a fixed local drive, whose file system keeps
@@ -405,11 +350,11 @@ bool pathStillNames(const std::filesystem::path& path, const BY_HANDLE_FILE_INFO
 // read once more and compared before anything is made of them.
 bool onFixedDrive(const std::filesystem::path& path) {
   std::wstring volume(MAX_PATH + 1, L'\0');
-  if (!::GetVolumePathNameW(forFileCalls(path).c_str(), volume.data(),
-                            static_cast<DWORD>(volume.size()))) {
+  if (!sys::calls.getVolumePathName(forFileCalls(path).c_str(), volume.data(),
+                                    static_cast<DWORD>(volume.size()))) {
     return false;
   }
-  return ::GetDriveTypeW(volume.c_str()) == DRIVE_FIXED;
+  return sys::calls.getDriveType(volume.c_str()) == DRIVE_FIXED;
 }
 
 // Whether another program holds a lock on a part of the file, as editors that
@@ -417,129 +362,61 @@ bool onFixedDrive(const std::filesystem::path& path) {
 // it also where a read would not (under wine).
 bool lockedByAnother(HANDLE file) {
   OVERLAPPED whole{};
-  if (::LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
-    ::UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
+  if (sys::calls.lockFile(file, LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
+    sys::calls.unlockFile(file, 0, MAXDWORD, MAXDWORD, &whole);
     return false;
   }
   return ::GetLastError() == ERROR_LOCK_VIOLATION;
 }
 
-Handle openSharingReadOnly(const std::filesystem::path& path) {
-  return Handle(::CreateFileW(forFileCalls(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-}
-
-// Fills buffer from offset on; false where the file ends first or a part of
-// it is locked.
-bool readAt(HANDLE file, char* buffer, std::size_t length, std::uint64_t offset,
-            const std::filesystem::path& path) {
-  while (length > 0) {
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    DWORD got = 0;
-    const auto asked = static_cast<DWORD>(std::min<std::size_t>(length, DWORD{1} << 30));
-    if (!::ReadFile(file, buffer, asked, &got, &at)) {
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_LOCK_VIOLATION || error == ERROR_HANDLE_EOF) return false;
-      fail(kCannotReadScenario, path, error);
-    }
-    if (got == 0) return false;
-    buffer += got;
-    length -= got;
-    offset += got;
-  }
-  return true;
-}
-
-// Reads the file at path once more, from a handle of its own: true when it
-// is still the file read, in the same state, and its bytes give the same digest.
-bool readAgainGivesTheSame(const std::filesystem::path& path,
-                           const BY_HANDLE_FILE_INFORMATION& read,
-                           const ContentDigest::Value& digest) {
-  const Handle file = openSharingReadOnly(path);
-  if (!file.valid()) {
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || meansAbsent(error)) {
-      return false;
-    }
-    fail(kCannotReadScenario, path, error);
-  }
-  bool unlocked = true;
-  const std::optional<ContentDigest::Value> again =
-      digestFromTheEnd(sizeOf(read), [&](char* buffer, std::size_t length, std::uint64_t offset) {
-        unlocked = unlocked && readAt(file.get(), buffer, length, offset, path);
-        return unlocked;
-      });
-  BY_HANDLE_FILE_INFORMATION now{};
-  if (!::GetFileInformationByHandle(file.get(), &now)) {
-    fail(kCannotReadScenario, path, ::GetLastError());
-  }
-  return sameFile(read, now) && again == digest;
-}
-
-// The file as read, its handle held until the run has made what it makes of
-// it: the share mode lets no writer in meanwhile on a fixed drive; elsewhere
-// the digest of the bytes is compared with a second read.
-class HeldScenario final : public ScenarioHold {
+// The scenario behind a handle that shares reading only, so that the open
+// fails while a program has the file open for writing, and no program opens
+// it for writing, or renames over it, until the handle is closed. On purpose
+// unlike POSIX: no non-blocking open (a path on a disk names no pipe here;
+// GetFileType tells devices apart) and no lease (the share mode is one).
+class WindowsFile final : public policy::OpenFile {
  public:
-  HeldScenario(Handle file, const BY_HANDLE_FILE_INFORMATION& read, std::filesystem::path path,
-               std::optional<ContentDigest::Value> digest)
-      : file_(std::move(file)), read_(read), path_(std::move(path)), digest_(digest) {}
+  WindowsFile(Handle file, std::filesystem::path path)
+      : file_(std::move(file)), path_(std::move(path)) {}
 
-  bool stillAsRead() const override {
-    BY_HANDLE_FILE_INFORMATION now{};
-    if (!::GetFileInformationByHandle(file_.get(), &now)) {
-      fail(kCannotReadScenario, path_, ::GetLastError());
+  bool keepWritersOut() override { return !lockedByAnother(file_.get()); }
+  bool writerAsked() const override { return false; }
+  bool writersKeptOut() const override { return onFixedDrive(path_); }
+  policy::FileState state() const override { return stateOf(file_.get(), Action::Read, path_); }
+  std::optional<std::size_t> readSome(char* buffer, std::size_t size) override {
+    DWORD got = 0;
+    const auto asked = static_cast<DWORD>(std::min<std::size_t>(size, DWORD{1} << 30));
+    if (!sys::calls.readFile(file_.get(), buffer, asked, &got, nullptr)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_LOCK_VIOLATION) return std::nullopt;
+      failRead(path_, error);
     }
-    if (!sameFile(read_, now) || !pathStillNames(path_, now)) return false;
-    return !digest_ || readAgainGivesTheSame(path_, read_, *digest_);
+    return std::size_t{got};
+  }
+  bool readAt(char* buffer, std::size_t length, std::uint64_t offset) override {
+    while (length > 0) {
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(offset);
+      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+      DWORD got = 0;
+      const auto asked = static_cast<DWORD>(std::min<std::size_t>(length, DWORD{1} << 30));
+      if (!sys::calls.readFile(file_.get(), buffer, asked, &got, &at)) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_HANDLE_EOF) return false;
+        failRead(path_, error);
+      }
+      if (got == 0) return false;
+      buffer += got;
+      length -= got;
+      offset += got;
+    }
+    return true;
   }
 
  private:
   Handle file_;
-  BY_HANDLE_FILE_INFORMATION read_;
   std::filesystem::path path_;
-  std::optional<ContentDigest::Value> digest_;
 };
-
-// The whole file, or nothing while another program has it open for writing or
-// locked: the caller tries again. Sharing reading only, so that the open fails
-// while a program has the file open for writing, and no program opens it for
-// writing, or renames over it, until the handle is closed. The bytes go into a
-// buffer of the run's own. On purpose unlike POSIX: no non-blocking open (a
-// path on a disk names no pipe here; GetFileType tells devices apart).
-std::optional<ScenarioRead> readUnlessBeingWritten(const std::filesystem::path& path) {
-  Handle file = openSharingReadOnly(path);
-  if (!file.valid()) {
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return std::nullopt;
-    fail(kCannotOpenScenario, path, error);
-  }
-  BY_HANDLE_FILE_INFORMATION before{};
-  if (!isOrdinaryOpenFile(file.get(), before)) throw RenumberRefusal(scenarioNotOrdinary(path));
-  if (lockedByAnother(file.get())) return std::nullopt;
-  std::string bytes;
-  // One byte of room beyond the size shows the end without a further grow.
-  bytes.reserve(static_cast<std::size_t>(sizeOf(before)) + 1);
-  if (!appendToEnd(file.get(), bytes, path)) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION after{};
-  if (!::GetFileInformationByHandle(file.get(), &after)) {
-    fail(kCannotReadScenario, path, ::GetLastError());
-  }
-  if (bytes.size() != sizeOf(before) || !sameFile(before, after) || !pathStillNames(path, after)) {
-    throw RenumberRefusal(scenarioChangedWhileRead(path));
-  }
-  std::optional<ContentDigest::Value> digest;
-  if (!onFixedDrive(path)) {
-    ContentDigest read;
-    read.add(bytes);
-    digest = read.value();
-  }
-  return ScenarioRead{
-      .bytes = ScenarioBytes(std::move(bytes)),
-      .hold = std::make_unique<const HeldScenario>(std::move(file), after, path, digest)};
-}
 
 }  // namespace
 
@@ -566,7 +443,7 @@ bool isOrdinaryFile(const std::filesystem::path& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
     if (meansAbsent(error)) return false;
-    fail(kCannotCheckScenario, path, error);
+    fail(Action::Check, Subject::Scenario, path, error);
   }
   if (attributes & kNotOrdinary) return false;
   // No access asked for: this open meets no sharing conflict with other programs.
@@ -574,9 +451,9 @@ bool isOrdinaryFile(const std::filesystem::path& path) {
   if (!file.valid()) {
     const DWORD error = ::GetLastError();
     if (meansAbsent(error)) return false;  // a link whose target is gone
-    fail(kCannotCheckScenario, path, error);
+    fail(Action::Check, Subject::Scenario, path, error);
   }
-  return isOrdinaryOpenFile(file.get());
+  return stateOf(file.get(), Action::Check, path).ordinary;
 }
 
 bool isSpecialFile(const std::filesystem::path& path) {
@@ -587,15 +464,11 @@ bool isSpecialFile(const std::filesystem::path& path) {
   if (attributes & kCountsAsAbsent) return false;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return true;
   const Handle file = openForQuery(path);
-  return file.valid() && ::GetFileType(file.get()) != FILE_TYPE_DISK;
+  return file.valid() && sys::calls.getFileType(file.get()) != FILE_TYPE_DISK;
 }
 
 ScenarioRead readWholeFile(const std::filesystem::path& path) {
-  for (int attempt = 1;; ++attempt) {
-    if (std::optional<ScenarioRead> read = readUnlessBeingWritten(path)) return *std::move(read);
-    if (attempt == kReadAttempts) throw RenumberRefusal(scenarioBeingWritten(path));
-    ::Sleep(static_cast<DWORD>(kReadPause.count()));
-  }
+  return policy::readWholeFile(path);
 }
 
 // Permissions: the replaced file's ACL comes from the folder, as the rename
@@ -609,9 +482,9 @@ void replaceFileAtomically(const std::filesystem::path& target,
   std::filesystem::path temporary;
   Handle file(createTemporary(target, temporary));
   try {
-    writeAll(file.get(), pieces, target);
-    if (!::FlushFileBuffers(file.get())) {
-      fail(kCannotFlushOutput, target, ::GetLastError());
+    writePieces(file.get(), pieces, target);
+    if (!sys::calls.flushFileBuffers(file.get())) {
+      fail(Action::Flush, Subject::NewFile, target, ::GetLastError());
     }
     if (beforePlacing) beforePlacing();
   } catch (...) {
@@ -635,12 +508,50 @@ bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::pa
   const Handle existing = openForQuery(output, FILE_FLAG_OPEN_REPARSE_POINT);
   BY_HANDLE_FILE_INFORMATION a{};
   BY_HANDLE_FILE_INFORMATION b{};
-  return input.valid() && existing.valid() && ::GetFileInformationByHandle(input.get(), &a) &&
-         ::GetFileInformationByHandle(existing.get(), &b) && sameIdentity(a, b);
+  return input.valid() && existing.valid() && sys::calls.getFileInformation(input.get(), &a) &&
+         sys::calls.getFileInformation(existing.get(), &b) &&
+         policy::sameIdentity(stateOf(a), stateOf(b));
 }
 
 void endRunOnConsoleInterrupt() { ::SetConsoleCtrlHandler(&endOnInterrupt, TRUE); }
 
-std::u16string errorReason(unsigned long error) { return reason(static_cast<DWORD>(error)); }
+Cause causeOf(unsigned long error) { return causeOfError(static_cast<DWORD>(error)); }
+
+SystemCode systemCode(unsigned long error) {
+  return {.value = static_cast<long long>(error), .windows = true};
+}
+
+namespace policy {
+
+std::unique_ptr<OpenFile> openForReading(const std::filesystem::path& path, Action action,
+                                         bool absentIsAnAnswer) {
+  Handle file(sys::calls.createFile(forFileCalls(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return nullptr;
+    if (absentIsAnAnswer && meansAbsent(error)) return nullptr;
+    fail(action, Subject::Scenario, path, error);
+  }
+  return std::make_unique<WindowsFile>(std::move(file), path);
+}
+
+std::optional<FileState> stateAt(const std::filesystem::path& path) {
+  const Handle named = openForQuery(path);
+  if (!named.valid()) {
+    const DWORD error = ::GetLastError();
+    if (meansAbsent(error)) return std::nullopt;
+    failRead(path, error);
+  }
+  return stateOf(named.get(), Action::Read, path);
+}
+
+void pause(std::chrono::milliseconds duration) {
+  sys::calls.sleep(static_cast<DWORD>(duration.count()));
+}
+
+void askForLargePages(std::string& /*buffer*/) {}
+
+}  // namespace policy
 
 }  // namespace rumitaku::platform

@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "renumber/file_problem.h"
 #include "renumber/messages.h"
 #include "renumber/platform/platform.h"
 #include "renumber/platform/windows_path.h"
 #include "renumber/run.h"
-#include "tests/reference/failure.h"
 #include "tests/support/recording_notifier.h"
 #include "tests/support/windows_files.h"
 
@@ -31,21 +31,28 @@ using rumitaku::windows_test::readBytes;
 using rumitaku::windows_test::writeBytes;
 namespace fs = std::filesystem;
 
-::testing::AssertionResult failsMentioning(const std::function<void()>& action,
-                                           std::initializer_list<std::u16string_view> parts) {
+// What a call that fails must report: the finding, or the call and its cause.
+struct Expected {
+  Finding finding;
+  Action action;
+  Subject subject;
+  fs::path path;
+  Cause cause = Cause::Other;  // for a call that failed
+};
+
+::testing::AssertionResult failsAs(const std::function<void()>& action, const Expected& expected) {
   try {
     action();
-  } catch (const RenumberFailure& failure) {
-    for (std::u16string_view part : parts) {
-      if (failure.description().find(part) == std::u16string::npos) {
-        return ::testing::AssertionFailure()
-               << ::testing::PrintToString(failure.description()) << " does not mention "
-               << ::testing::PrintToString(std::u16string(part));
-      }
+  } catch (const FileError& error) {
+    const FileProblem& got = error.problem();
+    if (got.finding == expected.finding && got.action == expected.action &&
+        got.subject == expected.subject && got.path == expected.path &&
+        (got.finding != Finding::None || got.cause == expected.cause)) {
+      return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "reported " << ::testing::PrintToString(describe(got));
   }
-  return ::testing::AssertionFailure() << "no RenumberFailure";
+  return ::testing::AssertionFailure() << "no FileError";
 }
 
 bool hasLeftovers(const std::vector<std::wstring>& names) {
@@ -140,8 +147,9 @@ TEST_P(HeldByAnotherProgram, IsWaitedForThenRefused) {
   try {
     readWholeFile(path);
     ADD_FAILURE() << "read a file held by another program";
-  } catch (const RenumberRefusal& refusal) {
-    EXPECT_EQ(refusal.description(), scenarioBeingWritten(path));
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.problem().finding, Finding::ScenarioBeingWritten);
+    EXPECT_EQ(error.problem().path, path);
   }
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 }
@@ -166,8 +174,9 @@ TEST_F(ReadWholeFileTest, APartLockedByAnotherProgramIsWaitedForThenRefused) {
   try {
     readWholeFile(path);
     ADD_FAILURE() << "read a file locked by another program";
-  } catch (const RenumberRefusal& refusal) {
-    EXPECT_EQ(refusal.description(), scenarioBeingWritten(path));
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.problem().finding, Finding::ScenarioBeingWritten);
+    EXPECT_EQ(error.problem().path, path);
   }
   ::CloseHandle(holder);
 }
@@ -219,15 +228,16 @@ TEST_F(ReadWholeFileTest, AWriterThatFinishesWithinTheWaitGivesTheWholeNewFile) 
 
 TEST_F(ReadWholeFileTest, MissingFileFailsNamingIt) {
   const fs::path path = folder() / L"無い.snr";
-  EXPECT_TRUE(failsMentioning([&] { readWholeFile(path); }, {u"開けません", path.u16string()}));
+  EXPECT_TRUE(failsAs([&] { readWholeFile(path); },
+                      {Finding::None, Action::Open, Subject::Scenario, path, Cause::Absent}));
 }
 
 TEST_F(ReadWholeFileTest, HiddenFileIsNoLongerAnOrdinaryFile) {
   const fs::path path = folder() / L"台本.snr";
   writeBytes(path, "abc");
   addAttributes(path, FILE_ATTRIBUTE_HIDDEN);
-  EXPECT_TRUE(failsMentioning([&] { readWholeFile(path); },
-                              {path.u16string(), u"通常のファイルではありません"}));
+  EXPECT_TRUE(failsAs([&] { readWholeFile(path); },
+                      {Finding::ScenarioNotOrdinary, Action::Read, Subject::Scenario, path}));
 }
 
 // --- replacing ----------------------------------------------------------------
@@ -281,8 +291,8 @@ TEST_F(ReplaceFileTest, RefusesAReadOnlyOutputAndLeavesIt) {
   const fs::path target = folder() / L"台本_rnm.snr";
   writeBytes(target, "old");
   addAttributes(target, FILE_ATTRIBUTE_READONLY);
-  EXPECT_TRUE(failsMentioning([&] { replaceFileAtomically(target, "new"); },
-                              {target.u16string(), u"読み取り専用"}));
+  EXPECT_TRUE(failsAs([&] { replaceFileAtomically(target, "new"); },
+                      {Finding::OutputReadOnly, Action::Create, Subject::NewFile, target}));
   EXPECT_EQ(readBytes(target), "old");
   EXPECT_FALSE(hasLeftovers(entries()));
 }
@@ -293,8 +303,8 @@ TEST_F(ReplaceFileTest, ReportsAnOutputHeldOpenByAnotherProgram) {
   {
     const HeldOpen viewer(target, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(viewer.isOpen());
-    EXPECT_TRUE(failsMentioning([&] { replaceFileAtomically(target, "new"); },
-                                {target.u16string(), u"他のプログラムが開いている"}));
+    EXPECT_TRUE(failsAs([&] { replaceFileAtomically(target, "new"); },
+                        {Finding::OutputInUse, Action::Create, Subject::NewFile, target}));
     EXPECT_FALSE(hasLeftovers(entries()));
   }
   EXPECT_EQ(readBytes(target), "old");
@@ -305,16 +315,16 @@ TEST_F(ReplaceFileTest, ReportsAnOutputHeldOpenByAnotherProgram) {
 TEST_F(ReplaceFileTest, FolderAtTheOutputNameFailsAndStays) {
   const fs::path target = folder() / L"台本_rnm.snr";
   fs::create_directory(target);
-  EXPECT_TRUE(failsMentioning([&] { replaceFileAtomically(target, "new"); },
-                              {target.u16string(), u"フォルダー"}));
+  EXPECT_TRUE(failsAs([&] { replaceFileAtomically(target, "new"); },
+                      {Finding::FolderInOutputsPlace, Action::Create, Subject::NewFile, target}));
   EXPECT_TRUE(fs::is_directory(target));
   EXPECT_FALSE(hasLeftovers(entries()));
 }
 
 TEST_F(ReplaceFileTest, MissingFolderFailsNamingTheOutput) {
   const fs::path target = folder() / L"無いフォルダ" / L"台本_rnm.snr";
-  EXPECT_TRUE(failsMentioning([&] { replaceFileAtomically(target, "new"); },
-                              {u"作成できません", target.u16string()}));
+  EXPECT_TRUE(failsAs([&] { replaceFileAtomically(target, "new"); },
+                      {Finding::None, Action::Create, Subject::NewFile, target, Cause::Absent}));
 }
 
 // --- paths past the classic limit of 260 characters ---------------------------

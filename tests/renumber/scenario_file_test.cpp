@@ -5,6 +5,7 @@
 
 #include "tests/support/row_name.h"
 
+#include "renumber/file_problem.h"
 #include "tests/reference/failure.h"
 #include "tests/support/temp_folder.h"
 
@@ -187,7 +188,15 @@ TEST(OutputPath, RefusesAShiftJisNameOfFourCharacters) {
 
 TEST(ScenarioFiles, ReadFailsForAFileThatCannotBeOpened) {
   TempFolder folder;
-  EXPECT_THROW(readScenarioText(folder / "missing.snr"), RenumberFailure);
+  try {
+    readScenarioText(folder / "missing.snr");
+    ADD_FAILURE() << "read a file that is not there";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.problem().action, Action::Open);
+    EXPECT_EQ(error.problem().subject, Subject::Scenario);
+    EXPECT_EQ(error.problem().cause, Cause::Absent);
+    EXPECT_EQ(error.problem().path, folder / "missing.snr");
+  }
 }
 
 TEST(ScenarioFiles, WriteReplacesAnExistingFileAndLeavesNothingElse) {

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "renumber/messages.h"
+#include "renumber/platform/platform.h"
 #include "renumber/platform/posix_calls.h"
 #include "renumber/run.h"
 #include "tests/robust/robust_support.h"
@@ -116,6 +117,8 @@ TEST_F(BeingWritten, AWriterThatKeepsTheFileIsWaitedForAboutTwoSecondsThenRefuse
   expectRefused(run(), scenarioBeingWritten(scenario));
   EXPECT_GE(script.paused, std::chrono::milliseconds(1500));
   EXPECT_LE(script.paused, std::chrono::milliseconds(2500));
+  // Tried kReadAttempts times, with a pause between each two tries.
+  EXPECT_EQ(script.pauses, platform::kReadAttempts - 1);
   EXPECT_EQ(script.reads, 0);
 }
 

@@ -1,130 +1,18 @@
-// Every POSIX call of a run made to fail in turn, the way SQLite tests its I/O
+// Every system call of a run made to fail in turn, the way SQLite tests its I/O
 // errors: fail the Nth call for N = 1, 2, ... until a run makes fewer than N
-// calls, once with a single failure and once with a failure that lasts.
+// calls, once with a single failure and once with a failure that lasts. The
+// same sweeps run on POSIX and on Windows, each over its own call table.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <iostream>
 #include <vector>
 
-#include "renumber/platform/posix_calls.h"
 #include "renumber/run.h"
+#include "tests/robust/fault_calls.h"
 #include "tests/robust/robust_support.h"
 
 namespace rumitaku::robust {
 namespace {
-
-namespace sys = platform::sys;
-
-// What the Nth call (and, when lasting, every later one) does instead.
-enum class Fault { Error, ShortTransfer, Interrupted };
-
-struct Injection {
-  int calls = 0;
-  int failAt = 0;  // 0: nothing is injected
-  bool lasting = false;
-  Fault fault = Fault::Error;
-  int injected = 0;
-
-  bool hits() {
-    ++calls;
-    return failAt != 0 && (calls == failAt || (lasting && calls > failAt));
-  }
-  // For calls that move no bytes: only an error applies to them.
-  bool fails() {
-    if (!hits() || fault != Fault::Error) return false;
-    ++injected;
-    errno = EIO;
-    return true;
-  }
-};
-
-Injection injection;
-
-// read and write: an error, an interruption, or only half the bytes moved
-// (the call half makes).
-template <typename Whole, typename Half>
-ssize_t transfer(Whole whole, Half half) {
-  if (!injection.hits()) return whole();
-  ++injection.injected;
-  switch (injection.fault) {
-    case Fault::Error:
-      errno = EIO;
-      return -1;
-    case Fault::Interrupted:
-      errno = EINTR;
-      return -1;
-    case Fault::ShortTransfer:
-      return half();
-  }
-  return -1;
-}
-template <typename Buffer>
-ssize_t transfer(ssize_t (*real)(int, Buffer, size_t), int fd, Buffer buffer, size_t size) {
-  return transfer([&] { return real(fd, buffer, size); },
-                  [&] { return real(fd, buffer, size > 1 ? size / 2 : size); });
-}
-
-int failingOpen(const char* path, int flags, mode_t mode) {
-  return injection.fails() ? -1 : sys::kRealCalls.open(path, flags, mode);
-}
-int failingStat(const char* path, struct stat* status) {
-  return injection.fails() ? -1 : sys::kRealCalls.stat(path, status);
-}
-int failingFstat(int fd, struct stat* status) {
-  return injection.fails() ? -1 : sys::kRealCalls.fstat(fd, status);
-}
-ssize_t failingRead(int fd, void* buffer, size_t size) {
-  return transfer(sys::kRealCalls.read, fd, buffer, size);
-}
-ssize_t failingPread(int fd, void* buffer, size_t size, off_t offset) {
-  return injection.fails() ? -1 : sys::kRealCalls.pread(fd, buffer, size, offset);
-}
-ssize_t failingWrite(int fd, const void* buffer, size_t size) {
-  return transfer(sys::kRealCalls.write, fd, buffer, size);
-}
-int failingFsync(int fd) { return injection.fails() ? -1 : sys::kRealCalls.fsync(fd); }
-// Linux releases the descriptor even when close reports an error.
-int failingClose(int fd) {
-  const int result = sys::kRealCalls.close(fd);
-  return injection.fails() ? -1 : result;
-}
-int failingRename(const char* from, const char* to) {
-  return injection.fails() ? -1 : sys::kRealCalls.rename(from, to);
-}
-int failingLinkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
-  return injection.fails() ? -1 : sys::kRealCalls.linkat(fromFolder, from, toFolder, to, flags);
-}
-int failingFchmod(int fd, mode_t mode) {
-  return injection.fails() ? -1 : sys::kRealCalls.fchmod(fd, mode);
-}
-int failingLstat(const char* path, struct stat* status) {
-  return injection.fails() ? -1 : sys::kRealCalls.lstat(path, status);
-}
-DIR* failingOpendir(const char* path) {
-  return injection.fails() ? nullptr : sys::kRealCalls.opendir(path);
-}
-struct dirent* failingReaddir(DIR* folder) {
-  return injection.fails() ? nullptr : sys::kRealCalls.readdir(folder);
-}
-int failingFcntl(int fd, int command, int argument) {
-  return injection.fails() ? -1 : sys::kRealCalls.fcntl(fd, command, argument);
-}
-int failingFstatfs(int fd, struct statfs* system) {
-  return injection.fails() ? -1 : sys::kRealCalls.fstatfs(fd, system);
-}
-// The clean-up after a failure is left real: if it failed too, a temporary file
-// would stay behind whatever the code did.
-constexpr sys::Calls kFailingCalls{&failingOpen,    &failingStat,
-                                   &failingFstat,   &failingRead,
-                                   &failingPread,   &failingWrite,
-                                   &failingFsync,   &failingClose,
-                                   &failingRename,  sys::kRealCalls.unlink,
-                                   &failingLinkat,  &failingFchmod,
-                                   &failingLstat,   &failingOpendir,
-                                   &failingReaddir, sys::kRealCalls.closedir,
-                                   &failingFcntl,   sys::kRealCalls.nanosleep,
-                                   &failingFstatfs};
 
 struct Sweep {
   const char* name;
@@ -159,10 +47,10 @@ class FaultInjection : public ::testing::TestWithParam<Sweep> {
     RecordingNotifier reference;
     ASSERT_EQ(runRenumber(request, reference), RunOutcome::Succeeded);
     expectedOutput = *readIfPresent(output);
-    sys::calls = kFailingCalls;
+    useFailingCalls();
   }
   void TearDown() override {
-    sys::calls = sys::kRealCalls;
+    useRealCalls();
     injection = {};
   }
 
@@ -216,26 +104,19 @@ TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
             << " runs failed\n";
 }
 
-int noLease(int, int, int) {
-  errno = EINVAL;
-  return -1;
-}
-
 // A transfer cut short or interrupted is no failure: the loops go on. Without
 // a lease the file is read, not mapped, so that the read's loop meets them too.
 class BrokenTransfers : public FaultInjection {
  protected:
   void SetUp() override {
     FaultInjection::SetUp();
-    sys::calls.fcntl = &noLease;
+    refuseLeases();
   }
 };
 
 TEST_P(BrokenTransfers, EveryShortOrInterruptedTransferStillGivesTheWholeFile) {
   int injected = 0;
-  // An interruption that lasts would never end; only single ones are tried.
-  std::vector<Fault> faults{Fault::ShortTransfer};
-  if (!GetParam().lasting) faults.push_back(Fault::Interrupted);
+  const std::vector<Fault> faults = brokenTransfers(GetParam().lasting);
   for (const Fault fault : faults) {
     for (int failAt = 1;; ++failAt) {
       SCOPED_TRACE("call " + std::to_string(failAt));
@@ -252,7 +133,13 @@ TEST_P(BrokenTransfers, EveryShortOrInterruptedTransferStillGivesTheWholeFile) {
       if (!reached) break;
     }
   }
-  EXPECT_GT(injected, 3);
+  // Each broken transfer meets the run's two reads and its write at the least;
+  // a lasting one meets more.
+  const auto fewest = static_cast<int>(3 * faults.size());
+  EXPECT_GE(injected, fewest);
+  if (GetParam().lasting) {
+    EXPECT_GT(injected, fewest);
+  }
   std::cout << "[ FAULTS   ] " << GetParam().name << ": " << injected
             << " short or interrupted transfers tried\n";
 }

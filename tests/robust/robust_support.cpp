@@ -19,7 +19,9 @@ std::optional<std::string> readIfPresent(const std::filesystem::path& path) {
 std::vector<std::filesystem::path> leftoverTemporaries(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> found;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().native().ends_with(platform::kTempSuffix)) found.push_back(entry.path());
+    if (entry.path().extension() == std::filesystem::path(platform::kTempSuffix)) {
+      found.push_back(entry.path());
+    }
   }
   return found;
 }

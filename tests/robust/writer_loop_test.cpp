@@ -11,8 +11,8 @@
 #include <iostream>
 #include <thread>
 
+#include "renumber/file_problem.h"
 #include "renumber/platform/platform.h"
-#include "tests/reference/failure.h"
 #include "tests/robust/robust_support.h"
 
 namespace rumitaku::robust {
@@ -46,7 +46,9 @@ TEST(WriterInALoop, EveryReadThatSucceedsIsOneWholeVersion) {
       const std::string read(platform::readWholeFile(scenario).bytes.view());
       EXPECT_TRUE(read == first || read == second) << read.size() << " bytes: a part of the file";
       ++whole;
-    } catch (const RenumberRefusal&) {
+    } catch (const FileError& error) {
+      // Refused, as the run would warn, never failed.
+      EXPECT_NE(error.problem().finding, Finding::None);
       ++refused;
     }
   }

@@ -9,8 +9,8 @@
 #include <iostream>
 #include <string>
 
+#include "renumber/file_problem.h"
 #include "renumber/platform/platform.h"
-#include "tests/reference/failure.h"
 #include "tests/support/windows_files.h"
 
 namespace rumitaku::windows_test {
@@ -51,7 +51,9 @@ TEST_F(WriterInALoop, EveryReadThatSucceedsIsOneWholeVersion) {
       const std::string read(platform::readWholeFile(scenario).bytes.view());
       EXPECT_TRUE(read == first || read == second) << read.size() << " bytes: a part of the file";
       ++whole;
-    } catch (const RenumberRefusal&) {
+    } catch (const FileError& error) {
+      // Refused, as the run would warn, never failed.
+      EXPECT_NE(error.problem().finding, Finding::None);
       ++refused;
     }
   }

@@ -159,6 +159,10 @@ TEST_F(Run, CtrlCCopiesTheWholeBoxThroughTheClipboard) {
     auto seen = answerNextMessage(nullptr, [](QMessageBox* box) {
       EXPECT_TRUE(QTest::qWaitForWindowActive(box));
       QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+      // The copy is this program's first: the display hands it on from there.
+      EXPECT_TRUE(
+          QTest::qWaitFor([] { return !QGuiApplication::clipboard()->text().isEmpty(); }, 5000))
+          << "Ctrl+C copied nothing";
     });
     QTest::mouseClick(control<QPushButton>(form, "cmdWrite"), Qt::LeftButton);
     ASSERT_TRUE(seen->has_value());

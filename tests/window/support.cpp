@@ -191,7 +191,7 @@ QString clipboardOfTheDisplay() {
     loop.exec();
     EXPECT_EQ(reader.state(), QProcess::NotRunning) << "the clipboard reader hangs";
     const QString text = QString::fromUtf8(reader.readAllStandardOutput());
-    if (!text.isEmpty() || waited.elapsed() > 5000) return text;
+    if (!text.isEmpty() || waited.elapsed() > 10000) return text;
     QTest::qWait(50);
   }
 }

@@ -1,0 +1,165 @@
+#include "renumber/platform/file_policy.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "renumber/file_problem.h"
+#include "renumber/platform/content_digest.h"
+
+namespace rumitaku::platform::policy {
+namespace {
+
+// After the read, the path must still name the file that was read: a save that
+// renames a new file over it during the read leaves another file there.
+bool pathStillNames(const std::filesystem::path& path, const FileState& read) {
+  const std::optional<FileState> named = stateAt(path);
+  return named && sameIdentity(*named, read);
+}
+
+// Reads everything into bytes, straight into a buffer of the size the file
+// had and one byte more, which shows its end without a grow. False where
+// another program locked a part of the file.
+bool readToEnd(OpenFile& file, std::uint64_t size, std::string& bytes) {
+  bytes.reserve(static_cast<std::size_t>(size) + 1);
+  askForLargePages(bytes);
+  bytes.resize(static_cast<std::size_t>(size) + 1);
+  std::size_t got = 0;
+  while (true) {
+    if (got == bytes.size()) bytes.resize(got + std::max<std::size_t>(got, 1 << 16));
+    const std::optional<std::size_t> n = file.readSome(bytes.data() + got, bytes.size() - got);
+    if (!n) return false;
+    if (*n == 0) break;
+    got += *n;
+  }
+  bytes.resize(got);
+  return true;
+}
+
+// Reads the file at path once more, from an open of its own so that no cached
+// pages of the first stand in for it: true when it is still the file read, in
+// the same state, and its bytes give the same digest.
+bool readAgainGivesTheSame(const std::filesystem::path& path, const FileState& read,
+                           const ContentDigest::Value& digest) {
+  const std::unique_ptr<OpenFile> file = openForReading(path, Action::Read, true);
+  if (!file) return false;
+  if (!sameState(read, file->state())) return false;
+  bool whole = true;
+  const std::optional<ContentDigest::Value> again =
+      digestFromTheEnd(read.size, [&](char* buffer, std::size_t length, std::uint64_t offset) {
+        whole = whole && file->readAt(buffer, length, offset);
+        return whole;
+      });
+  return sameState(read, file->state()) && again == digest;
+}
+
+// The file as read, held open until the run has made what it makes of it, so
+// that a writer is kept out or waits for the run where the system can; where
+// nothing vouches for the bytes, their digest for a second read.
+class HeldScenario final : public ScenarioHold {
+ public:
+  HeldScenario(std::unique_ptr<OpenFile> file, const FileState& read, std::filesystem::path path,
+               std::optional<ContentDigest::Value> digest)
+      : file_(std::move(file)), read_(read), path_(std::move(path)), digest_(digest) {}
+
+  bool stillAsRead() const override {
+    // A writer that asked for the file has waited for the run, unless the
+    // lease's break time ran out; either way the file is about to change.
+    if (file_->writerAsked()) return false;
+    const FileState now = file_->state();
+    if (!sameState(read_, now) || !pathStillNames(path_, now)) return false;
+    return !digest_ || readAgainGivesTheSame(path_, read_, *digest_);
+  }
+
+ private:
+  std::unique_ptr<OpenFile> file_;
+  FileState read_;
+  std::filesystem::path path_;
+  std::optional<ContentDigest::Value> digest_;
+};
+
+// The whole file, or nothing while another program has it open for writing,
+// locked or asked for it during the read: the caller tries again. The bytes
+// go into a buffer of the run's own; the file stays open for the look before
+// the new file is put in place.
+std::optional<ScenarioRead> readUnlessBeingWritten(const std::filesystem::path& path) {
+  std::unique_ptr<OpenFile> file = openForReading(path, Action::Open, false);
+  if (!file || !file->keepWritersOut()) return std::nullopt;
+  const FileState before = file->state();
+  if (!before.ordinary) {
+    throwFinding(Finding::ScenarioNotOrdinary, Action::Read, Subject::Scenario, path);
+  }
+  std::string bytes;
+  if (!readToEnd(*file, before.size, bytes) || file->writerAsked()) return std::nullopt;
+  const FileState after = file->state();
+  if (bytes.size() != before.size || !sameState(before, after) || !pathStillNames(path, after)) {
+    throwFinding(Finding::ScenarioChangedWhileRead, Action::Read, Subject::Scenario, path);
+  }
+  std::optional<ContentDigest::Value> digest;
+  if (!file->writersKeptOut()) {
+    ContentDigest read;
+    read.add(bytes);
+    digest = read.value();
+  }
+  return ScenarioRead{
+      .bytes = ScenarioBytes(std::move(bytes)),
+      .hold = std::make_unique<const HeldScenario>(std::move(file), after, path, digest)};
+}
+
+void writeAll(std::string_view bytes, const WriteSome& write) {
+  while (!bytes.empty()) bytes.remove_prefix(write(bytes.data(), bytes.size()));
+}
+
+}  // namespace
+
+void failCall(Action action, Subject subject, const std::filesystem::path& path, Cause cause,
+              SystemCode code) {
+  throw FileError({.action = action,
+                   .subject = subject,
+                   .path = path,
+                   .finding = Finding::None,
+                   .cause = cause,
+                   .code = code,
+                   .other = {}});
+}
+
+bool sameIdentity(const FileState& a, const FileState& b) {
+  return a.volume == b.volume && a.index == b.index;
+}
+
+bool sameState(const FileState& before, const FileState& after) {
+  return sameIdentity(before, after) && before.size == after.size && before.times == after.times;
+}
+
+ScenarioRead readWholeFile(const std::filesystem::path& path) {
+  for (int attempt = 1;; ++attempt) {
+    if (std::optional<ScenarioRead> read = readUnlessBeingWritten(path)) return *std::move(read);
+    if (attempt == kReadAttempts) {
+      throwFinding(Finding::ScenarioBeingWritten, Action::Read, Subject::Scenario, path);
+    }
+    pause(kReadPause);
+  }
+}
+
+void writePieces(std::span<const std::string_view> pieces, const WriteSome& write) {
+  if (pieces.size() == 1) return writeAll(pieces[0], write);
+  const std::unique_ptr<char[]> staging(new char[kStaging]);
+  std::size_t staged = 0;
+  for (const std::string_view piece : pieces) {
+    const bool direct = piece.size() >= kWrittenWhere;
+    // What is staged comes before a piece written from where it lies.
+    if (staged + piece.size() > kStaging || (direct && staged > 0)) {
+      writeAll(std::string_view(staging.get(), staged), write);
+      staged = 0;
+    }
+    if (direct) {
+      writeAll(piece, write);
+    } else {
+      std::memcpy(staging.get() + staged, piece.data(), piece.size());
+      staged += piece.size();
+    }
+  }
+  writeAll(std::string_view(staging.get(), staged), write);
+}
+
+}  // namespace rumitaku::platform::policy

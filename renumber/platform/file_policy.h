@@ -1,0 +1,92 @@
+// What a run does with its files, once for both systems: the read that waits
+// for a writer and checks the file before and after, the hold that looks at it
+// again, and the staging of the new file's pieces. Each system file gives the
+// few calls below; nothing here calls the system itself. Internal to platform/.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "renumber/file_problem.h"
+#include "renumber/platform/platform.h"
+
+namespace rumitaku::platform::policy {
+
+// One look at a file: what tells it from another file, and one state of it
+// from another (a file that changed while it was read differs in one of these).
+struct FileState {
+  bool ordinary = false;  // an ordinary file on a disk
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;  // the file's number on its volume
+  std::uint64_t size = 0;
+  std::array<std::int64_t, 4> times{};  // the system's marks of the last changes
+};
+
+// Whether two looks found the same file, whatever names led to it.
+bool sameIdentity(const FileState& a, const FileState& b);
+// Whether they found it in the same state.
+bool sameState(const FileState& before, const FileState& after);
+
+// A file open for reading, as each system gives it. Every call that fails
+// throws a FileError of the scenario's read.
+class OpenFile {
+ public:
+  virtual ~OpenFile() = default;
+  // Keeps writers out while the file stays open, where the system can (a
+  // read lease, a share mode); false when another program writes to the file
+  // or holds a lock on a part of it now.
+  virtual bool keepWritersOut() = 0;
+  // True when a writer asked for the file since it was kept out.
+  virtual bool writerAsked() const = 0;
+  // True when no writer can have changed the bytes while the file is open,
+  // so that a second read would tell nothing new.
+  virtual bool writersKeptOut() const = 0;
+  virtual FileState state() const = 0;
+  // Reads the next bytes into buffer: how many (0 at the end), or nullopt
+  // where another program locked that part.
+  virtual std::optional<std::size_t> readSome(char* buffer, std::size_t size) = 0;
+  // Fills buffer from offset on; false where the file ends first or a part is locked.
+  virtual bool readAt(char* buffer, std::size_t length, std::uint64_t offset) = 0;
+};
+
+// A call that failed, as facts: what was done to which file, and the cause
+// the system's code stands for.
+[[noreturn]] void failCall(Action action, Subject subject, const std::filesystem::path& path,
+                           Cause cause, SystemCode code);
+
+// The calls each system file gives.
+// The file at path opened for reading, or nullptr while another program has
+// it open for writing, and, when absentIsAnAnswer, where nothing stands there.
+// Throws FileError (action, the scenario) for every other failure.
+std::unique_ptr<OpenFile> openForReading(const std::filesystem::path& path, Action action,
+                                         bool absentIsAnAnswer);
+// The state of what the path names now; nullopt where nothing stands there.
+std::optional<FileState> stateAt(const std::filesystem::path& path);
+void pause(std::chrono::milliseconds duration);
+// Asks the system for large pages for a buffer about to be filled.
+void askForLargePages(std::string& buffer);
+
+// The policies both systems share.
+// The read's retry, checks and hold, as platform::readWholeFile tells.
+ScenarioRead readWholeFile(const std::filesystem::path& path);
+
+// Writes some of the bytes and says how many; throws on failure.
+using WriteSome = std::function<std::size_t(const char* bytes, std::size_t size)>;
+// The pieces in order: small ones gathered in a staging buffer, reused, so
+// that many pieces take few calls; larger ones written from where they lie.
+void writePieces(std::span<const std::string_view> pieces, const WriteSome& write);
+
+// Pieces of this size and larger are written from where they lie.
+inline constexpr std::size_t kWrittenWhere = std::size_t{1} << 16;
+inline constexpr std::size_t kStaging = std::size_t{1} << 20;
+
+}  // namespace rumitaku::platform::policy

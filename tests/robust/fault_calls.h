@@ -1,0 +1,41 @@
+// The system's calls of a run, each made to fail on demand: the table of
+// failing calls for this system, which the fault-injection sweep puts in force.
+#pragma once
+
+#include <vector>
+
+namespace rumitaku::robust {
+
+// What the Nth call (and, when lasting, every later one) does instead.
+enum class Fault { Error, ShortTransfer, Interrupted };
+
+struct Injection {
+  int calls = 0;
+  int failAt = 0;  // 0: nothing is injected
+  bool lasting = false;
+  Fault fault = Fault::Error;
+  int injected = 0;
+
+  bool hits() {
+    ++calls;
+    return failAt != 0 && (calls == failAt || (lasting && calls > failAt));
+  }
+  // For calls that move no bytes: only an error applies to them. Sets the
+  // system's error (an I/O error) when it fails.
+  bool fails();
+};
+
+extern Injection injection;
+
+// The failing table in force, and the real one again.
+void useFailingCalls();
+void useRealCalls();
+// Takes the read lease away where the system has one, so that the read's
+// loop, not a lease, meets the broken transfers.
+void refuseLeases();
+// The broken transfers this system knows: a short one everywhere, an
+// interrupted one where calls can be interrupted (only once: a lasting
+// interruption would never end).
+std::vector<Fault> brokenTransfers(bool lasting);
+
+}  // namespace rumitaku::robust
