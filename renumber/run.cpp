@@ -159,6 +159,8 @@ template <typename... Ways>
 struct Each : Ways... {
   using Ways::operator()...;
 };
+template <typename... Ways>
+Each(Ways...) -> Each<Ways...>;
 
 // The result where the request sends it; the new file's path where one was
 // written, and whether it replaced an earlier one.
