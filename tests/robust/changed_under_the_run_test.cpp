@@ -38,7 +38,7 @@ enum class Guard {
 
 // When the writer changes the file: once the run has read it and made the new
 // bytes (where a stopped run waits), while they are written, once flushed.
-enum class Moment { BeforeTheNewFile, WhileTheNewFileIsWritten, OnceItIsFlushed };
+enum class Moment { BeforeTheNewFile, WhileTheNewFileIsWritten, OnceItIsFlushed, AtTheSecondOpen };
 
 // What the writer does.
 enum class Change {
@@ -59,6 +59,8 @@ struct Script {
   std::optional<struct stat> read;  // that state
   std::function<void()> change;     // run once at the moment
   Moment moment = Moment::BeforeTheNewFile;
+  int scenarioOpens = 0;
+  std::string scenario;  // its path, for the opens counted
 };
 Script script;
 
@@ -101,6 +103,12 @@ int scriptedStat(const char* path, struct stat* status) {
   }
   return result;
 }
+// The second open of the scenario is the second read's, where no lease vouches.
+int scriptedOpen(const char* path, int flags, mode_t mode) {
+  if (path == script.scenario && ++script.scenarioOpens == 2) changeOnce(Moment::AtTheSecondOpen);
+  return sys::kRealCalls.open(path, flags, mode);
+}
+
 // The run's first look at the output's name, after the read and the stages.
 int scriptedLstat(const char* path, struct stat* status) {
   changeOnce(Moment::BeforeTheNewFile);
@@ -140,6 +148,7 @@ class UnderTheRun : public ::testing::Test {
     calls.fstat = &scriptedFstat;
     calls.stat = &scriptedStat;
     calls.lstat = &scriptedLstat;
+    calls.open = &scriptedOpen;
     calls.write = &scriptedWrite;
     calls.fsync = &scriptedFsync;
     sys::calls = calls;
@@ -208,6 +217,35 @@ constexpr Row kRows[] = {
      Change::SameLengthInPlace},
 };
 INSTANTIATE_TEST_SUITE_P(, ChangedUnderTheRun, ::testing::ValuesIn(kRows), RowName());
+
+// A plan or a check made of bytes that changed before they were read again is
+// refused as a new file would be: no plan, no answer.
+TEST_F(UnderTheRun, APlanOrACheckOfBytesChangedMeanwhileIsRefused) {
+  const std::size_t padding = first.find("xxxx");
+  ASSERT_NE(padding, std::string::npos);
+  for (const bool check : {false, true}) {
+    script = {};
+    script.guard = Guard::NoLease;
+    script.stale = true;
+    script.moment = Moment::AtTheSecondOpen;
+    script.scenario = scenario.native();
+    script.change = [this, padding] { changeOneByteKeepingTheTimes(scenario, padding); };
+    writeBytes(scenario, first);
+    RecordingNotifier shown;
+    RenumberRequest request{.startNumberText = u"1", .scenarioPath = scenario};
+    if (check) {
+      request.destination = CheckOnly{};
+    } else {
+      request.destination = PlanOnly{};
+    }
+    EXPECT_EQ(runRenumber(std::move(request), shown), RunOutcome::Rejected);
+    EXPECT_FALSE(script.change) << "the change was never made";
+    ASSERT_EQ(shown.messages.size(), 1u);
+    EXPECT_EQ(shown.messages[0].text, scenarioChangedWhileRead(scenario));
+    ASSERT_TRUE(shown.report);
+    EXPECT_TRUE(shown.report->summary.plan.empty());
+  }
+}
 
 // Where nothing changes, the second read finds the same bytes and the run
 // goes through, with the new file that a run under a held lease gives.
