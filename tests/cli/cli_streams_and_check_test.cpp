@@ -1,6 +1,7 @@
 // "-" for the standard streams, and --check, which writes nothing and tells by
 // its status and a line per file whether a run would change the scenarios.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -22,6 +23,27 @@ TEST_F(CliTest, StandardInputGoesToStandardOutputAndNoFileIsMade) {
   EXPECT_EQ(result.out, kRenumbered);
   EXPECT_EQ(result.err, kSummary);
   EXPECT_EQ(folder.listing(), "a.snr");
+}
+
+// Input larger than one block of the read (some 11 MB) comes out whole, from a
+// redirected file as through a pipe.
+TEST_F(CliTest, LargeStandardInputIsReadWhole) {
+  std::string head = "Head {\r\n";
+  for (int line = 0; line < 800'000; ++line) head += "\tNote : " + std::to_string(line) + "\r\n";
+  head += "}\r\n";
+  writeBytes(folder / "big.snr", head + std::string(kScenario));
+  const std::string expected = head + std::string(kRenumbered);
+  const Result fromFile = run("-", "<big.snr >out.txt 2>err.txt");
+  EXPECT_EQ(fromFile.status, 0);
+  EXPECT_TRUE(fromFile.out == expected) << fromFile.out.size() << " bytes";
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  // The writer stands after the run in the command line, so it names the folder whole.
+  const std::string pipe = "'" + (folder / "pipe").string() + "'";
+  const std::string big = "'" + (folder / "big.snr").string() + "'";
+  const Result fromPipe =
+      run("-", "<pipe >out.txt 2>err.txt & cat " + big + " >" + pipe + "; wait $!");
+  EXPECT_EQ(fromPipe.status, 0);
+  EXPECT_TRUE(fromPipe.out == expected) << fromPipe.out.size() << " bytes";
 }
 
 // No standard input at all is not an empty scenario.
