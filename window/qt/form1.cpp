@@ -9,11 +9,11 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTreeView>
 
 #include "window/form/form.h"
@@ -26,6 +26,36 @@
 
 namespace rumitaku::qt {
 namespace {
+
+// Ctrl+C in a box, on whichever of its parts has the focus (the details'
+// text has a copy of its own), puts the box's whole text on the clipboard.
+// Seen by the application before any part of the box, as a key it would
+// otherwise give to a shortcut or to the part.
+class CopyKey final : public QObject {
+ public:
+  CopyKey(QWidget& box, QString text) : box_(box), text_(std::move(text)) {
+    qApp->installEventFilter(this);
+  }
+  CopyKey(const CopyKey&) = delete;
+  CopyKey& operator=(const CopyKey&) = delete;
+  ~CopyKey() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || (widget != &box_ && !box_.isAncestorOf(widget))) return false;
+    if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) return false;
+    event->accept();
+    if (type == QEvent::ShortcutOverride) return false;  // so the key itself comes here
+    QGuiApplication::clipboard()->setText(text_);
+    return true;
+  }
+
+ private:
+  QWidget& box_;
+  QString text_;
+};
 
 // The largest pixel size at which every text fits its box with Japanese glyphs:
 // at 12 pixels Label1 index 3 is wider than its 337 pixels and its line taller than 17.
@@ -256,10 +286,7 @@ void Form1::showBox(const form::BoxMessage& message) {
   if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
     label->setMinimumWidth(form::kMessageTextWidth);
   }
-  const QString copied = lfLines(form::copiedText(message));
-  auto* copy = new QShortcut(QKeySequence::Copy, &box);
-  connect(copy, &QShortcut::activated, &box,
-          [copied] { QGuiApplication::clipboard()->setText(copied); });
+  const CopyKey copy(box, lfLines(form::copiedText(message)));
   box.exec();
 }
 
