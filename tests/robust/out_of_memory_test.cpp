@@ -20,14 +20,22 @@ constexpr bool kAddressSanitizer = true;
 constexpr bool kAddressSanitizer = false;
 #endif
 
-TEST(OutOfMemory, EndsInTheFailurePathWithItsDescription) {
-  if (kAddressSanitizer) {
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+// A scenario of about 60 MB in the folder, and what the limit leaves room for.
+class OutOfMemory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (kAddressSanitizer) {
+      GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+    }
+    writeBytes(scenario, bytes);
   }
+
   TempFolder folder;
   const fs::path scenario = folder.path() / "big.snr";
-  const std::string bytes = generatedScenario(3, 300'000, 200);  // about 60 MB
-  writeBytes(scenario, bytes);
+  const std::string bytes = generatedScenario(3, 300'000, 200);
+};
+
+TEST_F(OutOfMemory, EndsInTheFailurePathWithItsDescription) {
   // A run needs little more than the file's bytes: less room than them runs out.
   const int status = runCliWithLimit(RLIMIT_AS, bytes.size(), scenario, folder.path() / "errors");
   EXPECT_EQ(status, 2);
@@ -47,16 +55,9 @@ struct StdinRow {
   const char* command;  // $1: the scenario, $2: the program
 };
 
-class OutOfMemoryOnStdin : public ::testing::TestWithParam<StdinRow> {};
+class OutOfMemoryOnStdin : public OutOfMemory, public ::testing::WithParamInterface<StdinRow> {};
 
 TEST_P(OutOfMemoryOnStdin, EndsWithTheDescriptionAndExit2) {
-  if (kAddressSanitizer) {
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
-  }
-  TempFolder folder;
-  const fs::path scenario = folder.path() / "big.snr";
-  const std::string bytes = generatedScenario(3, 300'000, 200);  // about 60 MB
-  writeBytes(scenario, bytes);
   const fs::path errors = folder.path() / "errors";
   // The limit in KiB: less room than the scenario's bytes.
   const std::string command = "set -- '" + scenario.string() + "' '" + RUMITAKU_CLI + "'; " +
