@@ -70,9 +70,10 @@ Problem problemOf(const std::exception& error) {
   return UnforeseenError{error.what()};
 }
 
-// What the run declines on purpose is a warning: inputs it cannot take, a
-// scenario it must not or cannot read whole, a new file that would take the
-// scenario's place. The rest goes to the failure path.
+// What the run declines on purpose by throwing is a warning: inputs it cannot
+// take, a scenario it must not or cannot read whole, a new file that would
+// take the scenario's place. The rest goes to the failure path. (The name
+// checks and the numbering return their warnings instead.)
 struct IsWarning {
   bool operator()(const FileProblem& problem) const {
     switch (problem.finding) {
@@ -90,10 +91,6 @@ struct IsWarning {
   bool operator()(const ScenarioMissing&) const { return true; }
   bool operator()(const UndecodableBytes&) const { return true; }
   bool operator()(const LineMarkByte&) const { return true; }
-  bool operator()(const DuplicateName&) const { return true; }
-  bool operator()(const OverlappingNames&) const { return true; }
-  bool operator()(const LeftoverMarker&) const { return true; }
-  bool operator()(const LimitExceeded&) const { return true; }
   template <typename Other>
   bool operator()(const Other&) const {
     return false;
