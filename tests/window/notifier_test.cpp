@@ -1,8 +1,13 @@
 // Form1 as the run's Notifier: its message boxes and its share of the cursor stack.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QtTest/QTest>
 
 #include "tests/window/support.h"
 #include "window/qt/form1.h"
@@ -58,6 +63,45 @@ TEST(MessageText, ShownAsPlainTextOnTwoLines) {
   form.showMessage(u"a\r\nb", MessageIcon::Information);
   EXPECT_EQ(shownLabel, QStringLiteral("a\nb"));
   EXPECT_EQ(format, Qt::PlainText);
+}
+
+// Nine thousand rows of details, shown: the box stays on the screen and its
+// details scroll, the last row among them.
+TEST(MessageDetails, NineThousandRowsScrollInsideABoxOnTheScreen) {
+  Form1 form;
+  ASSERT_TRUE(showActive(form));
+  std::u16string details;
+  for (int i = 0; i < 9000; ++i) {
+    if (i > 0) details += u"\r\n";
+    details += u"EV_" + QString::number(i).toStdU16String() + u" → CE_0000（1 か所）";
+  }
+  QRect frame;
+  QRect screen;
+  int scrollRange = 0;
+  QString lastRow;
+  whenModalOpens([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    for (QAbstractButton* button : box->buttons()) {
+      if (box->buttonRole(button) == QMessageBox::ActionRole) button->click();
+    }
+    auto* shown = box->findChild<QTextEdit*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown->isVisible(); })) << "not expanded";
+    // The frame is the window manager's, known once it has placed the box grown.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+    frame = box->frameGeometry();
+    screen = box->screen()->availableGeometry();
+    scrollRange = shown->verticalScrollBar()->maximum();
+    lastRow = shown->toPlainText().section(QLatin1Char('\n'), -1);
+    box->accept();
+  });
+  form.showBox({.shown = u"生成しました。",
+                .whole = u"生成しました。",
+                .details = details,
+                .icon = MessageIcon::Information});
+  EXPECT_TRUE(screen.contains(frame)) << frame.height() << " pixels high";
+  EXPECT_GT(scrollRange, 0) << "the details do not scroll";
+  EXPECT_EQ(lastRow, QStringLiteral("EV_8999 → CE_0000（1 か所）"));
 }
 
 class Busy : public ::testing::Test {

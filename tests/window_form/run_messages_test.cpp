@@ -197,5 +197,31 @@ TEST(RunMessages, StartRunShowsOneSuccessBoxWithTheCountLineAndTheDetails) {
   std::filesystem::remove_all(folder);
 }
 
+// Nine thousand events: every one is in the details, and a box that does not
+// scroll shows its first rows and says how many more there are.
+TEST(RunMessages, NineThousandEventsGiveDetailsABoxCanShow) {
+  RunSummary summary{.renumbered = 9000, .firstId = u"CE_0000", .lastId = u"CE_8999"};
+  for (int i = 0; i < 9000; ++i) {
+    const std::string id = std::to_string(10000 + i).substr(1);
+    summary.plan.push_back({.oldName = u"EV_" + std::u16string(id.begin(), id.end()),
+                            .newId = u"CE_" + std::u16string(id.begin(), id.end()),
+                            .places = 1});
+  }
+  RecordingWindow window;
+  RunMessages messages(window);
+  messages.showReport({.outcome = RunOutcome::Succeeded,
+                       .newFile = std::filesystem::path("/tmp/a_rnm.snr"),
+                       .summary = summary,
+                       .problem = {}});
+  ASSERT_EQ(window.shown.size(), 1u);
+  const std::vector<std::u16string> rows = linesOf(window.shown[0].details);
+  ASSERT_EQ(rows.size(), 9000u);
+  EXPECT_EQ(rows.back(), u"EV_8999 → CE_8999（1 か所）");
+  const std::vector<std::u16string> firstRows = linesOf(firstLinesOf(window.shown[0].details, 30));
+  ASSERT_EQ(firstRows.size(), 31u);
+  EXPECT_EQ(firstRows[29], u"EV_0029 → CE_0029（1 か所）");
+  EXPECT_EQ(firstRows[30], u"…ほか 8970 行（Ctrl+C ですべてコピーできます）");
+}
+
 }  // namespace
 }  // namespace rumitaku::form

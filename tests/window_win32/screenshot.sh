@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Photographs rumitaku.exe under wine on the X server in DISPLAY, as a Japanese
 # Windows shows it, with FILE chosen on its command line and the success box
-# of its run placed under the window.
+# of its run placed under the window, its details shown.
 # Usage: screenshot.sh RUMITAKU_EXE OUT.png FILE
 set -euo pipefail
 program=$1 out=$2 file=$3
@@ -33,6 +33,16 @@ for _ in $(seq 1 120); do
   sleep 0.25
 done
 [ -n "$box" ] || { echo "rumitaku.exe showed no message box" >&2; exit 1; }
+# From OK to the expander (詳細を表示), which shows the details; the box grows.
+eval "$(xdotool getwindowgeometry --shell "$box")"
+collapsed=$HEIGHT
+xdotool key --window "$box" Tab space
+for _ in $(seq 1 40); do
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  [ "$HEIGHT" -gt "$collapsed" ] && break
+  sleep 0.25
+done
+[ "$HEIGHT" -gt "$collapsed" ] || { echo "the box did not show its details" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$id")"
 xdotool windowmove "$box" "$X" $((Y + HEIGHT + 40))
 sleep 1

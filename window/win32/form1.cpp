@@ -12,6 +12,7 @@
 #include "window/win32/early_input.h"
 #include "window/win32/file_drop.h"
 #include "window/win32/layout.h"
+#include "window/win32/message_box.h"
 #include "window/win32/start_number_field.h"
 #include "window/win32/wide.h"
 
@@ -59,62 +60,6 @@ std::wstring windowText(HWND window) {
   text.resize(static_cast<std::size_t>(
       ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
-}
-
-UINT iconFlags(MessageIcon icon) {
-  switch (icon) {
-    case MessageIcon::Warning:
-      return MB_ICONEXCLAMATION;
-    case MessageIcon::Information:
-      return MB_ICONINFORMATION;
-    case MessageIcon::None:
-      break;
-  }
-  return 0;
-}
-
-// The rows of details a task dialog shows; it does not scroll, and Ctrl+C
-// copies what it shows.
-constexpr std::size_t kDetailRows = 30;
-
-PCWSTR taskDialogIcon(MessageIcon icon) {
-  switch (icon) {
-    case MessageIcon::Warning:
-      return TD_WARNING_ICON;
-    case MessageIcon::Information:
-      return TD_INFORMATION_ICON;
-    case MessageIcon::None:
-      break;
-  }
-  return nullptr;
-}
-
-// False where comctl32 has no task dialog (before version 6).
-bool showTaskDialog(HWND owner, const form::BoxMessage& message, const std::u16string& details) {
-  using TaskDialogIndirectCall = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
-  const HMODULE controls = ::GetModuleHandleW(L"comctl32.dll");
-  const FARPROC found =
-      controls == nullptr ? nullptr : ::GetProcAddress(controls, "TaskDialogIndirect");
-  // Through a function type of no parameters, which any function pointer may pass.
-  const auto call = reinterpret_cast<TaskDialogIndirectCall>(reinterpret_cast<void (*)()>(found));
-  if (call == nullptr) return false;
-  const std::wstring title = wide(form::kAppTitle);
-  const std::wstring content = wide(message.shown);
-  const std::wstring expanded = wide(details);
-  TASKDIALOGCONFIG config{};
-  config.cbSize = sizeof config;
-  config.hwndParent = owner;
-  config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
-  config.dwCommonButtons = TDCBF_OK_BUTTON;
-  config.pszWindowTitle = title.c_str();
-  config.pszMainIcon = taskDialogIcon(message.icon);
-  config.pszContent = content.c_str();
-  config.pszExpandedInformation = expanded.c_str();
-  config.pszExpandedControlText = L"詳細を隠す";
-  config.pszCollapsedControlText = L"詳細を表示";
-  // Dialog units of the message font, about 1.75 pixels: the text's width and the icon's column.
-  config.cxWidth = static_cast<UINT>((form::kMessageTextWidth + 80) * 4 / 7);
-  return SUCCEEDED(call(&config, nullptr, nullptr, nullptr));
 }
 
 void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
@@ -398,12 +343,7 @@ void Form1::showMessage(const std::u16string& text, MessageIcon icon) {
 
 void Form1::showBox(const form::BoxMessage& message) {
   const EarlyInputDropper early;
-  const std::u16string details = form::firstLinesOf(message.details, kDetailRows);
-  if (!message.details.empty() && showTaskDialog(hwnd_, message, details)) return;
-  std::u16string text = message.shown;
-  if (!details.empty()) text += u"\r\n\r\n" + details;
-  ::MessageBoxW(hwnd_, wide(text).c_str(), wide(form::kAppTitle).c_str(),
-                MB_OK | iconFlags(message.icon));
+  showMessageBox(hwnd_, message);
 }
 
 // In the font that boxes write their text in, at the window's DPI.

@@ -44,8 +44,7 @@ class Form1 final : public form::MessageWindow {
 
   void showMessage(const std::u16string& text, MessageIcon icon) override;
   void setBusy(bool on) override;
-  // A box with details is a task dialog whose expandable area holds their
-  // first rows; the classic message box where there is no task dialog.
+  // As showMessageBox shows it; keys pressed before it opened do not reach it.
   void showBox(const form::BoxMessage& message) override;
   bool fitsMessageLine(std::u16string_view line) const override;
 

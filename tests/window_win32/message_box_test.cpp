@@ -1,0 +1,178 @@
+// The success box under wine: what its task dialog is given, what it shows
+// once its details are asked for, and what the box's whole text holds.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/window_win32/support.h"
+#include "window/form/form_run.h"
+#include "window/win32/message_box.h"
+#include "window/win32/wide.h"
+
+namespace rumitaku::win32_test {
+namespace {
+
+// The sample's events as a person reads them off the file at start number
+// 0000: each one's name, its definition and the lines naming it.
+const std::vector<std::wstring> kSampleDetails = {
+    L"EV_開幕 → CE_0000（3 か所）", L"EV_再会 → CE_0001（3 か所）",
+    L"CE_0007 → CE_0002（1 か所）", L"名前をそのまま残したサブルーチン：",
+    L"SUB_共通演出（そのまま）",
+};
+
+std::vector<std::wstring> linesOf(std::wstring_view text) {
+  std::vector<std::wstring> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(L"\r\n", start);
+    lines.emplace_back(text.substr(start, end - start));
+    if (end == std::wstring_view::npos) return lines;
+    start = end + 2;
+  }
+}
+
+bool holdsLine(std::wstring_view text, const std::wstring& line) {
+  const std::vector<std::wstring> lines = linesOf(text);
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Stands where Form1 stands for a run, measuring lines as Form1 does, and
+// keeps the boxes it is given.
+class BoxRecorder final : public form::MessageWindow {
+ public:
+  explicit BoxRecorder(const win32::Form1& form) : form_(form) {}
+  void showMessage(const std::u16string& text, MessageIcon icon) override {
+    boxes.push_back({.shown = text, .whole = text, .details = {}, .icon = icon});
+  }
+  void setBusy(bool) override {}
+  void showBox(const form::BoxMessage& box) override { boxes.push_back(box); }
+  bool fitsMessageLine(std::u16string_view line) const override {
+    return form_.fitsMessageLine(line);
+  }
+  std::vector<form::BoxMessage> boxes;
+
+ private:
+  const win32::Form1& form_;
+};
+
+// The children of a dialog of one class, in the dialog's order.
+std::vector<HWND> childrenOf(HWND dialog, std::wstring_view className) {
+  std::vector<HWND> found;
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(child, name, 16);
+    if (_wcsicmp(name, std::wstring(className).c_str()) == 0) found.push_back(child);
+  }
+  return found;
+}
+
+HWND buttonReading(HWND dialog, std::wstring_view text) {
+  for (HWND button : childrenOf(dialog, L"Button")) {
+    if (textOf(button) == text) return button;
+  }
+  return nullptr;
+}
+
+// The task dialog's expanded area as it shows once 詳細を表示 was pressed.
+struct Expanded {
+  bool hiddenBefore = false;  // nothing of the details showed before
+  std::wstring text;          // the shown text that holds the details
+  std::wstring buttonAfter;   // the expander's text once pressed
+  RECT frame{};               // the box, expanded
+};
+
+// Presses the expander of the box and reads what it shows, then closes it.
+ModalAnswers::Answer expandAndRead(Expanded& seen, const std::wstring& firstRow) {
+  return [&seen, firstRow](HWND box) {
+    const HWND expander = buttonReading(box, L"詳細を表示");
+    EXPECT_NE(expander, nullptr) << "no 詳細を表示 button";
+    const auto shownDetails = [&] {
+      for (HWND label : childrenOf(box, L"Static")) {
+        if (::IsWindowVisible(label) && textOf(label).starts_with(firstRow)) return textOf(label);
+      }
+      return std::wstring();
+    };
+    seen.hiddenBefore = shownDetails().empty();
+    if (expander != nullptr) {
+      // As its click does: the dialog hears of it through WM_COMMAND.
+      ::SendMessageW(box, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(expander));
+      seen.buttonAfter = textOf(expander);
+    }
+    seen.text = shownDetails();
+    ::GetWindowRect(box, &seen.frame);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  };
+}
+
+using SuccessBox = FormTest;
+
+TEST_F(SuccessBox, TaskDialogHoldsEachOldNameWithItsNewIdUnderJapaneseExpanderTexts) {
+  const std::filesystem::path file = sample(L"第一話.snr");
+  BoxRecorder recorder(form());
+  form::startRun({.startNumberText = u"0000", .filePath = file.u16string()}, recorder);
+  ASSERT_EQ(recorder.boxes.size(), 1u);
+  const form::BoxMessage& box = recorder.boxes[0];
+  const win32::BoxTexts texts = win32::boxTexts(box);
+  const TASKDIALOGCONFIG config = win32::taskDialogConfig(form().hwnd(), texts, box.icon);
+
+  EXPECT_EQ(std::wstring(config.pszWindowTitle), L"ルミタク");
+  EXPECT_EQ(std::wstring(config.pszContent), win32::wide(box.shown));
+  EXPECT_EQ(config.pszMainIcon, TD_INFORMATION_ICON);
+  EXPECT_EQ(config.dwCommonButtons, TDCBF_OK_BUTTON);
+  EXPECT_EQ(config.dwFlags & (TDF_EXPANDED_BY_DEFAULT | TDF_EXPAND_FOOTER_AREA), 0) << "collapsed";
+  EXPECT_EQ(std::wstring(config.pszCollapsedControlText), L"詳細を表示");
+  EXPECT_EQ(std::wstring(config.pszExpandedControlText), L"詳細を隠す");
+  const std::wstring copied = win32::wide(form::copiedText(box));
+  const std::wstring newFile = (folder() / L"第一話_rnm.snr").wstring();
+  EXPECT_TRUE(holdsLine(copied, L"新しいファイルは " + newFile + L" です。")) << copied;
+  for (const std::wstring& line : kSampleDetails) {
+    EXPECT_TRUE(holdsLine(config.pszExpandedInformation, line)) << line;
+    EXPECT_TRUE(holdsLine(texts.classic, line)) << "the classic box: " << line;
+    EXPECT_TRUE(holdsLine(copied, line)) << "Ctrl+C: " << line;
+  }
+  EXPECT_TRUE(texts.classic.starts_with(texts.content + L"\r\n\r\n"));
+}
+
+TEST_F(SuccessBox, OpensCollapsedAndShowsTheDetailsOnItsExpander) {
+  form().chooseFile(sample(L"第一話.snr"));
+  ModalAnswers answers;
+  Expanded seen;
+  answers.add(expandAndRead(seen, kSampleDetails[0]));
+  clickButton(form::kCmdWrite);
+  ASSERT_EQ(answers.boxes().size(), 1u);
+  EXPECT_TRUE(
+      answers.boxes()[0].text.starts_with(L"条件イベントIDを整列させたファイルを生成しました。"));
+  EXPECT_TRUE(seen.hiddenBefore) << "the details showed before they were asked for";
+  EXPECT_EQ(seen.buttonAfter, L"詳細を隠す");
+  EXPECT_EQ(linesOf(seen.text), kSampleDetails);
+}
+
+// Nine thousand events: the box shows the first rows and how many more, and
+// stays on the screen expanded.
+TEST_F(SuccessBox, NineThousandEventsShowTheirFirstRowsAndHowManyMoreOnTheScreen) {
+  std::u16string details;
+  for (int i = 0; i < 9000; ++i) {
+    if (i > 0) details += u"\r\n";
+    details += u"EV_" + win32::utf16(std::to_wstring(i)) + u" → CE_0000（1 か所）";
+  }
+  ModalAnswers answers;
+  Expanded seen;
+  answers.add(expandAndRead(seen, L"EV_0 → "));
+  form().showBox({.shown = u"生成しました。",
+                  .whole = u"生成しました。",
+                  .details = details,
+                  .icon = MessageIcon::Information});
+  const std::vector<std::wstring> rows = linesOf(seen.text);
+  ASSERT_EQ(rows.size(), win32::kDetailRows + 1);
+  EXPECT_EQ(rows[win32::kDetailRows - 1], L"EV_29 → CE_0000（1 か所）");
+  EXPECT_EQ(rows.back(), L"…ほか 8970 行（Ctrl+C ですべてコピーできます）");
+  RECT screen{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+  EXPECT_GE(seen.frame.top, screen.top);
+  EXPECT_LE(seen.frame.bottom, screen.bottom) << "the box is " << seen.frame.bottom - seen.frame.top
+                                              << " pixels high at " << dpi() << " DPI";
+}
+
+}  // namespace
+}  // namespace rumitaku::win32_test

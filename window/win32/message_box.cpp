@@ -1,0 +1,106 @@
+#include "window/win32/message_box.h"
+
+#include <algorithm>
+
+#include "window/form/form.h"
+#include "window/form/message_lines.h"
+#include "window/win32/wide.h"
+
+namespace rumitaku::win32 {
+namespace {
+
+UINT iconFlags(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Warning:
+      return MB_ICONEXCLAMATION;
+    case MessageIcon::Information:
+      return MB_ICONINFORMATION;
+    case MessageIcon::None:
+      break;
+  }
+  return 0;
+}
+
+PCWSTR taskDialogIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Warning:
+      return TD_WARNING_ICON;
+    case MessageIcon::Information:
+      return TD_INFORMATION_ICON;
+    case MessageIcon::None:
+      break;
+  }
+  return nullptr;
+}
+
+// The box grows downwards as its details show: moved up as far as it takes
+// to stay within its screen's work area, its top kept on it.
+HRESULT CALLBACK keepOnScreen(HWND box, UINT notification, WPARAM, LPARAM, LONG_PTR) {
+  if (notification != TDN_EXPANDO_BUTTON_CLICKED) return S_OK;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  RECT frame{};
+  if (!::GetWindowRect(box, &frame) ||
+      !::GetMonitorInfoW(::MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return S_OK;
+  }
+  const LONG over = frame.bottom - monitor.rcWork.bottom;
+  const LONG room = frame.top - monitor.rcWork.top;
+  if (over > 0 && room > 0) {
+    ::SetWindowPos(box, nullptr, frame.left, frame.top - std::min(over, room), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return S_OK;
+}
+
+// False where comctl32 has no task dialog (before version 6).
+bool showTaskDialog(const TASKDIALOGCONFIG& config) {
+  using TaskDialogIndirectCall = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
+  const HMODULE controls = ::GetModuleHandleW(L"comctl32.dll");
+  const FARPROC found =
+      controls == nullptr ? nullptr : ::GetProcAddress(controls, "TaskDialogIndirect");
+  // Through a function type of no parameters, which any function pointer may pass.
+  const auto call = reinterpret_cast<TaskDialogIndirectCall>(reinterpret_cast<void (*)()>(found));
+  if (call == nullptr) return false;
+  return SUCCEEDED(call(&config, nullptr, nullptr, nullptr));
+}
+
+}  // namespace
+
+BoxTexts boxTexts(const form::BoxMessage& message) {
+  BoxTexts texts{.title = wide(form::kAppTitle),
+                 .content = wide(message.shown),
+                 .expanded = wide(form::firstLinesOf(message.details, kDetailRows)),
+                 .classic = {}};
+  texts.classic =
+      texts.expanded.empty() ? texts.content : texts.content + L"\r\n\r\n" + texts.expanded;
+  return texts;
+}
+
+TASKDIALOGCONFIG taskDialogConfig(HWND owner, const BoxTexts& texts, MessageIcon icon) {
+  TASKDIALOGCONFIG config{};
+  config.cbSize = sizeof config;
+  config.hwndParent = owner;
+  config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+  config.dwCommonButtons = TDCBF_OK_BUTTON;
+  config.pszWindowTitle = texts.title.c_str();
+  config.pszMainIcon = taskDialogIcon(icon);
+  config.pszContent = texts.content.c_str();
+  config.pszExpandedInformation = texts.expanded.c_str();
+  config.pszExpandedControlText = L"詳細を隠す";
+  config.pszCollapsedControlText = L"詳細を表示";
+  config.pfCallback = keepOnScreen;
+  // Dialog units of the message font, about 1.75 pixels: the text's width and the icon's column.
+  config.cxWidth = static_cast<UINT>((form::kMessageTextWidth + 80) * 4 / 7);
+  return config;
+}
+
+void showMessageBox(HWND owner, const form::BoxMessage& message) {
+  const BoxTexts texts = boxTexts(message);
+  if (!texts.expanded.empty() && showTaskDialog(taskDialogConfig(owner, texts, message.icon))) {
+    return;
+  }
+  ::MessageBoxW(owner, texts.classic.c_str(), texts.title.c_str(), MB_OK | iconFlags(message.icon));
+}
+
+}  // namespace rumitaku::win32

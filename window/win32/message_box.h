@@ -1,0 +1,38 @@
+// The window's boxes in Win32: a box with details is a task dialog whose
+// expandable area holds their first rows; the classic message box shows them
+// under its text where there is no task dialog, and shows a box without them.
+#pragma once
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include <cstddef>
+#include <string>
+
+#include "window/form/message_window.h"
+
+namespace rumitaku::win32 {
+
+// The rows of details a box shows; neither box scrolls them.
+inline constexpr std::size_t kDetailRows = 30;
+
+// The texts of one box, as the task dialog and the classic box take them.
+struct BoxTexts {
+  std::wstring title;
+  std::wstring content;   // the box's lines, broken as they fit
+  std::wstring expanded;  // the first rows of details, or empty for a box without them
+  std::wstring classic;   // the classic box's text: the lines, then the same rows
+};
+
+BoxTexts boxTexts(const form::BoxMessage& message);
+
+// A task dialog with one OK button over owner, its details collapsed under
+// Japanese expander texts, kept on the screen as they open. It points into
+// texts, which must outlive it.
+TASKDIALOGCONFIG taskDialogConfig(HWND owner, const BoxTexts& texts, MessageIcon icon);
+
+// Shows the box, modal to owner; returns once it is closed.
+void showMessageBox(HWND owner, const form::BoxMessage& message);
+
+}  // namespace rumitaku::win32
