@@ -1,6 +1,7 @@
 // The success box under wine: what its task dialog is given, what it shows
-// once its details are asked for, and what the box's whole text holds.
+// once its details are asked for, and what Ctrl+C in it copies.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,82 @@ bool holdsLine(std::wstring_view text, const std::wstring& line) {
   const std::vector<std::wstring> lines = linesOf(text);
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
+
+// The clipboard's text, if it holds one.
+std::optional<std::wstring> clipboardText() {
+  std::optional<std::wstring> text;
+  if (!::OpenClipboard(nullptr)) return text;
+  if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+      text = chars;
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+void emptyClipboard() {
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ::EmptyClipboard();
+  ::CloseClipboard();
+}
+
+// Presses Ctrl+C in a box as the keyboard does, then closes the box once the
+// clipboard has changed, or ten seconds after without.
+class CopyAndClose {
+ public:
+  CopyAndClose() = default;
+  CopyAndClose(const CopyAndClose&) = delete;
+  CopyAndClose& operator=(const CopyAndClose&) = delete;
+  ~CopyAndClose() {
+    if (timer_ != 0) ::KillTimer(nullptr, timer_);
+    pressing = nullptr;
+  }
+
+  ModalAnswers::Answer answer() {
+    return [this](HWND box) { press(box); };
+  }
+
+ private:
+  // Given again while the box is open, as input lost under load would need.
+  void press(HWND box) {
+    if (timer_ == 0) {
+      box_ = box;
+      sequence_ = ::GetClipboardSequenceNumber();
+      since_ = ::GetTickCount();
+      pressing = this;
+      timer_ = ::SetTimer(nullptr, 0, 20, &CopyAndClose::onTimer);
+    }
+    INPUT keys[4] = {};
+    const WORD order[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+      keys[i].type = INPUT_KEYBOARD;
+      keys[i].ki.wVk = order[i];
+      keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    ::SendInput(4, keys, sizeof(INPUT));
+  }
+
+  static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD) {
+    CopyAndClose* self = pressing;
+    if (self == nullptr) return;
+    if (::GetClipboardSequenceNumber() == self->sequence_ &&
+        ::GetTickCount() - self->since_ < 10000) {
+      return;
+    }
+    ::KillTimer(nullptr, self->timer_);
+    self->timer_ = 0;
+    pressing = nullptr;
+    ::PostMessageW(self->box_, WM_COMMAND, IDOK, 0);
+  }
+
+  static inline CopyAndClose* pressing = nullptr;
+  HWND box_ = nullptr;
+  DWORD sequence_ = 0;
+  DWORD since_ = 0;
+  UINT_PTR timer_ = 0;
+};
 
 // Stands where Form1 stands for a run, measuring lines as Form1 does, and
 // keeps the boxes it is given.
@@ -107,6 +184,14 @@ ModalAnswers::Answer expandAndRead(Expanded& seen, const std::wstring& firstRow)
 
 using SuccessBox = FormTest;
 
+// What the window shows and what Ctrl+C in it must put on the clipboard.
+struct CopyCase {
+  std::string name;
+  form::BoxMessage box;
+  std::wstring copied;
+  std::vector<std::wstring> held;  // lines the copy holds, read off the run
+};
+
 TEST_F(SuccessBox, TaskDialogHoldsEachOldNameWithItsNewIdUnderJapaneseExpanderTexts) {
   const std::filesystem::path file = sample(L"第一話.snr");
   BoxRecorder recorder(form());
@@ -172,6 +257,57 @@ TEST_F(SuccessBox, NineThousandEventsShowTheirFirstRowsAndHowManyMoreOnTheScreen
   EXPECT_GE(seen.frame.top, screen.top);
   EXPECT_LE(seen.frame.bottom, screen.bottom) << "the box is " << seen.frame.bottom - seen.frame.top
                                               << " pixels high at " << dpi() << " DPI";
+}
+
+// Ctrl+C copies the whole text and every detail, also those past the rows the
+// task dialog shows, and the classic box's whole text.
+TEST_F(SuccessBox, CtrlCCopiesTheWholeTextWithEveryDetail) {
+  BoxRecorder recorder(form());
+  form::startRun({.startNumberText = u"0000", .filePath = sample(L"第一話.snr").u16string()},
+                 recorder);
+  ASSERT_EQ(recorder.boxes.size(), 1u);
+  std::wstring sampleCopied = win32::wide(recorder.boxes[0].whole) + L"\r\n";
+  for (const std::wstring& line : kSampleDetails) sampleCopied += L"\r\n" + line;
+
+  std::vector<std::wstring> sampleHeld = kSampleDetails;
+  sampleHeld.push_back(L"新しいファイルは " + (folder() / L"第一話_rnm.snr").wstring() +
+                       L" です。");
+
+  std::wstring rows;
+  for (int i = 0; i < 9000; ++i) {
+    rows += (i > 0 ? L"\r\n" : L"") + (L"EV_" + std::to_wstring(i) + L" → CE_0000（1 か所）");
+  }
+  const std::u16string details = win32::utf16(rows);
+  const CopyCase cases[] = {
+      {"the sample's run", recorder.boxes[0], sampleCopied, sampleHeld},
+      {"nine thousand events",
+       {.shown = u"生成しました。",
+        .whole = u"生成しました。",
+        .details = details,
+        .icon = MessageIcon::Information},
+       L"生成しました。\r\n\r\n" + rows,
+       {}},
+      {"the classic box",
+       {.shown = u"一行目\r\n二行目",
+        .whole = u"一行目\r\n二行目",
+        .details = {},
+        .icon = MessageIcon::Warning},
+       L"一行目\r\n二行目",
+       {}},
+  };
+  for (const CopyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    emptyClipboard();
+    CopyAndClose copy;
+    ModalAnswers answers;
+    answers.add(copy.answer());
+    form().showBox(c.box);
+    const std::optional<std::wstring> copied = clipboardText();
+    ASSERT_TRUE(copied.has_value()) << "nothing copied";
+    EXPECT_EQ(*copied, c.copied);
+    EXPECT_EQ(*copied, win32::wide(form::copiedText(c.box)));
+    for (const std::wstring& line : c.held) EXPECT_TRUE(holdsLine(*copied, line)) << line;
+  }
 }
 
 }  // namespace

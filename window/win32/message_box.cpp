@@ -1,6 +1,7 @@
 #include "window/win32/message_box.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "window/form/form.h"
 #include "window/form/message_lines.h"
@@ -53,6 +54,67 @@ HRESULT CALLBACK keepOnScreen(HWND box, UINT notification, WPARAM, LPARAM, LONG_
   return S_OK;
 }
 
+// The box's native copy takes only what it shows (the first rows of its
+// details): while a box is open, Ctrl+C in it puts the whole text on the
+// clipboard instead. Both boxes' modal loops hand each message here first.
+class CopyKey {
+ public:
+  explicit CopyKey(const std::wstring& text)
+      : text_(text),
+        outer_(current),
+        hook_(::SetWindowsHookExW(WH_MSGFILTER, &onMessage, nullptr, ::GetCurrentThreadId())) {
+    current = this;
+  }
+  ~CopyKey() {
+    if (hook_ != nullptr) ::UnhookWindowsHookEx(hook_);
+    current = outer_;
+  }
+  CopyKey(const CopyKey&) = delete;
+  CopyKey& operator=(const CopyKey&) = delete;
+
+ private:
+  static LRESULT CALLBACK onMessage(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    if (code >= 0 && current != nullptr && isCopyKey(*message)) {
+      current->copy(::GetAncestor(message->hwnd, GA_ROOT));
+      return TRUE;  // swallowed, so the box's own copy never runs
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  static bool isCopyKey(const MSG& message) {
+    return message.message == WM_KEYDOWN && message.wParam == 'C' &&
+           ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_MENU) >= 0;
+  }
+
+  void copy(HWND box) const {
+    if (!::OpenClipboard(box)) return;
+    ::EmptyClipboard();
+    const std::size_t size = (text_.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    void* const bytes = memory == nullptr ? nullptr : ::GlobalLock(memory);
+    if (bytes != nullptr) {
+      std::memcpy(bytes, text_.c_str(), size);
+      ::GlobalUnlock(memory);
+    }
+    // The clipboard owns the memory once it has taken it.
+    if (memory != nullptr &&
+        (bytes == nullptr || ::SetClipboardData(CF_UNICODETEXT, memory) == nullptr)) {
+      ::GlobalFree(memory);
+    }
+    ::CloseClipboard();
+  }
+
+  // One box at a time on a thread; a box opened over another restores it.
+  static thread_local CopyKey* current;
+
+  const std::wstring& text_;
+  CopyKey* outer_;
+  HHOOK hook_;
+};
+
+thread_local CopyKey* CopyKey::current = nullptr;
+
 // False where comctl32 has no task dialog (before version 6).
 bool showTaskDialog(const TASKDIALOGCONFIG& config) {
   using TaskDialogIndirectCall = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
@@ -97,6 +159,8 @@ TASKDIALOGCONFIG taskDialogConfig(HWND owner, const BoxTexts& texts, MessageIcon
 
 void showMessageBox(HWND owner, const form::BoxMessage& message) {
   const BoxTexts texts = boxTexts(message);
+  const std::wstring copied = wide(form::copiedText(message));
+  const CopyKey copyKey(copied);
   if (!texts.expanded.empty() && showTaskDialog(taskDialogConfig(owner, texts, message.icon))) {
     return;
   }

@@ -32,7 +32,8 @@ BoxTexts boxTexts(const form::BoxMessage& message);
 // texts, which must outlive it.
 TASKDIALOGCONFIG taskDialogConfig(HWND owner, const BoxTexts& texts, MessageIcon icon);
 
-// Shows the box, modal to owner; returns once it is closed.
+// Shows the box, modal to owner; returns once it is closed. Ctrl+C in it
+// copies its whole text, details included (form::copiedText).
 void showMessageBox(HWND owner, const form::BoxMessage& message);
 
 }  // namespace rumitaku::win32
