@@ -302,11 +302,10 @@ TEST_F(SuccessBox, CtrlCCopiesTheWholeTextWithEveryDetail) {
     ModalAnswers answers;
     answers.add(copy.answer());
     form().showBox(c.box);
-    const std::optional<std::wstring> copied = clipboardText();
-    ASSERT_TRUE(copied.has_value()) << "nothing copied";
-    EXPECT_EQ(*copied, c.copied);
-    EXPECT_EQ(*copied, win32::wide(form::copiedText(c.box)));
-    for (const std::wstring& line : c.held) EXPECT_TRUE(holdsLine(*copied, line)) << line;
+    const std::wstring copied = clipboardText().value_or(L"(no text)");
+    EXPECT_EQ(copied, c.copied);
+    EXPECT_EQ(copied, win32::wide(form::copiedText(c.box)));
+    for (const std::wstring& line : c.held) EXPECT_TRUE(holdsLine(copied, line)) << line;
   }
 }
 
