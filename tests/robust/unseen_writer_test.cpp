@@ -43,14 +43,14 @@ struct Versions {
 };
 
 // rumitaku-cli on scenario, as user when given; its exit status.
-int runCli(const fs::path& scenario, std::optional<uid_t> user) {
+int runCli(const fs::path& program, const fs::path& scenario, std::optional<uid_t> user) {
   const pid_t child = ::fork();
   if (child == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     ::dup2(null, 2);
     if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0)) ::_exit(100);
-    ::execl(RUMITAKU_CLI, RUMITAKU_CLI, scenario.c_str(), static_cast<char*>(nullptr));
+    ::execl(program.c_str(), program.c_str(), scenario.c_str(), static_cast<char*>(nullptr));
     ::_exit(101);
   }
   int status = 0;
@@ -62,7 +62,7 @@ int runCli(const fs::path& scenario, std::optional<uid_t> user) {
 std::string renumbered(const std::string& bytes) {
   TempFolder elsewhere;
   writeBytes(elsewhere / "a.snr", bytes);
-  EXPECT_EQ(runCli(elsewhere / "a.snr", std::nullopt), 0);
+  EXPECT_EQ(runCli(RUMITAKU_CLI, elsewhere / "a.snr", std::nullopt), 0);
   return readIfPresent(elsewhere / "a_rnm.snr").value_or("");
 }
 
@@ -114,8 +114,8 @@ struct Tally {
 
 // Runs on runPath while the writer writes to writePath; the new file stands
 // beside runPath.
-Tally runWhileWritten(const fs::path& runPath, const fs::path& writePath, std::optional<uid_t> user,
-                      const Versions& versions) {
+Tally runWhileWritten(const fs::path& program, const fs::path& runPath, const fs::path& writePath,
+                      std::optional<uid_t> user, const Versions& versions) {
   const std::string first = renumbered(versions.first);
   const std::string second = renumbered(versions.second);
   const fs::path output = runPath.parent_path() / "a_rnm.snr";
@@ -123,7 +123,7 @@ Tally runWhileWritten(const fs::path& runPath, const fs::path& writePath, std::o
   const InPlaceWriter writer(writePath, versions);
   for (int i = 0; i < 30; ++i) {
     fs::remove(output);
-    const int status = runCli(runPath, user);
+    const int status = runCli(program, runPath, user);
     const std::optional<std::string> made = readIfPresent(output);
     if (status == 0 && made && (*made == first || *made == second)) {
       ++tally.whole;
@@ -147,7 +147,12 @@ TEST(UnseenWriter, AnotherUsersRunGetsNoLeaseAndNeverMixesTwoVersions) {
   writeBytes(scenario, versions.first);
   fs::permissions(scenario, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                 fs::perms::others_read);
-  const Tally tally = runWhileWritten(scenario, scenario, kNobody, versions);
+  // A copy the other user may run: the build's folder may be root's alone.
+  const fs::path program = folder.path() / "rumitaku-cli";
+  fs::copy_file(RUMITAKU_CLI, program);
+  fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+  const Tally tally = runWhileWritten(program, scenario, scenario, kNobody, versions);
   EXPECT_EQ(tally.mixed, 0);
 }
 
@@ -187,8 +192,8 @@ TEST(UnseenWriter, AWriterBehindAFuseMountNeverMixesTwoVersions) {
   writeBytes(behind / "a.snr", versions.first);
   const FuseMount mount(behind, folder.path() / "mount");
   if (!mount.mounted()) GTEST_SKIP() << "bindfs could not mount here";
-  const Tally tally =
-      runWhileWritten(folder.path() / "mount" / "a.snr", behind / "a.snr", std::nullopt, versions);
+  const Tally tally = runWhileWritten(RUMITAKU_CLI, folder.path() / "mount" / "a.snr",
+                                      behind / "a.snr", std::nullopt, versions);
   EXPECT_EQ(tally.mixed, 0);
 }
 
