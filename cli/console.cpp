@@ -7,16 +7,23 @@
 
 #include "cli/console_system.h"
 #include "renumber/messages.h"
+#include "renumber/platform/platform.h"
 
 namespace rumitaku::cli {
 namespace {
+
+// Why a read or write of a console stream failed, in the user's words.
+std::u16string describe(unsigned long error, Subject subject) {
+  const Cause cause = system::meansClosed(error) ? Cause::Closed : platform::causeOf(error);
+  return reasonFor(cause, platform::systemCode(error), subject);
+}
 
 bool closedAtStart[2] = {false, false};
 std::u16string firstStdoutFailure;
 
 bool noteOutcome(ConsoleStream stream, unsigned long error) {
   if (error != 0 && stream == ConsoleStream::Out && firstStdoutFailure.empty()) {
-    firstStdoutFailure = system::describe(error);
+    firstStdoutFailure = describe(error, Subject::StandardOutput);
   }
   return error == 0;
 }
@@ -81,7 +88,7 @@ std::optional<std::string> readAllInput(std::u16string& whyNot) {
     std::string bytes;
     bytes.reserve(*left + 1);
     if (fillFromInput(bytes, SIZE_MAX, error)) return bytes;
-    whyNot = system::describe(error);
+    whyNot = describe(error, Subject::StandardInput);
     return std::nullopt;
   }
   constexpr std::size_t kBlock = std::size_t{8} << 20;
@@ -90,7 +97,7 @@ std::optional<std::string> readAllInput(std::u16string& whyNot) {
     std::string& block = blocks.emplace_back();
     block.reserve(kBlock);
     if (!fillFromInput(block, kBlock, error)) {
-      whyNot = system::describe(error);
+      whyNot = describe(error, Subject::StandardInput);
       return std::nullopt;
     }
     if (block.size() < kBlock) break;

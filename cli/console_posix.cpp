@@ -65,9 +65,6 @@ std::optional<std::size_t> inputLeft() {
 // Closed at the start is seen by main, which puts the null device in its place.
 bool inputMissing() { return false; }
 
-std::u16string describe(unsigned long error) {
-  if (error == EBADF) return std::u16string(kStdoutClosed);
-  return reasonFor(platform::causeOf(error), platform::systemCode(error), Subject::StandardOutput);
-}
+bool meansClosed(unsigned long error) { return error == EBADF; }
 
 }  // namespace rumitaku::cli::system

@@ -31,7 +31,7 @@ std::optional<std::size_t> inputLeft();
 // True when the program was given no standard input at all.
 bool inputMissing();
 
-// Why a write or read failed, in Japanese.
-std::u16string describe(unsigned long error);
+// Whether the system's code says the stream is closed (or was never given).
+bool meansClosed(unsigned long error);
 
 }  // namespace rumitaku::cli::system

@@ -104,9 +104,6 @@ bool inputMissing() {
   return input == nullptr || input == INVALID_HANDLE_VALUE;
 }
 
-std::u16string describe(unsigned long error) {
-  if (error == ERROR_INVALID_HANDLE) return std::u16string(kStdoutClosed);
-  return reasonFor(platform::causeOf(error), platform::systemCode(error), Subject::StandardOutput);
-}
+bool meansClosed(unsigned long error) { return error == ERROR_INVALID_HANDLE; }
 
 }  // namespace rumitaku::cli::system
