@@ -47,12 +47,16 @@ TEST_F(CliTest, LargeStandardInputIsReadWhole) {
 }
 
 // No standard input at all is not an empty scenario.
+// Nor is one that cannot be read from (opened for writing only).
 TEST_F(CliTest, AClosedStandardInputIsAnError) {
-  const Result result = run("-", "<&- >out.txt 2>err.txt");
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err,
-            "rumitaku-cli: 標準入力を読み込めませんでした（標準入力が閉じています）。\n");
+  for (const char* input : {"<&-", "0>/dev/null"}) {
+    SCOPED_TRACE(input);
+    const Result result = run("-", std::string(input) + " >out.txt 2>err.txt");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "rumitaku-cli: 標準入力を読み込めませんでした（標準入力が閉じています）。\n");
+  }
 }
 
 struct PipeRow {
