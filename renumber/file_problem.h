@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "renumber/severity.h"
+
 namespace rumitaku {
 
 enum class Subject { Scenario, NewFile, Folder, StandardInput, StandardOutput };
@@ -69,6 +71,27 @@ struct FileProblem {
   SystemCode code = {};
   std::filesystem::path other = {};
 };
+
+// What a finding, or a call that failed, makes of the run. No default: a new
+// finding does not compile without its severity.
+constexpr Severity severityOf(Finding finding) {
+  switch (finding) {
+    case Finding::ScenarioNotOrdinary:
+    case Finding::ScenarioChangedWhileRead:
+    case Finding::ScenarioBeingWritten:
+    case Finding::OutputIsTheScenario:
+      return Severity::Refusal;
+    case Finding::None:
+    case Finding::OutputReadOnly:
+    case Finding::OutputInUse:
+    case Finding::FolderInOutputsPlace:
+    case Finding::OutputNotReplaceable:
+      return Severity::Failure;
+  }
+  return Severity::Failure;  // not reached: every finding is named above
+}
+
+constexpr Severity severityOf(const FileProblem& problem) { return severityOf(problem.finding); }
 
 class FileError : public std::exception {
  public:

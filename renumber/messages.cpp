@@ -405,11 +405,6 @@ std::optional<ReportBox> boxOf(const RunReport& report) {
   return std::nullopt;
 }
 
-std::u16string decimal(long long value) {
-  const std::string ascii = std::to_string(value);
-  return std::u16string(ascii.begin(), ascii.end());
-}
-
 std::u16string summaryLine(const RunSummary& summary, bool dryRun) {
   std::u16string line;
   if (summary.renumbered > 0) {

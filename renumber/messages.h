@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "renumber/decimal.h"
 #include "renumber/file_problem.h"
 #include "renumber/problem.h"
 #include "renumber/run.h"
@@ -141,8 +142,6 @@ struct ReportBox {
   MessageIcon icon;
 };
 std::optional<ReportBox> boxOf(const RunReport& report);
-
-std::u16string decimal(long long value);
 
 // The line that tells what a run that went through did, after its message:
 // how many events, the first and last new ID, the kept subroutines. One line;

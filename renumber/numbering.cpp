@@ -4,7 +4,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "renumber/messages.h"
+#include "renumber/decimal.h"
 #include "renumber/problem.h"
 
 namespace rumitaku {

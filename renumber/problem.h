@@ -1,7 +1,7 @@
 // What stops a run, as facts: a file problem, or what the inputs, the
 // scenario's text or the numbering are found to be. The lower floors throw
-// them as a ProblemError (files as a FileError); the run decides whether one
-// is a warning or a failure, and messages.cpp alone puts them into words.
+// them as a ProblemError (files as a FileError); each kind declares its
+// severity, by which the run ends, and messages.cpp alone puts them into words.
 #pragma once
 
 #include <cstddef>
@@ -14,60 +14,85 @@
 
 #include "renumber/file_problem.h"
 #include "renumber/numbering.h"
+#include "renumber/severity.h"
 
 namespace rumitaku {
 
 // The inputs.
-struct StartNumberOutOfRange {};
+struct StartNumberOutOfRange {
+  static constexpr Severity kSeverity = Severity::Refusal;
+};
 struct StartNumberTooLarge {
+  static constexpr Severity kSeverity = Severity::Failure;
   std::u16string text;  // as typed
 };
-struct NoScenarioPath {};
-struct ScenarioMissing {};
+struct NoScenarioPath {
+  static constexpr Severity kSeverity = Severity::Refusal;
+};
+struct ScenarioMissing {
+  static constexpr Severity kSeverity = Severity::Refusal;
+};
 struct OutputNameTooShort {
+  static constexpr Severity kSeverity = Severity::Failure;
   std::filesystem::path scenario;
 };
 
 // The scenario's bytes: the line counts from 1.
 struct UndecodableBytes {
+  static constexpr Severity kSeverity = Severity::Refusal;
   std::size_t line = 0;
   std::u16string shownBytes;  // the bytes that start no character, in hex
   bool looksLikeUtf8 = false;
 };
 struct LineMarkByte {
+  static constexpr Severity kSeverity = Severity::Refusal;
   std::size_t line = 0;
 };
-struct ScenarioTooLarge {};
+struct ScenarioTooLarge {
+  static constexpr Severity kSeverity = Severity::Failure;
+};
 
 // The scan, the name checks and the numbering. Names come made fit to show;
 // lines count from 1.
-struct NameStartsWithBrace {};
-struct CounterOverflow {};
+struct NameStartsWithBrace {
+  static constexpr Severity kSeverity = Severity::Failure;
+};
+struct CounterOverflow {
+  static constexpr Severity kSeverity = Severity::Failure;
+};
 struct DuplicateName {
+  static constexpr Severity kSeverity = Severity::Warning;
   std::u16string name;
   std::vector<std::size_t> lines;  // of each event in play that bears it
 };
 struct OverlappingNames {
+  static constexpr Severity kSeverity = Severity::Warning;
   std::u16string name;
   std::u16string container;  // the name it stands inside
   std::size_t nameLine = 0;
   std::size_t containerLine = 0;
 };
 struct LeftoverMarker {
+  static constexpr Severity kSeverity = Severity::Warning;
   std::u16string marker;
 };
 struct LimitExceeded {
+  static constexpr Severity kSeverity = Severity::Warning;
   LimitFacts facts;
 };
 
 // What cannot happen unless the program itself is wrong.
 enum class Inconsistency { ChecksDisagree, CheckedBytesUnreadable };
 struct InternalError {
+  static constexpr Severity kSeverity = Severity::Failure;
   Inconsistency what;
 };
-struct OutOfMemory {};
+struct OutOfMemory {
+  static constexpr Severity kSeverity = Severity::Failure;
+};
 // An exception of the standard library or the system that names itself only.
 struct UnforeseenError {
+  static constexpr Severity kSeverity = Severity::Failure;
   std::string what;
 };
 
@@ -76,6 +101,11 @@ using Problem = std::variant<FileProblem, StartNumberOutOfRange, StartNumberTooL
                              LineMarkByte, ScenarioTooLarge, NameStartsWithBrace, CounterOverflow,
                              DuplicateName, OverlappingNames, LeftoverMarker, LimitExceeded,
                              InternalError, OutOfMemory, UnforeseenError>;
+
+// The severity of whichever kind the problem is.
+inline Severity severityOf(const Problem& problem) {
+  return std::visit([](const auto& kind) { return severityOf(kind); }, problem);
+}
 
 class ProblemError : public std::exception {
  public:

@@ -1,6 +1,6 @@
 // The seam between the run and a pipeline: the scenario's bytes and the
-// options in; the new file's bytes and the plan, or the warning that stops
-// the run, out. Failures are thrown as a ProblemError.
+// options in; the new file's bytes and the plan out. What stops the run, a
+// warning or a failure, is thrown as a ProblemError of its kind.
 #pragma once
 
 #include <cstddef>
@@ -20,9 +20,8 @@ struct RewriteOptions {
 };
 
 struct RewriteResult {
-  std::optional<Problem> warning;   // set when the run stops without a file
-  NewFileBytes bytes;               // the new file, unless warning
-  std::vector<IdAssignment> plan;   // each target with its identifier, unless warning
+  NewFileBytes bytes;               // the new file
+  std::vector<IdAssignment> plan;   // each target with its identifier
   std::size_t keptSubroutines = 0;  // subroutines that keep their own names
   std::vector<std::u16string> keptNames =
       {};  // their names, in file order, where the pipeline tells

@@ -70,33 +70,6 @@ Problem problemOf(const std::exception& error) {
   return UnforeseenError{error.what()};
 }
 
-// What the run declines on purpose by throwing is a warning: inputs it cannot
-// take, a scenario it must not or cannot read whole, a new file that would
-// take the scenario's place. The rest goes to the failure path. (The name
-// checks and the numbering return their warnings instead.)
-struct IsWarning {
-  bool operator()(const FileProblem& problem) const {
-    switch (problem.finding) {
-      case Finding::ScenarioNotOrdinary:
-      case Finding::ScenarioChangedWhileRead:
-      case Finding::ScenarioBeingWritten:
-      case Finding::OutputIsTheScenario:
-        return true;
-      default:
-        return false;
-    }
-  }
-  bool operator()(const StartNumberOutOfRange&) const { return true; }
-  bool operator()(const NoScenarioPath&) const { return true; }
-  bool operator()(const ScenarioMissing&) const { return true; }
-  bool operator()(const UndecodableBytes&) const { return true; }
-  bool operator()(const LineMarkByte&) const { return true; }
-  template <typename Other>
-  bool operator()(const Other&) const {
-    return false;
-  }
-};
-
 RunSummary summarize(RewriteResult& result) {
   RunSummary summary;
   summary.renumbered = result.plan.size();
@@ -131,7 +104,8 @@ struct Rewritten {
 };
 
 // The stages on the scenario's bytes. A check holds them read-only, to
-// compare the result with them without a copy.
+// compare the result with them without a copy. What stops them, a warning of
+// the numbering too, is refused first if the file changed since it was read.
 Rewritten rewrite(platform::ScenarioRead& read, const RenumberRequest& request,
                   std::int32_t startNumber) {
   const bool check = std::holds_alternative<CheckOnly>(request.destination);
@@ -189,8 +163,12 @@ std::optional<std::filesystem::path> deliver(const NewFileBytes& bytes,
                            }
                            return std::nullopt;
                          },
-                         [&](const auto&) -> std::optional<std::filesystem::path> {
-                           refuse();  // the plan or the answer of a check came from what was read
+                         [&](const PlanOnly&) -> std::optional<std::filesystem::path> {
+                           refuse();  // the plan came from what was read
+                           return std::nullopt;
+                         },
+                         [&](const CheckOnly&) -> std::optional<std::filesystem::path> {
+                           refuse();  // so did the answer of the check
                            return std::nullopt;
                          }},
                     request.destination);
@@ -214,14 +192,6 @@ Ending readRewriteAndDeliver(RenumberRequest& request, BusyCursor& busy) {
   busy.turnOn();
   platform::ScenarioRead read = readScenario(request);
   Rewritten rewritten = rewrite(read, request, startNumber);
-  if (rewritten.result.warning) {
-    refuseIfChanged(read, request.scenarioPath);
-    return {{.outcome = RunOutcome::Rejected,
-             .newFile = {},
-             .summary = {},
-             .problem = std::move(rewritten.result.warning)},
-            CursorAtTheEnd::OffAfterTheBox};
-  }
   std::optional<std::filesystem::path> written =
       deliver(rewritten.result.bytes, read, request, rewritten.summary);
   return {{.outcome = RunOutcome::Succeeded,
@@ -231,21 +201,27 @@ Ending readRewriteAndDeliver(RenumberRequest& request, BusyCursor& busy) {
           CursorAtTheEnd::OffBeforeTheBox};
 }
 
-// What stopped a run by throwing: a refusal, or the failure path.
-RunReport stoppedBy(const std::exception& error) {
-  Problem problem = problemOf(error);
-  const bool warning = std::visit(IsWarning{}, problem);
-  return {.outcome = warning ? RunOutcome::Rejected : RunOutcome::Failed,
+// What stopped a run by throwing, as its kind declares it: a refusal, a
+// warning of the numbering, or the failure path.
+RunReport stoppedBy(const Problem& problem) {
+  return {.outcome = severityOf(problem) == Severity::Failure ? RunOutcome::Failed
+                                                              : RunOutcome::Rejected,
           .newFile = {},
           .summary = {},
-          .problem = std::move(problem)};
+          .problem = problem};
+}
+
+CursorAtTheEnd cursorAfter(const Problem& problem) {
+  return severityOf(problem) == Severity::Warning ? CursorAtTheEnd::OffAfterTheBox
+                                                  : CursorAtTheEnd::OffBeforeTheBox;
 }
 
 Ending endOf(RenumberRequest& request, BusyCursor& busy) {
   try {
     return readRewriteAndDeliver(request, busy);
   } catch (const std::exception& error) {
-    return {stoppedBy(error), CursorAtTheEnd::OffBeforeTheBox};
+    const Problem problem = problemOf(error);
+    return {stoppedBy(problem), cursorAfter(problem)};
   }
 }
 
@@ -264,7 +240,7 @@ RunOutcome runRenumber(RenumberRequest request, Notifier& notifier) {
   } catch (const std::exception& error) {
     // A box that could not be shown is the run's failure, shown with the cursor off.
     busy.turnOffEvenIfNeverOn();
-    notifier.showReport(stoppedBy(error));
+    notifier.showReport(stoppedBy(problemOf(error)));
     return RunOutcome::Failed;
   }
   busy.turnOff();

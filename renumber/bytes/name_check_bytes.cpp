@@ -7,7 +7,6 @@
 #include "renumber/bytes/name_search.h"
 #include "renumber/bytes/target_table.h"
 #include "renumber/codec/cp932.h"
-#include "renumber/messages.h"
 
 namespace rumitaku::bytes {
 namespace {

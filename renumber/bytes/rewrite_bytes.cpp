@@ -12,7 +12,6 @@
 #include "renumber/bytes/output_bytes.h"
 #include "renumber/bytes/scan_bytes.h"
 #include "renumber/bytes/scenario_lines.h"
-#include "renumber/messages.h"
 #include "renumber/numbering.h"
 #include "renumber/problem.h"
 #include "renumber/text/marker.h"
@@ -114,10 +113,9 @@ RewriteResult rewriteOffTheSinglePass(ScenarioLines read, const std::vector<std:
   }
   auto output = rewriteFallBack(kept.keeper, kept.bytes, lines, keepEnds ? targets : joinedTargets,
                                 encodeIds(plan));
-  if (!output) return {.warning = LeftoverMarker{std::u16string(kMarker)}, .bytes = {}, .plan = {}};
+  if (!output) throw ProblemError(LeftoverMarker{std::u16string(kMarker)});
   for (std::size_t a = 0; a < plan.size(); ++a) plan[a].places = output->places[a];
-  return {.warning = std::nullopt,
-          .bytes = std::move(output->bytes),
+  return {.bytes = std::move(output->bytes),
           .plan = std::move(plan),
           .keptSubroutines = keptSubroutines};
 }
@@ -134,16 +132,14 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
   const std::string_view text = read.text();
   const ByteEventLists lists = scanEvents(text, options.replaceSubroutines, read.lineEnd);
   const NameCheck check = checkNames(text, lists, options.replaceSubroutines, read.lineEnd);
-  if (check.warning) return {.warning = check.warning, .bytes = {}, .plan = {}};
+  if (check.warning) throw ProblemError(*check.warning);
   EventLists decoded = decodeLists(lists, read.lineEnd, options.replaceSubroutines);
   auto plan = planIds(std::move(decoded), options.startNumber, options.replaceSubroutines);
   // planIds moves only the targets' names into the plan: their number and
   // the subroutines stay.
   if (!plan) {
-    return {.warning = LimitExceeded{limitFacts(
-                decoded, options.replaceSubroutines)},  // NOLINT(bugprone-use-after-move)
-            .bytes = {},
-            .plan = {}};
+    throw ProblemError(LimitExceeded{
+        limitFacts(decoded, options.replaceSubroutines)});  // NOLINT(bugprone-use-after-move)
   }
   std::vector<std::u16string> keptNames =
       std::move(decoded.subroutines);  // NOLINT(bugprone-use-after-move)
@@ -166,7 +162,6 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
     ++(*plan)[span.target].places;
   }
   return {
-      .warning = std::nullopt,
       .bytes = read.bytes.isReadOnly()
                    ? assembleAround(std::move(read.bytes).kept().keeper, text, joined, replacements)
                    : assembleOutput(std::move(read.bytes).toString(), joined, replacements),

@@ -88,6 +88,8 @@ std::vector<CaseRow> caseRows() {
       written("NoFinalLineEnd", kTwo.substr(0, kTwo.size() - 2), kTwoRenumbered,
               {{"E1", "CE_0000", 3}, {"E2", "CE_0001", 2}}),
       written("ZeroBytes", "", "", {}),
+      // Without any line end the text is one line, written with CR LF.
+      written("NoLineEndAtAll", "abc", "abc\r\n", {}),
       written("OneEmptyLine", "\r\n", "", {}),
       written("LoneCrThenCrLf", "\r\r\n", "\r\n\r\n", {}),
       written("TwoEmptyLines", "\r\n\r\n", "\r\n\r\n", {}),
@@ -314,6 +316,11 @@ std::vector<CaseRow> caseRows() {
                   kStopped +
                   u"\r\n「E2」は 20行目、「SUB_E2」は 5行目の条件イベントです。一方の名前がもう一方"
                   u"に含まれないように変えてから、もう一度実行してください。"),
+      // The last identifier there is may be given; one more may not.
+      written("EndsExactlyAtTheLastId", kTwo,
+              scenarioOf({{"CE_9998", {"Next : CE_9999"}}, {"CE_9999", {"Back : CE_9998"}}},
+                         "\r\n", "CE_9998"),
+              {{"E1", "CE_9998", 3}, {"E2", "CE_9999", 2}}, 9998),
       stopped("LimitExceeded", Kind::Warning, kTwo,
               u"処理中に条件イベント番号が9999を超えてしまいました。作業を中止します。\r\n"
               u"振り直す条件イベントは 2 個です。開始番号を 9998 以下にすると収まります。",

@@ -109,16 +109,17 @@ PipelineOutcome outcomeOf(const Pipeline& pipeline, std::string_view bytes,
   if (pipeline.kernels) forced.emplace(*pipeline.kernels);
   try {
     RewriteResult result = pipeline.rewrite(std::string(bytes), options);
-    if (result.warning) {
-      outcome.kind = PipelineOutcome::Kind::Warning;
-      outcome.message = describe(*result.warning);
-      return outcome;
-    }
     outcome.bytes = result.bytes.joined();
     for (const IdAssignment& a : result.plan) {
       outcome.plan.emplace_back(a.oldName, a.newId);
       outcome.places.push_back(a.places);
     }
+  } catch (const ProblemError& stop) {
+    // The numbering's warnings stop every pipeline alike; what the run
+    // refuses or fails on is a failure of the pipeline.
+    const bool warning = severityOf(stop.problem()) == Severity::Warning;
+    outcome.kind = warning ? PipelineOutcome::Kind::Warning : PipelineOutcome::Kind::Failure;
+    outcome.message = describe(stop.problem());
   } catch (const std::exception& failure) {
     outcome.kind = PipelineOutcome::Kind::Failure;
     outcome.message = descriptionOf(failure);

@@ -28,9 +28,7 @@ RewriteResult rewriteScenarioText(std::string bytes, const RewriteOptions& optio
   if (!scanned) throw RenumberFailure(std::u16string(kNameStartsWithBrace));
   const EventLists& lists = scanned->lists;
   if (auto conflict = literalNameConflict(text, lists, options.replaceSubroutines)) {
-    return {.warning = warningWithLinesOf(*conflict, *scanned, options.replaceSubroutines),
-            .bytes = {},
-            .plan = {}};
+    throw ProblemError(warningWithLinesOf(*conflict, *scanned, options.replaceSubroutines));
   }
   const std::size_t markersBefore = countOccurrences(text, kMarker);
   AssignResult result =
@@ -39,14 +37,12 @@ RewriteResult rewriteScenarioText(std::string bytes, const RewriteOptions& optio
                              options.replaceSubroutines)
           : assignIds(std::move(text), lists, options.startNumber, options.replaceSubroutines);
   if (result.limitExceeded) {
-    return {
-        .warning = literalLimitWarning(lists, options.replaceSubroutines), .bytes = {}, .plan = {}};
+    throw ProblemError(literalLimitWarning(lists, options.replaceSubroutines));
   }
   if (auto leftover = findLeftoverMarkers(markersBefore, result.text)) {
-    return {.warning = std::move(leftover), .bytes = {}, .plan = {}};
+    throw ProblemError(*std::move(leftover));
   }
-  return {.warning = std::nullopt,
-          .bytes = NewFileBytes(encodeScenario(result.text, ends)),
+  return {.bytes = NewFileBytes(encodeScenario(result.text, ends)),
           .plan = std::move(result.plan)};
 }
 

@@ -36,6 +36,8 @@ const StartNumberRow kStartNumberRows[] = {
     {"SecondPointStops", u"1.5.9", 2},
     {"FullWidthDigits", u"１２３", 123},
     {"FullWidthMixed", u"1２", 12},
+    {"FullWidthEveryDigit", u"０１２３４５６７８９", 123456789},
+    {"FullWidthNine", u"９", 9},
     {"LoneSign", u"-", 0},
     {"LonePoint", u".", 0},
     {"CarriageReturnStops", u"1\r2", 1},
