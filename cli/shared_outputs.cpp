@@ -8,7 +8,6 @@
 #include "renumber/messages.h"
 #include "renumber/platform/platform.h"
 #include "renumber/scenario_file.h"
-#include "tests/reference/failure.h"
 
 namespace rumitaku::cli {
 namespace {

@@ -204,8 +204,8 @@ Ending readRewriteAndDeliver(RenumberRequest& request, BusyCursor& busy) {
 // What stopped a run by throwing, as its kind declares it: a refusal, a
 // warning of the numbering, or the failure path.
 RunReport stoppedBy(const Problem& problem) {
-  return {.outcome = severityOf(problem) == Severity::Failure ? RunOutcome::Failed
-                                                              : RunOutcome::Rejected,
+  return {.outcome =
+              severityOf(problem) == Severity::Failure ? RunOutcome::Failed : RunOutcome::Rejected,
           .newFile = {},
           .summary = {},
           .problem = problem};

@@ -11,4 +11,5 @@ step "packaging for Linux" bash "$root/scripts/package-linux"
 step "checking the Debian package" bash "$root/tests/package/check-deb.sh" \
   "$root/out/rumitaku_${version}_$(dpkg --print-architecture).deb" "$version"
 step "checking the format" check_format
+step "checking the layers" bash "$root/scripts/check-core"
 step "running clang-tidy" run_clang_tidy release

@@ -318,8 +318,8 @@ std::vector<CaseRow> caseRows() {
                   u"に含まれないように変えてから、もう一度実行してください。"),
       // The last identifier there is may be given; one more may not.
       written("EndsExactlyAtTheLastId", kTwo,
-              scenarioOf({{"CE_9998", {"Next : CE_9999"}}, {"CE_9999", {"Back : CE_9998"}}},
-                         "\r\n", "CE_9998"),
+              scenarioOf({{"CE_9998", {"Next : CE_9999"}}, {"CE_9999", {"Back : CE_9998"}}}, "\r\n",
+                         "CE_9998"),
               {{"E1", "CE_9998", 3}, {"E2", "CE_9999", 2}}, 9998),
       stopped("LimitExceeded", Kind::Warning, kTwo,
               u"処理中に条件イベント番号が9999を超えてしまいました。作業を中止します。\r\n"

@@ -42,8 +42,7 @@ RewriteResult rewriteScenarioText(std::string bytes, const RewriteOptions& optio
   if (auto leftover = findLeftoverMarkers(markersBefore, result.text)) {
     throw ProblemError(*std::move(leftover));
   }
-  return {.bytes = NewFileBytes(encodeScenario(result.text, ends)),
-          .plan = std::move(result.plan)};
+  return {.bytes = NewFileBytes(encodeScenario(result.text, ends)), .plan = std::move(result.plan)};
 }
 
 }  // namespace rumitaku::reference
