@@ -60,6 +60,9 @@ enum class Finding {
   FolderInOutputsPlace,
   OutputNotReplaceable,
   OutputIsTheScenario,  // other: the scenario
+  // The new file stands under its name, but the folder could not be flushed:
+  // a power loss may still take it away. The cause and code tell why.
+  OutputNotDurable,
 };
 
 struct FileProblem {
@@ -86,6 +89,7 @@ constexpr Severity severityOf(Finding finding) {
     case Finding::OutputInUse:
     case Finding::FolderInOutputsPlace:
     case Finding::OutputNotReplaceable:
+    case Finding::OutputNotDurable:  // the new file stands: what it lacks is unforeseen
       return Severity::Failure;
   }
   return Severity::Failure;  // not reached: every finding is named above

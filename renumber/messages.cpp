@@ -219,6 +219,13 @@ std::u16string outputIsTheScenario(const std::filesystem::path& scenario,
        pathInBrackets(scenario), kAdvice});
 }
 
+std::u16string outputNotDurable(const std::filesystem::path& output, std::u16string_view reason) {
+  return joined({u"新しいファイル", pathInBrackets(output),
+                 u"は書き込みましたが、フォルダーの変更をディスクに書き込めなかったため、"
+                 u"停電などで失われるおそれがあります（",
+                 reason, u"）。もう一度実行してください。"});
+}
+
 namespace {
 
 std::u16string_view whatFailed(Action action, Subject subject) {
@@ -260,6 +267,9 @@ std::u16string describeFinding(const FileProblem& problem) {
       return outputNotReplaceable(problem.path);
     case Finding::OutputIsTheScenario:
       return outputIsTheScenario(problem.other, problem.path);
+    case Finding::OutputNotDurable:
+      return outputNotDurable(problem.path,
+                              reasonFor(problem.cause, problem.code, problem.subject));
     case Finding::None:
       break;
   }

@@ -123,6 +123,8 @@ std::u16string folderInOutputsPlace(const std::filesystem::path& output);
 std::u16string outputNotReplaceable(const std::filesystem::path& output);
 std::u16string outputIsTheScenario(const std::filesystem::path& scenario,
                                    const std::filesystem::path& output);
+// The new file stands, but may not survive a power loss; reason as reasonFor gives it.
+std::u16string outputNotDurable(const std::filesystem::path& output, std::u16string_view reason);
 
 // A file problem in the user's words: a finding's own text, or what failed,
 // on which path, and why.

@@ -373,11 +373,25 @@ Permissions permissionsFor(const std::filesystem::path& target,
   return permissions;
 }
 
+// The new file is in place already; only its name's durability is in question.
+[[noreturn]] void failNotDurable(const std::filesystem::path& target, int error) {
+  throw FileError({.action = Action::Flush,
+                   .subject = Subject::NewFile,
+                   .path = target,
+                   .finding = Finding::OutputNotDurable,
+                   .cause = causeOfError(error),
+                   .code = SystemCode{.value = error, .windows = false},
+                   .other = {}});
+}
+
+// Flushes the folder's entries, so that the rename survives a power loss.
+// EINVAL: the file system cannot sync a folder at all (as SQLite takes it),
+// and the rename is as durable as it can be made there.
 void syncFolderOf(const std::filesystem::path& target) {
-  const int fd = sys::calls.open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return;  // the file is in place; a folder we cannot open cannot be synced
-  sys::calls.fsync(fd);
-  sys::calls.close(fd);
+  const Descriptor folder(
+      sys::calls.open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  if (folder.get() < 0) failNotDurable(target, errno);
+  if (sys::calls.fsync(folder.get()) != 0 && errno != EINVAL) failNotDurable(target, errno);
 }
 
 // Writes, flushes and sets the permissions of the file behind fd, then lets

@@ -174,6 +174,26 @@ INSTANTIATE_TEST_SUITE_P(
                     u"ください。"}),
     RowName());
 
+// A new file in place whose folder could not be flushed: the reason as for a
+// failed call, whichever system's code it is.
+TEST(NotDurableWords, SayTheFileStandsButMayBeLostAndWhy) {
+  const std::u16string_view kStands =
+      u"新しいファイル「a_rnm.snr」は書き込みましたが、フォルダーの変更をディスクに書き込めなかった"
+      u"ため、停電などで失われるおそれがあります（";
+  FileProblem problem{.action = Action::Flush,
+                      .subject = Subject::NewFile,
+                      .path = "a_rnm.snr",
+                      .finding = Finding::OutputNotDurable,
+                      .cause = Cause::IoError,
+                      .code = {.value = 5, .windows = false}};
+  EXPECT_EQ(describe(problem),
+            std::u16string(kStands) + u"入出力エラーが発生しました）。もう一度実行してください。");
+  problem.cause = Cause::Other;
+  problem.code = {.value = 1117, .windows = true};
+  EXPECT_EQ(describe(problem),
+            std::u16string(kStands) + u"Windows のエラー 1117）。もう一度実行してください。");
+}
+
 // The system's codes as the platform reads them: the facts the words above
 // are chosen for.
 struct CodeCase {

@@ -15,6 +15,13 @@ struct Injection {
   bool lasting = false;
   Fault fault = Fault::Error;
   int injected = 0;
+  // Where not 0, the error with which a nameless file is refused, as FAT,
+  // exFAT, shares and FUSE refuse it: the file system's nature, not a fault,
+  // so it is no call of the count. POSIX only.
+  int refuseNameless = 0;
+  int namelessRefused = 0;
+  // Folder syncs failed with an error that says the folder was not flushed.
+  int folderSyncsFailed = 0;
 
   bool hits() {
     ++calls;

@@ -44,6 +44,11 @@ ssize_t transfer(ssize_t (*real)(int, Buffer, size_t), int fd, Buffer buffer, si
 }
 
 int failingOpen(const char* path, int flags, mode_t mode) {
+  if (injection.refuseNameless != 0 && (flags & O_TMPFILE) == O_TMPFILE) {
+    ++injection.namelessRefused;
+    errno = injection.refuseNameless;
+    return -1;
+  }
   return injection.fails() ? -1 : sys::kRealCalls.open(path, flags, mode);
 }
 int failingStat(const char* path, struct stat* status) {
@@ -61,7 +66,17 @@ ssize_t failingPread(int fd, void* buffer, size_t size, off_t offset) {
 ssize_t failingWrite(int fd, const void* buffer, size_t size) {
   return transfer(sys::kRealCalls.write, fd, buffer, size);
 }
-int failingFsync(int fd) { return injection.fails() ? -1 : sys::kRealCalls.fsync(fd); }
+// EINVAL says the folder cannot be synced at all, which the run may accept.
+int failingFsync(int fd) {
+  if (!injection.fails()) return sys::kRealCalls.fsync(fd);
+  struct stat status {};
+  const int error = errno;
+  if (error != EINVAL && sys::kRealCalls.fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ++injection.folderSyncsFailed;
+  }
+  errno = error;
+  return -1;
+}
 // Linux releases the descriptor even when close reports an error.
 int failingClose(int fd) {
   const int result = sys::kRealCalls.close(fd);

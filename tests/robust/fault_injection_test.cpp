@@ -4,6 +4,7 @@
 // same sweeps run on POSIX and on Windows, each over its own call table.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <iostream>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Sweep {
   bool oldOutput;  // an earlier output stands at the output name
   // Names shorter than their identifiers: the new file outgrows the scenario.
   bool shortNames = false;
+  // Not 0: nameless files are refused with this error, so that the new file
+  // is written under a temporary name of its own.
+  int refuseNameless = 0;
 };
 void PrintTo(const Sweep& row, std::ostream* out) { *out << row.name; }
 
@@ -64,6 +68,11 @@ class FaultInjection : public ::testing::TestWithParam<Sweep> {
 
 constexpr std::string_view kOldOutput = "old output\r\n";
 
+// A failure after the rename: the new file stands, but its folder was not flushed.
+bool saysNotDurable(const std::u16string& text) {
+  return text.find(u"停電などで失われるおそれがあります") != std::u16string::npos;
+}
+
 TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
   const Sweep sweep = GetParam();
 
@@ -73,11 +82,16 @@ TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
     SCOPED_TRACE("failing call " + std::to_string(failAt));
     std::filesystem::remove(output);
     if (sweep.oldOutput) writeBytes(output, kOldOutput);
-    injection = {.calls = 0, .failAt = failAt, .lasting = sweep.lasting, .fault = Fault::Error};
+    injection = {.calls = 0,
+                 .failAt = failAt,
+                 .lasting = sweep.lasting,
+                 .fault = Fault::Error,
+                 .refuseNameless = sweep.refuseNameless};
     RecordingNotifier notifier;
     const RunOutcome outcome = runRenumber(request, notifier);
     const bool reached = injection.calls >= failAt;
     injection.failAt = 0;
+    injection.refuseNameless = 0;
 
     EXPECT_EQ(readIfPresent(scenario), scenarioBytes);
     EXPECT_TRUE(leftoverTemporaries(folder.path()).empty());
@@ -86,6 +100,16 @@ TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
     const auto old = sweep.oldOutput ? std::optional<std::string>(kOldOutput) : std::nullopt;
     if (outcome == RunOutcome::Succeeded) {
       EXPECT_EQ(notifier.messages[0].icon, MessageIcon::Information);
+      EXPECT_EQ(readIfPresent(output), expectedOutput);
+      // Success is told only once the new name is durable.
+      EXPECT_EQ(injection.folderSyncsFailed, 0);
+      if (sweep.refuseNameless != 0) {
+        EXPECT_EQ(injection.namelessRefused, 1);
+      }
+    } else if (saysNotDurable(notifier.messages[0].text)) {
+      EXPECT_EQ(outcome, RunOutcome::Failed);
+      ++failed;
+      EXPECT_TRUE(notifier.messages[0].text.starts_with(u"想定外エラー。残念。\r\n"));
       EXPECT_EQ(readIfPresent(output), expectedOutput);
     } else {
       // An I/O error is never mistaken for a rejected input.
@@ -121,7 +145,11 @@ TEST_P(BrokenTransfers, EveryShortOrInterruptedTransferStillGivesTheWholeFile) {
     for (int failAt = 1;; ++failAt) {
       SCOPED_TRACE("call " + std::to_string(failAt));
       std::filesystem::remove(output);
-      injection = {.calls = 0, .failAt = failAt, .lasting = GetParam().lasting, .fault = fault};
+      injection = {.calls = 0,
+                   .failAt = failAt,
+                   .lasting = GetParam().lasting,
+                   .fault = fault,
+                   .refuseNameless = GetParam().refuseNameless};
       RecordingNotifier notifier;
       const RunOutcome outcome = runRenumber(request, notifier);
       const bool reached = injection.calls >= failAt;
@@ -152,6 +180,23 @@ INSTANTIATE_TEST_SUITE_P(, FaultInjection,
                                            Sweep{"SingleShortNames", false, true, true},
                                            Sweep{"LastingShortNames", true, false, true}),
                          RowName());
+
+#if !defined(_WIN32)
+// Where no nameless file can be made, each way a file system refuses one.
+INSTANTIATE_TEST_SUITE_P(
+    Named, FaultInjection,
+    ::testing::Values(Sweep{"SingleNoOldOutput", false, false, false, EOPNOTSUPP},
+                      Sweep{"SingleOverOldOutput", false, true, false, EISDIR},
+                      Sweep{"LastingNoOldOutput", true, false, false, EINVAL},
+                      Sweep{"LastingOverOldOutput", true, true, false, EOPNOTSUPP},
+                      Sweep{"SingleShortNames", false, true, true, EINVAL}),
+    RowName());
+
+INSTANTIATE_TEST_SUITE_P(Named, BrokenTransfers,
+                         ::testing::Values(Sweep{"Once", false, false, false, EOPNOTSUPP},
+                                           Sweep{"Lasting", true, false, false, EISDIR}),
+                         RowName());
+#endif
 
 INSTANTIATE_TEST_SUITE_P(, BrokenTransfers,
                          ::testing::Values(Sweep{"Once", false, false},
