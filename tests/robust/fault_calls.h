@@ -20,7 +20,8 @@ struct Injection {
   // so it is no call of the count. POSIX only.
   int refuseNameless = 0;
   int namelessRefused = 0;
-  // Folder syncs failed with an error that says the folder was not flushed.
+  // Folder syncs failed, or the folder's open for one, with an error that
+  // says the folder was not flushed.
   int folderSyncsFailed = 0;
 
   bool hits() {

@@ -49,7 +49,9 @@ int failingOpen(const char* path, int flags, mode_t mode) {
     errno = injection.refuseNameless;
     return -1;
   }
-  return injection.fails() ? -1 : sys::kRealCalls.open(path, flags, mode);
+  if (!injection.fails()) return sys::kRealCalls.open(path, flags, mode);
+  if ((flags & O_DIRECTORY) != 0) ++injection.folderSyncsFailed;  // opened only to be synced
+  return -1;
 }
 int failingStat(const char* path, struct stat* status) {
   return injection.fails() ? -1 : sys::kRealCalls.stat(path, status);

@@ -94,7 +94,8 @@ TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
     injection.refuseNameless = 0;
 
     EXPECT_EQ(readIfPresent(scenario), scenarioBytes);
-    EXPECT_TRUE(leftoverTemporaries(folder.path()).empty());
+    // Asserted: each leftover would add a call to the next run, and the sweep never end.
+    ASSERT_TRUE(leftoverTemporaries(folder.path()).empty());
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_TRUE(leftCursorOff(notifier));
     const auto old = sweep.oldOutput ? std::optional<std::string>(kOldOutput) : std::nullopt;
