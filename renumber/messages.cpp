@@ -220,10 +220,11 @@ std::u16string outputIsTheScenario(const std::filesystem::path& scenario,
 }
 
 std::u16string outputNotDurable(const std::filesystem::path& output, std::u16string_view reason) {
-  return joined({u"新しいファイル", pathInBrackets(output),
-                 u"は書き込みましたが、フォルダーの変更をディスクに書き込めなかったため、"
-                 u"停電などで失われるおそれがあります（",
-                 reason, u"）。もう一度実行してください。"});
+  constexpr std::u16string_view kMayBeLost =
+      u"は書き込みましたが、フォルダーの変更をディスクに書き込めなかったため、"
+      u"停電などで失われるおそれがあります（";
+  return joined({u"新しいファイル", pathInBrackets(output), kMayBeLost, reason,
+                 u"）。もう一度実行してください。"});
 }
 
 namespace {
