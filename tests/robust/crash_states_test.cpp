@@ -276,7 +276,7 @@ class CrashStates : public ::testing::TestWithParam<Way> {
   }
   void TearDown() override { stopRecording(); }
 
-  // Steps whose file is not the folder: the flushes of data.
+  // The recorded run less its flushes of the new file's data, or less its folder's flush.
   std::vector<Step> withoutTheDataFlush() const { return without(false); }
   std::vector<Step> withoutTheFolderFlush() const { return without(true); }
 
