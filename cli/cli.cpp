@@ -144,10 +144,7 @@ int runCli(const std::vector<std::filesystem::path>& args, Tally& tally) {
 }
 
 std::u16string summaryOf(const Tally& tally) {
-  auto number = [](int value) { return ascii(std::to_string(value)); };
-  return u"ファイル " + number(tally.runs) + u" 個のうち、" + number(tally.written) +
-         u" 個を書き出しました（警告 " + number(tally.warned) + u" 個、エラー " +
-         number(tally.failed) + u" 個）。";
+  return severalFilesSummary(tally.runs, tally.written, tally.warned, tally.failed);
 }
 
 }  // namespace rumitaku::cli

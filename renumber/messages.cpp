@@ -153,6 +153,19 @@ std::u16string outputNameTooShort(const std::filesystem::path& scenario) {
                  u"5文字以上の名前（例：scenario.snr）にしてから実行してください。"});
 }
 
+std::u16string scenarioMissing(const std::filesystem::path& scenario, bool folder) {
+  if (!folder) return joined({kScenarioMissing, u"\r\n", pathInBrackets(scenario)});
+  return joined({kScenarioMissing, u"\r\n", pathInBrackets(scenario),
+                 u"はフォルダーです。シナリオファイル（.snr）を選んでください。"});
+}
+
+std::u16string severalFilesSummary(long long files, long long written, long long warned,
+                                   long long failed) {
+  return joined({u"ファイル ", decimal(files), u" 個のうち、", decimal(written),
+                 u" 個を書き出しました（警告 ", decimal(warned), u" 個、エラー ", decimal(failed),
+                 u" 個）。"});
+}
+
 std::u16string fileFailure(std::u16string_view what, const std::filesystem::path& path,
                            std::u16string_view reason) {
   return joined({what, pathInBrackets(path), u"（", reason, u"）"});
@@ -348,8 +361,8 @@ struct Words {
     return startNumberTooLarge(problem.text);
   }
   std::u16string operator()(const NoScenarioPath&) const { return std::u16string(kNoScenarioPath); }
-  std::u16string operator()(const ScenarioMissing&) const {
-    return std::u16string(kScenarioMissing);
+  std::u16string operator()(const ScenarioMissing& problem) const {
+    return scenarioMissing(problem.scenario, problem.folder);
   }
   std::u16string operator()(const OutputNameTooShort& problem) const {
     return outputNameTooShort(problem.scenario);

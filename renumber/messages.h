@@ -64,6 +64,15 @@ std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes
                                 bool looksLikeUtf8);
 std::u16string lineMarkByte(std::size_t line);
 
+// kScenarioMissing, then a line naming what was asked for, and for a folder
+// that it is one.
+std::u16string scenarioMissing(const std::filesystem::path& scenario, bool folder);
+
+// What the window's start button says after several files, as the console
+// sums up several runs: how many files, how many written, warned and failed.
+std::u16string severalFilesSummary(long long files, long long written, long long warned,
+                                   long long failed);
+
 // The output's name.
 std::u16string outputNameTooShort(const std::filesystem::path& scenario);
 

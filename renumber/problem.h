@@ -29,8 +29,11 @@ struct StartNumberTooLarge {
 struct NoScenarioPath {
   static constexpr Severity kSeverity = Severity::Refusal;
 };
+// Nothing the run can read stands at the path; folder when a folder does.
 struct ScenarioMissing {
   static constexpr Severity kSeverity = Severity::Refusal;
+  std::filesystem::path scenario;
+  bool folder = false;
 };
 struct OutputNameTooShort {
   static constexpr Severity kSeverity = Severity::Failure;

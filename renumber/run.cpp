@@ -27,7 +27,9 @@ std::optional<Problem> rejectInput(std::int32_t startNumber, const RenumberReque
   const std::filesystem::path& path = request.scenarioPath;
   if (path.empty()) return NoScenarioPath{};
   if (!platform::isOrdinaryFile(path)) {
-    if (!platform::isSpecialFile(path)) return ScenarioMissing{};
+    if (!platform::isSpecialFile(path)) {
+      return ScenarioMissing{.scenario = path, .folder = platform::isFolder(path)};
+    }
     return FileProblem{.action = Action::Check,
                        .subject = Subject::Scenario,
                        .path = path,

@@ -23,6 +23,10 @@ bool isOrdinaryFile(const std::filesystem::path& path);
 // a socket or a device; false for nothing, a folder or a file, hidden or not.
 bool isSpecialFile(const std::filesystem::path& path);
 
+// True when a folder stands at the path (a link's target); false for anything
+// else and when the look fails, as isSpecialFile.
+bool isFolder(const std::filesystem::path& path);
+
 // What a read leaves for the run: the file held as it was read, to look at
 // before anything is made of its bytes.
 class ScenarioHold {

@@ -555,6 +555,11 @@ bool isSpecialFile(const std::filesystem::path& path) {
          S_ISSOCK(status.st_mode);
 }
 
+bool isFolder(const std::filesystem::path& path) {
+  struct stat status {};
+  return sys::calls.stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 ScenarioRead readWholeFile(const std::filesystem::path& path) {
   return policy::readWholeFile(path);
 }

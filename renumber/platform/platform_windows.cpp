@@ -467,6 +467,11 @@ bool isSpecialFile(const std::filesystem::path& path) {
   return file.valid() && sys::calls.getFileType(file.get()) != FILE_TYPE_DISK;
 }
 
+bool isFolder(const std::filesystem::path& path) {
+  const DWORD attributes = attributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 ScenarioRead readWholeFile(const std::filesystem::path& path) {
   return policy::readWholeFile(path);
 }

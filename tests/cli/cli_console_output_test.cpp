@@ -53,7 +53,7 @@ const UnprintedRow kUnprintedRows[] = {
     {"RunToAClosedStdout", "a.snr", ">&- 2>err.txt", 2, kClosedNote, "a.snr a_rnm.snr"},
     // A warning has nothing to show on stdout: its status stays its own.
     {"WarningWithAFullStdout", "gone.snr", ">/dev/full 2>err.txt", 1,
-     "シナリオファイルが存在しません\n", "a.snr"},
+     "シナリオファイルが存在しません\n「gone.snr」\n", "a.snr"},
     // Nowhere to say it, but the status still tells.
     {"RunWithStdoutAndStderrClosed", "a.snr", ">&- 2>&-", 2, "", "a.snr a_rnm.snr"},
     {"RunWithStdinClosed", "a.snr", "<&- >/dev/null 2>err.txt", 0, "", "a.snr a_rnm.snr"},

@@ -71,7 +71,7 @@ const ExitRow kExitRows[] = {
     {"OptionInPlaceOfTheStart", "--start --dry-run a.snr", 64, "--start の値「--dry-run」は"},
     {"StartWithoutValue", "a.snr --start", 64, "--start のあとに開始番号（0から9999）を"},
     {"EmptyPath", "''", 1, "シナリオファイルを指定してください\n"},
-    {"MissingFile", "b.snr", 1, "シナリオファイルが存在しません\n"},
+    {"MissingFile", "b.snr", 1, "シナリオファイルが存在しません\n「b.snr」\n"},
     {"Limit", "--start 9999 a.snr", 1, "処理中に条件イベント番号が9999を超えてしまいました。"},
     {"DryRunHasTheRunsStatus", "--dry-run --start 9999 a.snr", 1, "処理中に"},
     {"UnknownOption", "--bogus a.snr", 64, "不明なオプションです: --bogus\n使い方: "},

@@ -51,8 +51,9 @@ const SharedRow kSharedRows[] = {
      "a.snr a.txt a_rnm.snr a_rnm_rnm.snr"},
     {"LinkToAnEarlierOutput", "a.snr link.snr", 1, std::string("link.snr: ") + kReplacedByA,
      kRenumbered, "a.snr a.txt a_rnm.snr link.snr"},
-    {"MissingFirstMakesNothing", "gone.snr a.txt", 1, "gone.snr: シナリオファイルが存在しません\n",
-     kOtherRenumbered, "a.snr a.txt a_rnm.snr"},
+    {"MissingFirstMakesNothing", "gone.snr a.txt", 1,
+     "gone.snr: シナリオファイルが存在しません\n「gone.snr」\n", kOtherRenumbered,
+     "a.snr a.txt a_rnm.snr"},
     {"DryRunRefusesAsARunWould", "--dry-run a.snr a.txt", 1,
      std::string("a.snr: 条件イベント 2 個を CE_0000〜CE_0001 に振り直します"
                  "（名前をそのまま残したサブルーチン 0 個）。\na.txt: ") +

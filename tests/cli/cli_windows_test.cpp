@@ -194,7 +194,8 @@ TEST_F(CliWindowsTest, HiddenScenarioIsReportedMissing) {
   addAttributes(scenarioPath(), FILE_ATTRIBUTE_HIDDEN);
   const CliRun result = run({scenarioPath().wstring()});
   EXPECT_EQ(result.exitCode, 1u);
-  EXPECT_EQ(result.err, utf8(u"シナリオファイルが存在しません\n"));
+  EXPECT_EQ(result.err,
+            utf8(u"シナリオファイルが存在しません\n「" + scenarioPath().u16string() + u"」\n"));
   EXPECT_EQ(readBytes(outputPath()), "<missing>");
 }
 
@@ -225,7 +226,8 @@ TEST_F(CliWindowsTest, SeveralFilesEachOnItsOwnWithTheMostSeriousStatus) {
   EXPECT_EQ(result.exitCode, 1u);
   EXPECT_EQ(result.out,
             successOut(outputPath(), kTwoRenumbered) + successOut(secondOutput, kTwoRenumbered));
-  EXPECT_EQ(result.err, utf8(missing.u16string() + u": シナリオファイルが存在しません\n"));
+  EXPECT_EQ(result.err, utf8(missing.u16string() + u": シナリオファイルが存在しません\n「" +
+                             missing.u16string() + u"」\n"));
   EXPECT_EQ(readBytes(outputPath()), kRenumberedBytes);
   EXPECT_EQ(readBytes(secondOutput), kRenumberedBytes);
 }

@@ -27,7 +27,11 @@ const WordsRow kWordsRows[] = {
     {"StartNumberTooLarge", StartNumberTooLarge{u"9e99"},
      u"開始番号「9e99」は大きすぎて数として扱えません（32ビット整数の範囲外です）。"},
     {"NoScenarioPath", NoScenarioPath{}, u"シナリオファイルを指定してください"},
-    {"ScenarioMissing", ScenarioMissing{}, u"シナリオファイルが存在しません"},
+    {"ScenarioMissing", ScenarioMissing{"dir/無い.snr", false},
+     u"シナリオファイルが存在しません\r\n「dir/無い.snr」"},
+    {"ScenarioMissingIsAFolder", ScenarioMissing{"dir/第一章", true},
+     u"シナリオファイルが存在しません\r\n「dir/第一章」はフォルダーです。"
+     u"シナリオファイル（.snr）を選んでください。"},
     {"OutputNameTooShort", OutputNameTooShort{"dir/a.sn"},
      u"シナリオファイルの名前「a.sn」が4文字以下のため、新しいファイルの名前を作れません。"
      u"5文字以上の名前（例：scenario.snr）にしてから実行してください。"},
@@ -95,9 +99,9 @@ TEST(ReportBox, IsWhatTheOutcomeSays) {
   const std::optional<ReportBox> warning = box({.outcome = RunOutcome::Rejected,
                                                 .newFile = {},
                                                 .summary = {},
-                                                .problem = ScenarioMissing{}});
+                                                .problem = ScenarioMissing{"a.snr"}});
   ASSERT_TRUE(warning);
-  EXPECT_EQ(warning->text, u"シナリオファイルが存在しません");
+  EXPECT_EQ(warning->text, u"シナリオファイルが存在しません\r\n「a.snr」");
   EXPECT_EQ(warning->icon, MessageIcon::Warning);
   const std::optional<ReportBox> failure =
       box({.outcome = RunOutcome::Failed, .newFile = {}, .summary = {}, .problem = OutOfMemory{}});

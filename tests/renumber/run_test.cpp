@@ -89,6 +89,9 @@ struct RejectionRow {
   std::u16string_view start;
   const char* path;  // relative to the folder; nullptr for no path
   std::u16string_view message;
+  // Whether a line naming the path follows the message, and what follows the name.
+  bool named = false;
+  std::u16string_view afterName = u"";
 };
 
 const RejectionRow kRejectionRows[] = {
@@ -96,8 +99,9 @@ const RejectionRow kRejectionRows[] = {
     {"StartAboveTheLimit", u"10000", "a.snr", kStartNumberOutOfRange},
     {"HalfRoundsPastTheLimit", u"9999.5", "a.snr", kStartNumberOutOfRange},
     {"NoPath", u"0000", nullptr, kNoScenarioPath},
-    {"NoFile", u"0000", "missing.snr", kScenarioMissing},
-    {"FolderIsNoFile", u"0000", "sub.snr", kScenarioMissing},
+    {"NoFile", u"0000", "missing.snr", kScenarioMissing, true},
+    {"FolderIsNoFile", u"0000", "sub.snr", kScenarioMissing, true,
+     u"はフォルダーです。シナリオファイル（.snr）を選んでください。"},
 };
 
 class RejectionTest : public RunTest, public ::testing::WithParamInterface<RejectionRow> {};
@@ -108,7 +112,10 @@ TEST_P(RejectionTest, WarnsWithoutTouchingTheCursorOrWriting) {
   EXPECT_EQ(run(row.start, row.path ? folder / row.path : std::filesystem::path()),
             RunOutcome::Rejected);
   EXPECT_EQ(notifier.events, (Events{"warning"}));
-  EXPECT_EQ(onlyMessage(), row.message);
+  std::u16string expected(row.message);
+  if (row.named)
+    expected += u"\r\n「" + (folder / row.path).u16string() + u"」" + std::u16string(row.afterName);
+  EXPECT_EQ(onlyMessage(), expected);
   EXPECT_EQ(folder.listing(), "a.snr sub.snr");
 }
 

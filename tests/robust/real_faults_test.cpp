@@ -285,7 +285,8 @@ TEST_F(FullDisk, KeepsTheOldOutputAndLeavesNoTemporaryFile) {
 struct NotOrdinary {
   const char* name;
   std::function<fs::path(const fs::path& folder)> make;
-  bool somethingIsThere;  // a FIFO or device, told apart from nothing at all
+  // A FIFO or device, told apart from a folder and from nothing at all.
+  enum class There { Device, Folder, Nothing } there;
 };
 void PrintTo(const NotOrdinary& row, std::ostream* out) { *out << row.name; }
 
@@ -297,43 +298,56 @@ TEST_P(NotAnOrdinaryFile, IsAWarningThatSaysWhatIsThereWithoutTouchingTheCursor)
   const Result result = run(path);
   EXPECT_EQ(result.outcome, RunOutcome::Rejected);
   ASSERT_EQ(result.notifier.messages.size(), 1u);
-  EXPECT_EQ(result.notifier.messages[0].text, GetParam().somethingIsThere
-                                                  ? scenarioNotOrdinary(path)
-                                                  : std::u16string(kScenarioMissing));
+  const std::u16string named = u"シナリオファイルが存在しません\r\n「" + path.u16string() + u"」";
+  switch (GetParam().there) {
+    case NotOrdinary::There::Device:
+      EXPECT_EQ(result.notifier.messages[0].text, scenarioNotOrdinary(path));
+      break;
+    case NotOrdinary::There::Folder:
+      EXPECT_EQ(result.notifier.messages[0].text,
+                named + u"はフォルダーです。シナリオファイル（.snr）を選んでください。");
+      break;
+    case NotOrdinary::There::Nothing:
+      EXPECT_EQ(result.notifier.messages[0].text, named);
+      break;
+  }
   EXPECT_EQ(result.notifier.messages[0].icon, MessageIcon::Warning);
   EXPECT_FALSE(touchedCursor(result.notifier));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , NotAnOrdinaryFile,
-    ::testing::Values(
-        NotOrdinary{"Fifo",
-                    [](const fs::path& folder) {
-                      const fs::path path = folder / "fifo.snr";
-                      ::mkfifo(path.c_str(), 0644);
-                      return path;
-                    },
-                    true},
-        NotOrdinary{"NullDevice", [](const fs::path&) { return fs::path("/dev/null"); }, true},
-        NotOrdinary{"ZeroDevice", [](const fs::path&) { return fs::path("/dev/zero"); }, true},
-        NotOrdinary{"LinkToADevice",
-                    [](const fs::path& folder) {
-                      fs::create_symlink("/dev/null", folder / "null.snr");
-                      return folder / "null.snr";
-                    },
-                    true},
-        NotOrdinary{"Folder",
-                    [](const fs::path& folder) {
-                      fs::create_directory(folder / "f.snr");
-                      return folder / "f.snr";
-                    },
-                    false},
-        NotOrdinary{"DanglingLink",
-                    [](const fs::path& folder) {
-                      fs::create_symlink(folder / "gone.snr", folder / "l.snr");
-                      return folder / "l.snr";
-                    },
-                    false}),
+    ::testing::Values(NotOrdinary{"Fifo",
+                                  [](const fs::path& folder) {
+                                    const fs::path path = folder / "fifo.snr";
+                                    ::mkfifo(path.c_str(), 0644);
+                                    return path;
+                                  },
+                                  NotOrdinary::There::Device},
+                      NotOrdinary{"NullDevice",
+                                  [](const fs::path&) { return fs::path("/dev/null"); },
+                                  NotOrdinary::There::Device},
+                      NotOrdinary{"ZeroDevice",
+                                  [](const fs::path&) { return fs::path("/dev/zero"); },
+                                  NotOrdinary::There::Device},
+                      NotOrdinary{"LinkToADevice",
+                                  [](const fs::path& folder) {
+                                    fs::create_symlink("/dev/null", folder / "null.snr");
+                                    return folder / "null.snr";
+                                  },
+                                  NotOrdinary::There::Device},
+                      NotOrdinary{"Folder",
+                                  [](const fs::path& folder) {
+                                    fs::create_directory(folder / "f.snr");
+                                    return folder / "f.snr";
+                                  },
+                                  NotOrdinary::There::Folder},
+                      NotOrdinary{"DanglingLink",
+                                  [](const fs::path& folder) {
+                                    fs::create_symlink(folder / "gone.snr", folder / "l.snr");
+                                    return folder / "l.snr";
+                                  },
+                                  NotOrdinary::There::Nothing}),
     RowName());
 
 // --- A scenario that changes between the check and the read ----------------

@@ -24,8 +24,10 @@ struct DropRow {
   // Names in the fixture's folder, or whole URLs where they contain "://".
   std::vector<const char*> dropped;
   Qt::DropActions offered;
-  // The file that is chosen, or nullptr when the drop is refused.
+  // The first file that is chosen, or nullptr when the drop is refused.
   const char* chosen;
+  // What lblFilePath says after the path: how many more scenarios were chosen.
+  const char* more = "";
   friend void PrintTo(const DropRow& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -93,7 +95,7 @@ class DroppedFiles : public ::testing::Test {
 
 class DropTable : public DroppedFiles, public ::testing::WithParamInterface<DropRow> {};
 
-TEST_P(DropTable, ChoosesTheFirstScenarioOrRefuses) {
+TEST_P(DropTable, ChoosesEveryScenarioOrRefuses) {
   std::unique_ptr<QMimeData> data(dragged(GetParam().dropped));
   const auto [accepted, action] = dragAndDrop(&form, data.get(), GetParam().offered);
   if (GetParam().chosen == nullptr) {
@@ -105,7 +107,7 @@ TEST_P(DropTable, ChoosesTheFirstScenarioOrRefuses) {
   const QString chosen = inFolder(GetParam().chosen);
   EXPECT_TRUE(accepted);
   EXPECT_EQ(action, Qt::CopyAction);
-  EXPECT_EQ(path->text(), QDir::toNativeSeparators(chosen));
+  EXPECT_EQ(path->text(), QDir::toNativeSeparators(chosen) + QString::fromUtf8(GetParam().more));
   expectNothingRan();
   EXPECT_EQ(nextBrowseStart(), QStringList{chosen});
 }
@@ -115,14 +117,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DropRow{"OneScenario", {"第一話.snr"}, kFileManagerActions, "第一話.snr"},
         DropRow{"ExtensionInCapitals", {"UPPER.SNR"}, kFileManagerActions, "UPPER.SNR"},
-        DropRow{"TwoScenariosTakeTheFirst",
+        DropRow{"TwoScenariosTakeBoth",
                 {"second.snr", "第一話.snr"},
                 kFileManagerActions,
-                "second.snr"},
+                "second.snr",
+                " ほか 1 個"},
         DropRow{"ScenarioAfterOtherThings",
                 {"notes.txt", "folder.snr", "missing.snr", "UPPER.SNR"},
                 kFileManagerActions,
                 "UPPER.SNR"},
+        DropRow{"OnlyTheScenariosAmongOtherThingsCount",
+                {"second.snr", "notes.txt", "UPPER.SNR", "folder.snr", "第一話.snr"},
+                kFileManagerActions,
+                "second.snr",
+                " ほか 2 個"},
         DropRow{"CopyOfferedAlone", {"第一話.snr"}, Qt::CopyAction, "第一話.snr"},
         DropRow{"FolderNamedLikeAScenario", {"folder.snr"}, kFileManagerActions, nullptr},
         DropRow{"TextFile", {"notes.txt"}, kFileManagerActions, nullptr},

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConsoleRow{"Help",
                    {QStringLiteral("--help")},
                    0,
-                   "^使い方: .*rumitaku \\[オプション\\] \\[ファイル\\]\n(.|\n)*--version"},
+                   "^使い方: .*rumitaku \\[オプション\\] \\[ファイル…\\]\n(.|\n)*--version"},
         // The argument's description starts in the options' column, ファイル being four
         // characters of two columns each.
         ConsoleRow{"HelpAlignsTheArgumentWithTheOptions",

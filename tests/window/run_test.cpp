@@ -256,7 +256,8 @@ TEST_F(Run, WarningWhenTheChosenFileHasGoneSinceBrowsing) {
   ASSERT_TRUE(QFile::remove(input));
   const SeenMessage message = start();
   EXPECT_EQ(message.icon, QMessageBox::Warning);
-  EXPECT_EQ(message.text, QStringLiteral("シナリオファイルが存在しません"));
+  EXPECT_EQ(message.text,
+            QStringLiteral("シナリオファイルが存在しません\n「") + input + QStringLiteral("」"));
   EXPECT_FALSE(QFile::exists(output));
 }
 

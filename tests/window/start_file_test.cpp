@@ -1,6 +1,5 @@
-// The file named when the program starts: taken when it is an ordinary file,
-// warned about as a run would when it names none, ignored when there is no
-// name that can be held.
+// The files named when the program starts: each ordinary file taken, each
+// name of none warned about as a run would, a name that cannot be held ignored.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,7 +11,6 @@
 #include <QLabel>
 #include <QtTest/QTest>
 
-#include "renumber/messages.h"
 #include "tests/window/support.h"
 #include "window/qt/command_line.h"
 #include "window/qt/handed_files.h"
@@ -20,15 +18,34 @@
 namespace rumitaku::qt::test {
 namespace {
 
+// What the window says of a name that is no ordinary file, as a person reads
+// the run's words.
+enum class Refusal { Missing, Folder, Pipe };
+
+QString refusalText(Refusal refusal, const QString& path) {
+  switch (refusal) {
+    case Refusal::Missing:
+      return QStringLiteral("シナリオファイルが存在しません\r\n「") + path + QStringLiteral("」");
+    case Refusal::Folder:
+      return QStringLiteral("シナリオファイルが存在しません\r\n「") + path +
+             QStringLiteral("」はフォルダーです。シナリオファイル（.snr）を選んでください。");
+    case Refusal::Pipe:
+      break;
+  }
+  return QStringLiteral("シナリオファイル「") + path +
+         QStringLiteral(
+             "」は通常のファイルではありません。\r\n名前付きパイプやデバイスは"
+             "読み込めません。通常のファイルを指定してください。");
+}
+
 struct StartRow {
   const char* name;
-  // The argument as bytes, relative to the fixture's folder unless absolute;
-  // nullptr for a start without one.
-  const char* argument;
-  // The file chosen, in the folder, or nullptr when none is.
-  const char* chosen;
-  // Whether the window says that the file is not there.
-  bool warned;
+  // The arguments as bytes, relative to the fixture's folder unless absolute.
+  std::vector<const char*> arguments;
+  // The files chosen, in the folder, in order.
+  std::vector<const char*> chosen;
+  // What the window says, for each name of no ordinary file, in order.
+  std::vector<std::pair<Refusal, const char*>> refused;
   friend void PrintTo(const StartRow& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -37,7 +54,7 @@ class NamedAtStart : public ::testing::TestWithParam<StartRow> {
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
     const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
-    for (const char* name : {"第一話.snr", "notes.txt", "\x82\xa0.snr"}) {
+    for (const char* name : {"第一話.snr", "第二話.snr", "notes.txt", "\x82\xa0.snr"}) {
       std::ofstream(base / name) << "x\r\n";
     }
     std::filesystem::create_directory(base / "folder.snr");
@@ -51,59 +68,96 @@ class NamedAtStart : public ::testing::TestWithParam<StartRow> {
   QString previous;
 };
 
-TEST_P(NamedAtStart, ChoosesAnOrdinaryFileAndWarnsOfANameWithoutOne) {
-  const QByteArray program("rumitaku");
-  const QByteArray argument(GetParam().argument == nullptr ? "" : GetParam().argument);
-  const char* argv[] = {program.constData(), argument.constData(), nullptr};
-  const int argc = GetParam().argument == nullptr ? 1 : 2;
-  const std::optional<QString> chosen = fileNamedAtStart(argc, argv);
-  if (GetParam().chosen == nullptr) {
-    EXPECT_EQ(chosen, std::nullopt);
-  } else {
-    EXPECT_EQ(chosen, folder.filePath(QString::fromUtf8(GetParam().chosen)));
+TEST_P(NamedAtStart, ChoosesTheOrdinaryFilesAndNamesEachNameWithoutOne) {
+  std::vector<const char*> argv{"rumitaku"};
+  argv.insert(argv.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  argv.push_back(nullptr);
+  const StartFiles files = filesNamedAtStart(static_cast<int>(argv.size() - 1), argv.data());
+  QStringList chosen;
+  for (const char* name : GetParam().chosen) chosen << folder.filePath(QString::fromUtf8(name));
+  EXPECT_EQ(files.chosen, chosen);
+  std::vector<QString> refused;
+  for (const std::u16string& text : files.refused)
+    refused.push_back(QString::fromStdU16String(text));
+  std::vector<QString> expected;
+  for (const auto& [kind, name] : GetParam().refused) {
+    expected.push_back(refusalText(kind, folder.filePath(QString::fromUtf8(name))));
   }
-  EXPECT_EQ(namesNoFileAtStart(argc, argv), GetParam().warned);
+  EXPECT_EQ(refused, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, NamedAtStart,
-    ::testing::Values(StartRow{"None", nullptr, nullptr, false},
-                      StartRow{"Scenario", "第一話.snr", "第一話.snr", false},
-                      StartRow{"DotsInThePath", "./folder.snr/../第一話.snr", "第一話.snr", false},
-                      // Named by hand, any ordinary file is taken; the run decides on it.
-                      StartRow{"OtherExtension", "notes.txt", "notes.txt", false},
-                      StartRow{"LinkToAFile", "link.snr", "link.snr", false},
-                      StartRow{"Folder", "folder.snr", nullptr, true},
-                      StartRow{"Pipe", "pipe.snr", nullptr, true},
-                      StartRow{"Missing", "missing.snr", nullptr, true},
-                      StartRow{"MissingFolder", "gone/第一話.snr", nullptr, true},
-                      StartRow{"Empty", "", nullptr, false},
-                      // Shift_JIS bytes that are not UTF-8: the name cannot be held unchanged.
-                      StartRow{"NameNotInUtf8", "\x82\xa0.snr", nullptr, false}),
+    ::testing::Values(
+        StartRow{"None", {}, {}, {}}, StartRow{"Scenario", {"第一話.snr"}, {"第一話.snr"}, {}},
+        StartRow{"DotsInThePath", {"./folder.snr/../第一話.snr"}, {"第一話.snr"}, {}},
+        // Named by hand, any ordinary file is taken; the run decides on it.
+        StartRow{"OtherExtension", {"notes.txt"}, {"notes.txt"}, {}},
+        StartRow{"LinkToAFile", {"link.snr"}, {"link.snr"}, {}},
+        StartRow{"Folder", {"folder.snr"}, {}, {{Refusal::Folder, "folder.snr"}}},
+        StartRow{"Pipe", {"pipe.snr"}, {}, {{Refusal::Pipe, "pipe.snr"}}},
+        StartRow{"Missing", {"missing.snr"}, {}, {{Refusal::Missing, "missing.snr"}}},
+        StartRow{"MissingFolder", {"gone/第一話.snr"}, {}, {{Refusal::Missing, "gone/第一話.snr"}}},
+        StartRow{"Empty", {""}, {}, {}},
+        // Shift_JIS bytes that are not UTF-8: the name cannot be held unchanged.
+        StartRow{"NameNotInUtf8", {"\x82\xa0.snr"}, {}, {}},
+        StartRow{"SeveralInTheirOrder",
+                 {"第二話.snr", "notes.txt", "第一話.snr"},
+                 {"第二話.snr", "notes.txt", "第一話.snr"},
+                 {}},
+        StartRow{"SeveralWithBadNamesAmongThem",
+                 {"missing.snr", "第一話.snr", "folder.snr", "", "第二話.snr"},
+                 {"第一話.snr", "第二話.snr"},
+                 {{Refusal::Missing, "missing.snr"}, {Refusal::Folder, "folder.snr"}}}),
     RowName{});
 
-// As the program starts: the form's own warning over the shown window, and
+// As the program starts: a warning naming the file over the shown window, and
 // nothing chosen; a file that is there is chosen without a word.
-TEST(StartArguments, ANameWithoutAFileIsTheFormsWarningAFileIsChosen) {
+TEST(StartArguments, ANameWithoutAFileIsNamedInAWarningOverTheWindow) {
   QTemporaryDir folder;
-  const QByteArray program("rumitaku");
-  const QByteArray missing = QFile::encodeName(folder.filePath(QStringLiteral("無い.snr")));
-  const char* argv[] = {program.constData(), missing.constData(), nullptr};
-  Form1 form;
-  takeStartArguments(form, 2, argv);
-  auto seen = answerNextMessage();
-  form.show();
-  // The box can open before the window manager has given the form focus, and
-  // takes it; so the form is asked to be active only once the box is gone.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return seen->has_value(); }, 5000)) << "no warning";
-  EXPECT_EQ(seen->value().text, QString::fromStdU16String(std::u16string(kScenarioMissing)));
-  EXPECT_EQ(seen->value().icon, QMessageBox::Warning);
-  EXPECT_EQ(seen->value().parent, &form);
-  ASSERT_TRUE(showActive(form));
-  EXPECT_EQ(control<QLabel>(form, "lblFilePath")->text(), QString());
+  QDir(folder.path()).mkdir(QStringLiteral("章.snr"));
+  const QString missing = folder.filePath(QStringLiteral("無い.snr"));
+  const QString inFolder = folder.filePath(QStringLiteral("章.snr"));
+  struct Case {
+    const char* name;
+    QString argument;
+    QString text;
+  };
+  const Case cases[] = {
+      {"missing", missing, refusalText(Refusal::Missing, missing)},
+      {"folder", inFolder, refusalText(Refusal::Folder, inFolder)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray program("rumitaku");
+    const QByteArray argument = QFile::encodeName(c.argument);
+    const char* argv[] = {program.constData(), argument.constData(), nullptr};
+    Form1 form;
+    takeStartArguments(form, 2, argv);
+    QRect box;
+    QRect window;
+    auto seen = answerNextMessage(nullptr, [&](QMessageBox* shown) {
+      box = shown->frameGeometry();
+      window = form.frameGeometry();
+    });
+    form.show();
+    // The box can open before the window manager has given the form focus, and
+    // takes it; so the form is asked to be active only once the box is gone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen->has_value(); }, 5000)) << "no warning";
+    EXPECT_EQ(seen->value().text,
+              QString(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(seen->value().icon, QMessageBox::Warning);
+    EXPECT_EQ(seen->value().parent, &form);
+    EXPECT_TRUE(window.contains(box.center()))
+        << "the box at " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height()
+        << ", the window at " << window.x() << "," << window.y();
+    ASSERT_TRUE(showActive(form));
+    EXPECT_EQ(control<QLabel>(form, "lblFilePath")->text(), QString());
+  }
 
   const QString present = folder.filePath(QStringLiteral("第一話.snr"));
   writeBytes(present, "x\r\n");
+  const QByteArray program("rumitaku");
   const QByteArray presentBytes = QFile::encodeName(present);
   const char* argvPresent[] = {program.constData(), presentBytes.constData(), nullptr};
   Form1 chosen;

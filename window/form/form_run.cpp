@@ -7,6 +7,7 @@
 #include "renumber/run.h"
 #include "renumber/scenario_file.h"
 #include "window/form/run_messages.h"
+#include "window/form/several_runs.h"
 
 namespace rumitaku::form {
 namespace {
@@ -30,6 +31,11 @@ RunOutcome startRun(const FormInputs& inputs, MessageWindow& window) {
     request.startNumberText = inputs.startNumberText;
     request.scenarioPath = std::filesystem::path(inputs.filePath);
     request.replaceSubroutines = inputs.replaceSubroutines;
+    if (!inputs.laterPaths.empty()) {
+      std::vector<std::filesystem::path> files{request.scenarioPath};
+      for (const std::u16string& path : inputs.laterPaths) files.emplace_back(path);
+      return runEach(request, files, window);
+    }
     RunMessages messages(window, namedPaths(request.scenarioPath));
     return runRenumber(std::move(request), messages);
   } catch (const std::exception&) {

@@ -2,7 +2,10 @@
 
 #include <exception>
 
+#include "renumber/file_problem.h"
+#include "renumber/messages.h"
 #include "renumber/platform/platform.h"
+#include "renumber/problem.h"
 
 namespace rumitaku::form {
 namespace {
@@ -40,6 +43,30 @@ std::optional<std::filesystem::path> firstDroppableScenario(
     if (isDroppableScenario(path)) return path;
   }
   return std::nullopt;
+}
+
+std::vector<std::filesystem::path> droppableScenarios(
+    const std::vector<std::filesystem::path>& dropped) {
+  std::vector<std::filesystem::path> scenarios;
+  for (const auto& path : dropped) {
+    if (isDroppableScenario(path)) scenarios.push_back(path);
+  }
+  return scenarios;
+}
+
+std::u16string pathLine(std::u16string_view first, std::size_t more) {
+  if (more == 0) return std::u16string(first);
+  return std::u16string(first) + u" ほか " + decimal(static_cast<long long>(more)) + u" 個";
+}
+
+std::optional<std::u16string> refusalOfStartupFile(const std::filesystem::path& path) {
+  try {
+    if (platform::isOrdinaryFile(path)) return std::nullopt;
+  } catch (const FileError& error) {
+    return describe(error.problem());
+  }
+  if (platform::isSpecialFile(path)) return scenarioNotOrdinary(path);
+  return describe(ScenarioMissing{.scenario = path, .folder = platform::isFolder(path)});
 }
 
 }  // namespace rumitaku::form

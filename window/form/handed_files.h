@@ -2,8 +2,11 @@
 // when the program starts.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace rumitaku::form {
@@ -15,6 +18,19 @@ bool isDroppableScenario(const std::filesystem::path& path);
 // The first droppable scenario among the dropped files, if any.
 std::optional<std::filesystem::path> firstDroppableScenario(
     const std::vector<std::filesystem::path>& dropped);
+
+// Every droppable scenario among the dropped files, in their order.
+std::vector<std::filesystem::path> droppableScenarios(
+    const std::vector<std::filesystem::path>& dropped);
+
+// What lblFilePath shows for the chosen files: the first, and how many more
+// (「a.snr ほか 2 個」).
+std::u16string pathLine(std::u16string_view first, std::size_t more);
+
+// What the window says of a file named at its start that it cannot take, in
+// the words a run would give it (not there, a folder, no ordinary file, a
+// look that failed); nothing for an ordinary file.
+std::optional<std::u16string> refusalOfStartupFile(const std::filesystem::path& path);
 
 // True when the program may start with this file chosen: any ordinary file.
 // A test that cannot be made counts as false, since nothing is shown for it.

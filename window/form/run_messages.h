@@ -22,10 +22,10 @@ class RunMessages final : public Notifier {
   void showMessage(const std::u16string& text, MessageIcon icon) override;
   void setBusy(bool on) override;
   void showReport(const RunReport& report) override;
-
- private:
+  // A box of the window's own, its lines broken as a run's are.
   void show(const std::u16string& text, std::u16string details, MessageIcon icon);
 
+ private:
   MessageWindow& window_;
   std::vector<std::u16string> paths_;
 };

@@ -2,11 +2,9 @@
 
 #include <QCommandLineParser>
 #include <QStringList>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
-#include "renumber/messages.h"
 #include "window/form/form.h"
 #include "window/qt/handed_files.h"
 
@@ -63,7 +61,7 @@ class Options {
     for (const char* name : kQtValueOptions) addQtOption(name, true);
     for (const char* name : kQtFlagOptions) addQtOption(name, false);
     parser_.addPositionalArgument(kArgumentName, kArgumentDescription,
-                                  QStringLiteral("[ファイル]"));
+                                  QStringLiteral("[ファイル…]"));
   }
   bool parse(const QStringList& arguments) { return parser_.parse(arguments); }
   bool asksOnlyTheConsole() const { return parser_.isSet(help_) || parser_.isSet(version_); }
@@ -98,7 +96,7 @@ class Options {
 
   const QString kArgumentName = QStringLiteral("ファイル");
   const QString kArgumentDescription =
-      QStringLiteral("選んだ状態でウィンドウを開くシナリオファイル");
+      QStringLiteral("選んだ状態でウィンドウを開くシナリオファイル（いくつでも）");
 
   QCommandLineParser parser_;
   QCommandLineOption help_{{QStringLiteral("h"), QStringLiteral("help")},
@@ -160,13 +158,13 @@ bool refusesUnknownOptions(int argc, const char* const* argv) {
 }
 
 void takeStartArguments(Form1& form, int argc, const char* const* argv) {
-  if (const auto file = fileNamedAtStart(argc, argv)) {
-    form.chooseFile(*file);
-  } else if (namesNoFileAtStart(argc, argv)) {
-    QTimer::singleShot(0, &form, [&form] {
-      form.showMessage(std::u16string(kScenarioMissing), MessageIcon::Warning);
-    });
+  const StartFiles files = filesNamedAtStart(argc, argv);
+  form.chooseFiles(files.chosen);
+  std::u16string refused;
+  for (const std::u16string& refusal : files.refused) {
+    refused += (refused.empty() ? u"" : u"\r\n\r\n") + refusal;
   }
+  if (!refused.empty()) form.warnOnceShown(refused);
 }
 
 }  // namespace rumitaku::qt

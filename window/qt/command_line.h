@@ -1,4 +1,4 @@
-// rumitaku's command line: rumitaku [--help | --version] [FILE].
+// rumitaku's command line: rumitaku [--help | --version] [FILE...].
 #pragma once
 
 #include <QCoreApplication>
@@ -18,8 +18,8 @@ void answerOnTheConsole(const QCoreApplication& app);
 // program's nor Qt's; needs no application, so no display.
 bool refusesUnknownOptions(int argc, const char* const* argv);
 
-// What the program was started with: the file chosen, or, when the argument
-// names no file, the form's own warning once the window shows.
+// What the program was started with: the ordinary files chosen, and for the
+// names of none, a warning naming each over the window once it shows.
 void takeStartArguments(Form1& form, int argc, const char* const* argv);
 
 }  // namespace rumitaku::qt

@@ -14,7 +14,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include "window/form/form.h"
 #include "window/form/form_run.h"
@@ -213,9 +215,35 @@ void Form1::cmdBrowse_Click() {
   chooseFile(chosen.first());
 }
 
-void Form1::chooseFile(const QString& path) {
-  dlgMainFileName_ = path;
-  lblFilePath_->setPath(QDir::toNativeSeparators(dlgMainFileName_));
+void Form1::chooseFile(const QString& path) { chooseFiles({path}); }
+
+void Form1::chooseFiles(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  dlgMainFileName_ = paths.first();
+  laterFiles_.clear();
+  for (const QString& path : paths.mid(1)) laterFiles_ << QDir::toNativeSeparators(path);
+  lblFilePath_->setPath(QDir::toNativeSeparators(dlgMainFileName_), laterFiles_.size());
+}
+
+void Form1::warnOnceShown(const std::u16string& text) {
+  pendingWarning_ = text;
+  if (isVisible()) showEvent(nullptr);
+}
+
+// The window is mapped now, but placed and exposed only once the window
+// manager has answered; the box waits for that, so it opens over the window.
+void Form1::showEvent(QShowEvent* event) {
+  if (event != nullptr) QWidget::showEvent(event);
+  if (pendingWarning_.empty()) return;
+  QWindow* window = windowHandle();
+  if (window == nullptr || window->isExposed()) {
+    QTimer::singleShot(0, this, [this] {
+      const std::u16string text = std::exchange(pendingWarning_, {});
+      if (!text.empty()) showMessage(text, MessageIcon::Warning);
+    });
+    return;
+  }
+  window->installEventFilter(this);
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) { offerDrop(event); }
@@ -226,6 +254,13 @@ void Form1::dropEvent(QDropEvent* event) { takeDrop(event); }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (watched == windowHandle()) {
+    if (type == QEvent::Expose && windowHandle()->isExposed()) {
+      windowHandle()->removeEventFilter(this);
+      showEvent(nullptr);
+    }
+    return false;
+  }
   if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
     return QWidget::eventFilter(watched, event);
   }
@@ -242,7 +277,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 // The copy action while a scenario is among the files, refused otherwise.
 void Form1::offerDrop(QDropEvent* event) {
   const bool copyable = event->possibleActions().testFlag(Qt::CopyAction);
-  if (copyable && firstDroppedScenario(droppedUrls(event))) {
+  if (copyable && !droppedScenarios(droppedUrls(event)).isEmpty()) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
@@ -252,20 +287,23 @@ void Form1::offerDrop(QDropEvent* event) {
 
 void Form1::takeDrop(QDropEvent* event) {
   // Read again: the files may have changed since the drag entered.
-  const std::optional<QString> file = firstDroppedScenario(droppedUrls(event));
-  if (!file || !event->possibleActions().testFlag(Qt::CopyAction)) {
+  const QStringList files = droppedScenarios(droppedUrls(event));
+  if (files.isEmpty() || !event->possibleActions().testFlag(Qt::CopyAction)) {
     event->ignore();
     return;
   }
-  chooseFile(*file);
+  chooseFiles(files);
   event->setDropAction(Qt::CopyAction);
   event->accept();
 }
 
 void Form1::cmdWrite_Click() {
+  std::vector<std::u16string> later;
+  for (const QString& path : laterFiles_) later.push_back(path.toStdU16String());
   form::startRun({.startNumberText = txtStartNo_->text().toStdU16String(),
                   .filePath = lblFilePath_->path().toStdU16String(),
-                  .replaceSubroutines = chkSub_->isChecked()},
+                  .replaceSubroutines = chkSub_->isChecked(),
+                  .laterPaths = std::move(later)},
                  *this);
 }
 

@@ -37,6 +37,12 @@ class Form1 : public QWidget, public form::MessageWindow {
   // Chooses the scenario exactly as the browse dialog does: lblFilePath shows it,
   // and the next browse starts from it. Nothing runs.
   void chooseFile(const QString& path);
+  // Chooses the first as chooseFile does, and the rest to be run after it;
+  // lblFilePath says how many more. An empty list changes nothing.
+  void chooseFiles(const QStringList& paths);
+  // Shows the warning over the window once it is on the screen: before, a box
+  // would open where the window manager puts a window without a parent.
+  void warnOnceShown(const std::u16string& text);
 
  protected:
   // Local .snr files dropped anywhere on the window are chosen as if browsed.
@@ -44,6 +50,7 @@ class Form1 : public QWidget, public form::MessageWindow {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private slots:
   void cmdBrowse_Click();
@@ -69,6 +76,10 @@ class Form1 : public QWidget, public form::MessageWindow {
 
   // The dialog's file name, kept between uses as the dialog object keeps it.
   QString dlgMainFileName_;
+  // The files chosen with the first (lblFilePath's), run after it in order.
+  QStringList laterFiles_;
+  // What warnOnceShown holds until the window is on the screen.
+  std::u16string pendingWarning_;
   // The wait cursor this window pushed, popped when reset or with the window;
   // the override cursor is a stack shared with the whole application, so only
   // our own push is popped.

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
-#include <vector>
+#include <optional>
 
 #include "window/form/handed_files.h"
 
@@ -20,32 +20,11 @@ QString absolute(const QString& path) {
   return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-}  // namespace
-
-std::optional<QString> firstDroppedScenario(const QList<QUrl>& urls) {
-  std::vector<QString> local;
-  std::vector<std::filesystem::path> paths;
-  for (const QUrl& url : urls) {
-    if (!url.isLocalFile() || url.toLocalFile().isEmpty()) continue;
-    local.push_back(url.toLocalFile());
-    paths.push_back(pathOf(local.back()));
-  }
-  const auto chosen = form::firstDroppableScenario(paths);
-  if (!chosen) return std::nullopt;
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (paths[i] == *chosen) return absolute(local[i]);
-  }
-  return std::nullopt;
-}
-
-namespace {
-
-// The first argument as a name, unless there is none, it is empty, or its
-// bytes would not come back from the QString: a name that is not valid in the
-// file-name encoding (U+FFFD in place of its bytes) names another file.
-std::optional<QString> firstArgument(int argc, const char* const* argv) {
-  if (argc < 2 || argv[1] == nullptr) return std::nullopt;
-  const QByteArray bytes(argv[1]);
+// The argument as a name, unless it is empty or its bytes would not come back
+// from the QString (U+FFFD in place of bytes invalid in the file-name encoding).
+std::optional<QString> nameOf(const char* argument) {
+  if (argument == nullptr) return std::nullopt;
+  const QByteArray bytes(argument);
   const QString name = QFile::decodeName(bytes);
   if (name.isEmpty() || QFile::encodeName(name) != bytes) return std::nullopt;
   return name;
@@ -53,15 +32,29 @@ std::optional<QString> firstArgument(int argc, const char* const* argv) {
 
 }  // namespace
 
-std::optional<QString> fileNamedAtStart(int argc, const char* const* argv) {
-  const auto name = firstArgument(argc, argv);
-  if (!name || !form::isStartupFile(pathOf(*name))) return std::nullopt;
-  return absolute(*name);
+QStringList droppedScenarios(const QList<QUrl>& urls) {
+  QStringList scenarios;
+  for (const QUrl& url : urls) {
+    if (!url.isLocalFile() || url.toLocalFile().isEmpty()) continue;
+    const QString local = url.toLocalFile();
+    if (form::isDroppableScenario(pathOf(local))) scenarios << absolute(local);
+  }
+  return scenarios;
 }
 
-bool namesNoFileAtStart(int argc, const char* const* argv) {
-  const auto name = firstArgument(argc, argv);
-  return name && !form::isStartupFile(pathOf(*name));
+StartFiles filesNamedAtStart(int argc, const char* const* argv) {
+  StartFiles files;
+  for (int i = 1; i < argc; ++i) {
+    const std::optional<QString> name = nameOf(argv[i]);
+    if (!name) continue;
+    const QString path = absolute(*name);
+    if (auto refusal = form::refusalOfStartupFile(pathOf(path))) {
+      files.refused.push_back(std::move(*refusal));
+    } else {
+      files.chosen << path;
+    }
+  }
+  return files;
 }
 
 }  // namespace rumitaku::qt

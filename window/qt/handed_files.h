@@ -4,23 +4,26 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
-#include <optional>
+#include <string>
+#include <vector>
 
 namespace rumitaku::qt {
 
-// The first of the dropped URLs that is a local ordinary file whose name ends
-// in .snr (any case), as an absolute path; nothing when none is.
-std::optional<QString> firstDroppedScenario(const QList<QUrl>& urls);
+// The dropped URLs that are local ordinary files whose names end in .snr
+// (any case), in their order, as absolute paths.
+QStringList droppedScenarios(const QList<QUrl>& urls);
 
-// The file named as the first argument left after Qt took its own, as an
-// absolute path; nothing when there is none, when it is not an ordinary file,
-// or when its bytes do not survive the trip through a QString unchanged.
-std::optional<QString> fileNamedAtStart(int argc, const char* const* argv);
+// What the arguments left after Qt took its own hand to the window.
+struct StartFiles {
+  QStringList chosen;                   // the ordinary files, as absolute paths, in order
+  std::vector<std::u16string> refused;  // for each name of no ordinary file, what a run says
+};
 
-// True when the first argument is a name that fileNamedAtStart would take but
-// that names no ordinary file (nothing is there, or a folder, a pipe): the
-// window says so as a run would.
-bool namesNoFileAtStart(int argc, const char* const* argv);
+// Each argument after the program's name is a file; an empty one, or one
+// whose bytes do not survive the trip through a QString unchanged (a name not
+// valid in the file-name encoding would name another file), is left out.
+StartFiles filesNamedAtStart(int argc, const char* const* argv);
 
 }  // namespace rumitaku::qt

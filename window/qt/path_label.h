@@ -1,7 +1,9 @@
 // lblFilePath: holds the chosen path whole, and shows as much of it as fits,
-// its end (the file name) always, with the whole path as its tooltip.
+// its end (the file name) always, with the whole path as its tooltip. With
+// more files chosen after it, it says how many after the path (form::pathLine).
 #pragma once
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QString>
 
@@ -13,7 +15,7 @@ class PathLabel : public QLabel {
 
   // The path as chosen, in native separators; what a run reads.
   const QString& path() const { return path_; }
-  void setPath(const QString& path);
+  void setPath(const QString& path, qsizetype more = 0);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -21,8 +23,10 @@ class PathLabel : public QLabel {
 
  private:
   void showFitting();
+  QString fittingPath(const QFontMetrics& metrics, int room) const;
 
   QString path_;
+  QString moreText_;  // 「 ほか N 個」 or empty
 };
 
 }  // namespace rumitaku::qt
