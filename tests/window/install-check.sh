@@ -19,8 +19,8 @@ share=$prefix/share
 entry=$share/applications/rumitaku.desktop
 [ -f "$entry" ] || fail "the desktop entry is not installed"
 desktop-file-validate "$entry"
-grep -qxF "Exec=\"$prefix/bin/rumitaku\" %f" "$entry" ||
-  fail "the entry does not hand the installed rumitaku the file: $(grep ^Exec= "$entry")"
+grep -qxF "Exec=\"$prefix/bin/rumitaku\" %F" "$entry" ||
+  fail "the entry does not hand the installed rumitaku every file: $(grep ^Exec= "$entry")"
 grep -qxF "TryExec=$prefix/bin/rumitaku" "$entry" || fail "the entry's TryExec is not the program"
 grep -qx 'GenericName=[ -~]*' "$entry" || fail "the entry has no Latin GenericName"
 grep -q '^Keywords=[ -~]*;$' "$entry" || fail "the entry has no Latin Keywords"

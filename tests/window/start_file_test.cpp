@@ -72,10 +72,12 @@ TEST_P(NamedAtStart, ChoosesTheOrdinaryFilesAndNamesEachNameWithoutOne) {
   std::vector<const char*> argv{"rumitaku"};
   argv.insert(argv.end(), GetParam().arguments.begin(), GetParam().arguments.end());
   argv.push_back(nullptr);
-  const StartFiles files = filesNamedAtStart(static_cast<int>(argv.size() - 1), argv.data());
+  const form::StartFiles files = filesNamedAtStart(static_cast<int>(argv.size() - 1), argv.data());
+  QStringList taken;
+  for (const auto& path : files.chosen) taken << QString::fromStdU16String(path.u16string());
   QStringList chosen;
   for (const char* name : GetParam().chosen) chosen << folder.filePath(QString::fromUtf8(name));
-  EXPECT_EQ(files.chosen, chosen);
+  EXPECT_EQ(taken, chosen);
   std::vector<QString> refused;
   for (const std::u16string& text : files.refused)
     refused.push_back(QString::fromStdU16String(text));

@@ -46,7 +46,7 @@ void removeLongTree(const std::filesystem::path& file, const std::filesystem::pa
 
 using Drop = FormTest;
 
-TEST_F(Drop, TakesTheFirstOrdinarySnrFileAndNothingElse) {
+TEST_F(Drop, TakesEveryOrdinarySnrFileAndNothingElse) {
   std::filesystem::path deep = folder();
   while (deep.wstring().size() < 300) deep /= L"とても長い名前のシナリオ保管用フォルダ";
   std::filesystem::create_directories(deep);
@@ -68,9 +68,12 @@ TEST_F(Drop, TakesTheFirstOrdinarySnrFileAndNothingElse) {
   };
   const Case cases[] = {
       {"one scenario", {first}, first.wstring()},
-      {"two scenarios", {second, first}, second.wstring()},
+      {"two scenarios", {second, first}, second.wstring() + L" ほか 1 個"},
       {"long path, upper case", {text, longOne}, longOne.wstring()},
       {"folder then scenario", {snrFolder, first}, first.wstring()},
+      {"scenarios among other things",
+       {first, text, snrFolder, second, hidden},
+       first.wstring() + L" ほか 1 個"},
       {"text file only", {text}, L""},
       {"folder only", {snrFolder}, L""},
       {"hidden scenario", {hidden}, L""},
@@ -242,7 +245,8 @@ TEST_F(DragAndDrop, OffersCopyOnlyForAScenarioAndDropsIt) {
   for (const Case& c : cases) {
     std::vector<std::filesystem::path> chosen;
     auto* target = new win32::FileDropTarget(
-        [&](const std::filesystem::path& path) { chosen.push_back(path); }, [] { return true; });
+        [&](const std::vector<std::filesystem::path>& paths) { chosen = paths; },
+        [] { return true; });
     DraggedFiles data(c.dragged);
     DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
     target->DragEnter(&data, MK_LBUTTON, {10, 10}, &effect);
@@ -263,8 +267,8 @@ TEST_F(DragAndDrop, OffersCopyOnlyForAScenarioAndDropsIt) {
 TEST_F(DragAndDrop, RefusesEveryDragWhileTheWindowTakesNone) {
   const std::filesystem::path scenario = sample(L"第一話.snr");
   bool chosen = false;
-  auto* target = new win32::FileDropTarget([&](const std::filesystem::path&) { chosen = true; },
-                                           [] { return false; });
+  auto* target = new win32::FileDropTarget(
+      [&](const std::vector<std::filesystem::path>&) { chosen = true; }, [] { return false; });
   DraggedFiles data({scenario});
   DWORD effect = DROPEFFECT_COPY;
   target->DragEnter(&data, MK_LBUTTON, {10, 10}, &effect);
@@ -277,7 +281,8 @@ TEST_F(DragAndDrop, RefusesEveryDragWhileTheWindowTakesNone) {
 }
 
 TEST_F(DragAndDrop, TheWindowIsADropTarget) {
-  auto* other = new win32::FileDropTarget([](const std::filesystem::path&) {}, [] { return true; });
+  auto* other = new win32::FileDropTarget([](const std::vector<std::filesystem::path>&) {},
+                                          [] { return true; });
   const HRESULT registered = ::RegisterDragDrop(form().hwnd(), other);
   if (SUCCEEDED(registered)) ::RevokeDragDrop(form().hwnd());
   EXPECT_EQ(registered, DRAGDROP_E_ALREADYREGISTERED);
@@ -297,9 +302,10 @@ class StartedWithFile : public windows_test::JapaneseFolderTest {
   }
 
   // The program's window once it is shown, or nullptr.
-  HWND start(const std::wstring& argument) {
-    std::wstring command =
-        L"\"" + std::filesystem::absolute(RUMITAKU_PROGRAM).wstring() + L"\" \"" + argument + L"\"";
+  HWND start(const std::wstring& argument) { return start(std::vector<std::wstring>{argument}); }
+  HWND start(const std::vector<std::wstring>& arguments) {
+    std::wstring command = L"\"" + std::filesystem::absolute(RUMITAKU_PROGRAM).wstring() + L"\"";
+    for (const std::wstring& argument : arguments) command += L" \"" + argument + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
@@ -365,13 +371,73 @@ TEST_F(StartedWithFile, TheFileIsChosenAndTheStartButtonRenumbersItAsTheConsoleT
             cliOutputFor(file, L"--start 0"));
 }
 
-TEST_F(StartedWithFile, APathThatIsNoOrdinaryFileIsIgnored) {
+// As Explorer starts it for several files dropped on its icon or sent to it:
+// every one is chosen, and the start button writes each and sums them up.
+TEST_F(StartedWithFile, SeveralFilesAreChosenAndTheStartButtonWritesEachAndSumsUp) {
+  const std::filesystem::path first = folder() / L"夜の表通り.snr";
+  const std::filesystem::path second = folder() / L"第二話.snr";
+  windows_test::writeBytes(first, sampleBytes());
+  windows_test::writeBytes(second, sampleBytes());
+  const HWND window = start({first.wstring(), second.wstring()});
+  ASSERT_NE(window, nullptr);
+  const HWND label = ::GetDlgItem(window, win32::controlId(form::kLblFilePath));
+  EXPECT_EQ(textOf(label), first.wstring() + L" ほか 1 個");
+
+  ::PostMessageW(::GetDlgItem(window, win32::controlId(form::kCmdWrite)), BM_CLICK, 0, 0);
+  const HWND box = waitFor(L"#32770");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(readMessageBox(box).text,
+            L"ファイル 2 個のうち、2 個を書き出しました（警告 0 個、エラー 0 個）。");
+  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ::PostMessageW(::GetDlgItem(window, win32::controlId(form::kCmdClose)), BM_CLICK, 0, 0);
+  EXPECT_EQ(exitCode(), 0u);
+  const std::string expected = cliOutputFor(first, L"--start 0");
+  EXPECT_EQ(windows_test::readBytes(folder() / L"夜の表通り_rnm.snr"), expected);
+  EXPECT_EQ(windows_test::readBytes(folder() / L"第二話_rnm.snr"), expected);
+}
+
+// A name of no ordinary file chooses nothing and is named in a warning over
+// the window, as the Qt window does.
+TEST_F(StartedWithFile, APathThatIsNoOrdinaryFileIsNamedInAWarningOverTheWindow) {
   const std::filesystem::path notAFile = folder() / L"フォルダ.snr";
   std::filesystem::create_directories(notAFile);
-  for (const std::wstring& argument : {notAFile.wstring(), (folder() / L"無い.snr").wstring()}) {
-    const HWND window = start(argument);
+  const std::filesystem::path missing = folder() / L"無い.snr";
+  struct Case {
+    std::filesystem::path argument;
+    std::wstring text;
+  };
+  const Case cases[] = {
+      {notAFile, L"シナリオファイルが存在しません\r\n「" + notAFile.wstring() +
+                     L"」はフォルダーです。シナリオファイル（.snr）を選んでください。"},
+      {missing, L"シナリオファイルが存在しません\r\n「" + missing.wstring() + L"」"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument.string());
+    const HWND window = start(c.argument.wstring());
     ASSERT_NE(window, nullptr);
+    const HWND box = waitFor(L"#32770");
+    ASSERT_NE(box, nullptr) << "no warning";
+    const ShownBox shown = readMessageBox(box);
+    std::wstring text = shown.text;
+    std::erase(text, L'\r');
+    std::wstring expected = c.text;
+    std::erase(expected, L'\r');
+    // Broken where a line does not fit: compared without the breaks it was given.
+    std::erase(text, L'\n');
+    std::erase(expected, L'\n');
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(shown.icon, MessageIcon::Warning);
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), window);
+    RECT boxFrame{};
+    RECT windowFrame{};
+    ::GetWindowRect(box, &boxFrame);
+    ::GetWindowRect(window, &windowFrame);
+    const POINT centre{(boxFrame.left + boxFrame.right) / 2, (boxFrame.top + boxFrame.bottom) / 2};
+    EXPECT_TRUE(::PtInRect(&windowFrame, centre))
+        << "the box at " << boxFrame.left << "," << boxFrame.top << ", the window at "
+        << windowFrame.left << "," << windowFrame.top;
     EXPECT_EQ(textOf(::GetDlgItem(window, win32::controlId(form::kLblFilePath))), L"");
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(exitCode(), 0u);
     ::CloseHandle(process_.hProcess);

@@ -37,14 +37,6 @@ bool isDroppableScenario(const std::filesystem::path& path) {
   return hasScenarioExtension(path) && isStartupFile(path);
 }
 
-std::optional<std::filesystem::path> firstDroppableScenario(
-    const std::vector<std::filesystem::path>& dropped) {
-  for (const auto& path : dropped) {
-    if (isDroppableScenario(path)) return path;
-  }
-  return std::nullopt;
-}
-
 std::vector<std::filesystem::path> droppableScenarios(
     const std::vector<std::filesystem::path>& dropped) {
   std::vector<std::filesystem::path> scenarios;
@@ -67,6 +59,26 @@ std::optional<std::u16string> refusalOfStartupFile(const std::filesystem::path& 
   }
   if (platform::isSpecialFile(path)) return scenarioNotOrdinary(path);
   return describe(ScenarioMissing{.scenario = path, .folder = platform::isFolder(path)});
+}
+
+StartFiles startFilesOf(const std::vector<std::filesystem::path>& named) {
+  StartFiles files;
+  for (const std::filesystem::path& path : named) {
+    if (auto refusal = refusalOfStartupFile(path)) {
+      files.refused.push_back(std::move(*refusal));
+    } else {
+      files.chosen.push_back(path);
+    }
+  }
+  return files;
+}
+
+std::u16string startWarning(const StartFiles& files) {
+  std::u16string warning;
+  for (const std::u16string& refusal : files.refused) {
+    warning += (warning.empty() ? u"" : u"\r\n\r\n") + refusal;
+  }
+  return warning;
 }
 
 }  // namespace rumitaku::form

@@ -15,10 +15,6 @@ namespace rumitaku::form {
 // window accepts when it is dropped.
 bool isDroppableScenario(const std::filesystem::path& path);
 
-// The first droppable scenario among the dropped files, if any.
-std::optional<std::filesystem::path> firstDroppableScenario(
-    const std::vector<std::filesystem::path>& dropped);
-
 // Every droppable scenario among the dropped files, in their order.
 std::vector<std::filesystem::path> droppableScenarios(
     const std::vector<std::filesystem::path>& dropped);
@@ -31,6 +27,17 @@ std::u16string pathLine(std::u16string_view first, std::size_t more);
 // the words a run would give it (not there, a folder, no ordinary file, a
 // look that failed); nothing for an ordinary file.
 std::optional<std::u16string> refusalOfStartupFile(const std::filesystem::path& path);
+
+// The files named when the program starts, sorted out.
+struct StartFiles {
+  std::vector<std::filesystem::path> chosen;  // the ordinary files, in order
+  std::vector<std::u16string> refused;        // for each of the others, what a run says
+};
+StartFiles startFilesOf(const std::vector<std::filesystem::path>& named);
+
+// The one warning over the window for the refused names, each after an empty
+// line; empty when none was refused.
+std::u16string startWarning(const StartFiles& files);
 
 // True when the program may start with this file chosen: any ordinary file.
 // A test that cannot be made counts as false, since nothing is shown for it.

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "window/form/form.h"
 #include "window/qt/handed_files.h"
@@ -158,13 +159,15 @@ bool refusesUnknownOptions(int argc, const char* const* argv) {
 }
 
 void takeStartArguments(Form1& form, int argc, const char* const* argv) {
-  const StartFiles files = filesNamedAtStart(argc, argv);
-  form.chooseFiles(files.chosen);
-  std::u16string refused;
-  for (const std::u16string& refusal : files.refused) {
-    refused += (refused.empty() ? u"" : u"\r\n\r\n") + refusal;
+  const form::StartFiles files = filesNamedAtStart(argc, argv);
+  QStringList chosen;
+  for (const std::filesystem::path& path : files.chosen) {
+    chosen << QString::fromStdU16String(path.u16string());
   }
-  if (!refused.empty()) form.warnOnceShown(refused);
+  form.chooseFiles(chosen);
+  if (const std::u16string warning = form::startWarning(files); !warning.empty()) {
+    form.warnOnceShown(warning);
+  }
 }
 
 }  // namespace rumitaku::qt

@@ -42,19 +42,13 @@ QStringList droppedScenarios(const QList<QUrl>& urls) {
   return scenarios;
 }
 
-StartFiles filesNamedAtStart(int argc, const char* const* argv) {
-  StartFiles files;
+form::StartFiles filesNamedAtStart(int argc, const char* const* argv) {
+  std::vector<std::filesystem::path> named;
   for (int i = 1; i < argc; ++i) {
-    const std::optional<QString> name = nameOf(argv[i]);
-    if (!name) continue;
-    const QString path = absolute(*name);
-    if (auto refusal = form::refusalOfStartupFile(pathOf(path))) {
-      files.refused.push_back(std::move(*refusal));
-    } else {
-      files.chosen << path;
-    }
+    if (const std::optional<QString> name = nameOf(argv[i]))
+      named.push_back(pathOf(absolute(*name)));
   }
-  return files;
+  return form::startFilesOf(named);
 }
 
 }  // namespace rumitaku::qt

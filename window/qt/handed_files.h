@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <string>
-#include <vector>
+
+#include "window/form/handed_files.h"
 
 namespace rumitaku::qt {
 
@@ -15,15 +15,11 @@ namespace rumitaku::qt {
 // (any case), in their order, as absolute paths.
 QStringList droppedScenarios(const QList<QUrl>& urls);
 
-// What the arguments left after Qt took its own hand to the window.
-struct StartFiles {
-  QStringList chosen;                   // the ordinary files, as absolute paths, in order
-  std::vector<std::u16string> refused;  // for each name of no ordinary file, what a run says
-};
-
-// Each argument after the program's name is a file; an empty one, or one
-// whose bytes do not survive the trip through a QString unchanged (a name not
-// valid in the file-name encoding would name another file), is left out.
-StartFiles filesNamedAtStart(int argc, const char* const* argv);
+// What the arguments left after Qt took its own hand to the window, the files
+// as absolute paths. Each argument after the program's name is a file; an
+// empty one, or one whose bytes do not survive the trip through a QString
+// unchanged (a name not valid in the file-name encoding would name another
+// file), is left out.
+form::StartFiles filesNamedAtStart(int argc, const char* const* argv);
 
 }  // namespace rumitaku::qt

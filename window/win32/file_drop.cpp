@@ -15,18 +15,18 @@ std::vector<std::filesystem::path> droppedPaths(HDROP drop) {
   return paths;
 }
 
-std::optional<std::filesystem::path> draggedScenario(IDataObject* data) {
-  if (data == nullptr) return std::nullopt;
+std::vector<std::filesystem::path> draggedScenarios(IDataObject* data) {
+  if (data == nullptr) return {};
   FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
   STGMEDIUM medium{};
-  if (FAILED(data->GetData(&format, &medium))) return std::nullopt;
-  std::optional<std::filesystem::path> scenario;
+  if (FAILED(data->GetData(&format, &medium))) return {};
+  std::vector<std::filesystem::path> scenarios;
   if (auto* drop = static_cast<HDROP>(::GlobalLock(medium.hGlobal))) {
-    scenario = form::firstDroppableScenario(droppedPaths(drop));
+    scenarios = form::droppableScenarios(droppedPaths(drop));
     ::GlobalUnlock(medium.hGlobal);
   }
   ::ReleaseStgMedium(&medium);
-  return scenario;
+  return scenarios;
 }
 
 HRESULT FileDropTarget::QueryInterface(REFIID id, void** object) {
@@ -49,26 +49,26 @@ ULONG FileDropTarget::Release() {
 }
 
 HRESULT FileDropTarget::DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) {
-  scenario_ = takes_() ? draggedScenario(data) : std::nullopt;
-  *effect = scenario_ ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  holdsScenario_ = takes_() && !draggedScenarios(data).empty();
+  *effect = holdsScenario_ ? DROPEFFECT_COPY : DROPEFFECT_NONE;
   return S_OK;
 }
 
 HRESULT FileDropTarget::DragOver(DWORD, POINTL, DWORD* effect) {
-  *effect = scenario_ && takes_() ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  *effect = holdsScenario_ && takes_() ? DROPEFFECT_COPY : DROPEFFECT_NONE;
   return S_OK;
 }
 
 HRESULT FileDropTarget::DragLeave() {
-  scenario_.reset();
+  holdsScenario_ = false;
   return S_OK;
 }
 
 HRESULT FileDropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
-  const auto scenario = takes_() ? draggedScenario(data) : std::nullopt;
-  scenario_.reset();
-  *effect = scenario ? DROPEFFECT_COPY : DROPEFFECT_NONE;
-  if (scenario) choose_(*scenario);
+  const auto scenarios = takes_() ? draggedScenarios(data) : std::vector<std::filesystem::path>{};
+  holdsScenario_ = false;
+  *effect = scenarios.empty() ? DROPEFFECT_NONE : DROPEFFECT_COPY;
+  if (!scenarios.empty()) choose_(scenarios);
   return S_OK;
 }
 

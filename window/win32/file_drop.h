@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace rumitaku::win32 {
@@ -18,12 +17,12 @@ namespace rumitaku::win32 {
 // Every path of a drop, each as long as DragQueryFileW says it is.
 std::vector<std::filesystem::path> droppedPaths(HDROP drop);
 
-// The first droppable scenario a dragged data object holds, if any.
-std::optional<std::filesystem::path> draggedScenario(IDataObject* data);
+// The droppable scenarios a dragged data object holds, in order.
+std::vector<std::filesystem::path> draggedScenarios(IDataObject* data);
 
 class FileDropTarget final : public IDropTarget {
  public:
-  using Choose = std::function<void(const std::filesystem::path&)>;
+  using Choose = std::function<void(const std::vector<std::filesystem::path>&)>;
   // takes says whether the window takes a drop now; when not, every drag is refused.
   FileDropTarget(Choose choose, std::function<bool()> takes)
       : choose_(std::move(choose)), takes_(std::move(takes)) {}
@@ -43,8 +42,8 @@ class FileDropTarget final : public IDropTarget {
 
   Choose choose_;
   std::function<bool()> takes_;
-  // The scenario of the drag in progress, found once when it enters.
-  std::optional<std::filesystem::path> scenario_;
+  // Whether the drag in progress holds a scenario, found once when it enters.
+  bool holdsScenario_ = false;
   LONG references_ = 1;
 };
 

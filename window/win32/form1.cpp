@@ -110,9 +110,21 @@ void Form1::show(int showCommand) {
   ::SetFocus(control(form::kTxtStartNo));
 }
 
-void Form1::chooseFile(const std::filesystem::path& path) {
-  dlgMain_.setFileName(path.wstring());
-  ::SetWindowTextW(control(form::kLblFilePath), path.c_str());
+void Form1::chooseFile(const std::filesystem::path& path) { chooseFiles({path}); }
+
+void Form1::chooseFiles(const std::vector<std::filesystem::path>& paths) {
+  if (paths.empty()) return;
+  dlgMain_.setFileName(paths.front().wstring());
+  chosen_ = paths;
+  showChosen();
+}
+
+// The path stays whole in the control, which shows its ends (SS_PATHELLIPSIS);
+// how many more files follow stands after it, so it always shows.
+void Form1::showChosen() {
+  const std::u16string first = chosen_.empty() ? u"" : chosen_.front().u16string();
+  ::SetWindowTextW(control(form::kLblFilePath),
+                   wide(form::pathLine(first, chosen_.empty() ? 0 : chosen_.size() - 1)).c_str());
 }
 
 void Form1::dispatch(MSG& message) {
@@ -171,8 +183,9 @@ LRESULT Form1::onCreate() {
   // scenario; WM_DROPFILES serves senders that only know the older protocol.
   // Without OLE on this thread (OleApartment) only WM_DROPFILES works.
   ::DragAcceptFiles(hwnd_, TRUE);
-  dropTarget_ = new FileDropTarget([this](const std::filesystem::path& path) { chooseFile(path); },
-                                   [this] { return takesDrops(); });
+  dropTarget_ = new FileDropTarget(
+      [this](const std::vector<std::filesystem::path>& paths) { chooseFiles(paths); },
+      [this] { return takesDrops(); });
   if (FAILED(::RegisterDragDrop(hwnd_, dropTarget_))) {
     dropTarget_->Release();
     dropTarget_ = nullptr;
@@ -285,7 +298,7 @@ LRESULT Form1::onDropFiles(HDROP drop) {
   const std::vector<std::filesystem::path> paths = droppedPaths(drop);
   ::DragFinish(drop);
   if (!takesDrops()) return 0;
-  if (const auto chosen = form::firstDroppableScenario(paths)) chooseFile(*chosen);
+  chooseFiles(form::droppableScenarios(paths));
   return 0;
 }
 
@@ -323,15 +336,19 @@ LRESULT Form1::onDestroy() {
 
 void Form1::cmdBrowse_Click() {
   if (const auto chosen = dlgMain_.showOpen(hwnd_)) {
-    ::SetWindowTextW(control(form::kLblFilePath), chosen->c_str());
+    chosen_ = {*chosen};
+    showChosen();
   }
 }
 
 void Form1::cmdWrite_Click() {
+  std::vector<std::u16string> later;
+  for (std::size_t i = 1; i < chosen_.size(); ++i) later.push_back(chosen_[i].u16string());
   form::startRun({.startNumberText = utf16(windowText(control(form::kTxtStartNo))),
-                  .filePath = utf16(windowText(control(form::kLblFilePath))),
+                  .filePath = chosen_.empty() ? u"" : chosen_.front().u16string(),
                   .replaceSubroutines =
-                      ::SendMessageW(control(form::kChkSub), BM_GETCHECK, 0, 0) == BST_CHECKED},
+                      ::SendMessageW(control(form::kChkSub), BM_GETCHECK, 0, 0) == BST_CHECKED,
+                  .laterPaths = std::move(later)},
                  *this);
 }
 

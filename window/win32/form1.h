@@ -37,6 +37,9 @@ class Form1 final : public form::MessageWindow {
 
   // Chooses a file as 参照 does: lblFilePath shows it and the next 参照 starts from it.
   void chooseFile(const std::filesystem::path& path);
+  // Chooses the first as chooseFile does, and the rest to be run after it;
+  // lblFilePath says how many more. An empty list changes nothing.
+  void chooseFiles(const std::vector<std::filesystem::path>& paths);
 
   // One message of the thread's loop: the keys the form ignores, then the
   // dialog manager's Tab and Space, then the usual translation and dispatch.
@@ -67,6 +70,7 @@ class Form1 final : public form::MessageWindow {
   void createPathTip();
   bool takesDrops() const;
   void layout(UINT dpi, const POINT* origin);
+  void showChosen();
   bool ignoresKey(const MSG& message) const;
 
   HINSTANCE instance_;
@@ -80,6 +84,8 @@ class Form1 final : public form::MessageWindow {
   HWND pathTip_ = nullptr;
   std::wstring pathTipText_;  // what the tip shows; it reads the text while it shows
   FileDropTarget* dropTarget_ = nullptr;
+  // The files a run takes, the first the one lblFilePath names.
+  std::vector<std::filesystem::path> chosen_;
   OpenDialog dlgMain_;
 };
 

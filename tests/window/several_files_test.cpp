@@ -1,0 +1,122 @@
+// Several files handed to the window at once: the path line says how many,
+// the start button writes each in turn and one box sums them up, and 参照
+// chooses a single file again.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "tests/window/support.h"
+
+namespace rumitaku::qt::test {
+namespace {
+
+// Two events, the first naming the second; renumbered from 0000 by hand.
+const QByteArray kScenario =
+    "Scenario {\r\n\tTitle\t: several\r\n}\r\nConditionalEvent {\r\n\tEV_A {\r\n"
+    "\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t\tNext\t: EV_B\r\n\t\t}\r\n\t}\r\n"
+    "\tEV_B {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t}\r\n\t}\r\n}\r\n";
+const QByteArray kRenumbered =
+    "Scenario {\r\n\tTitle\t: several\r\n}\r\nConditionalEvent {\r\n\tCE_0000 {\r\n"
+    "\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t\tNext\t: CE_0001\r\n\t\t}\r\n\t}\r\n"
+    "\tCE_0001 {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t}\r\n\t}\r\n}\r\n";
+
+class SeveralFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(showActive(form));
+  }
+  QString file(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+  QString written(const QString& scenario) const {
+    return scenario.left(scenario.size() - 4) + QStringLiteral("_rnm.snr");
+  }
+  // What the details say of a file that was written, as a person reads the run.
+  QString writtenLines(const QString& scenario) const {
+    return scenario + QStringLiteral(": 条件イベントIDを整列させたファイルを生成しました。\n") +
+           QStringLiteral("新しいファイルは ") + written(scenario) + QStringLiteral(" です。\n") +
+           QStringLiteral(
+               "条件イベント 2 個を CE_0000〜CE_0001 "
+               "に振り直しました（名前をそのまま残したサブルーチン 0 個）。");
+  }
+  SeenMessage start() {
+    auto seen = answerNextMessage();
+    QTest::mouseClick(control<QPushButton>(form, "cmdWrite"), Qt::LeftButton);
+    EXPECT_TRUE(seen->has_value()) << "no box after the runs";
+    return seen->value_or(SeenMessage{});
+  }
+  QTemporaryDir folder;
+  Form1 form;
+};
+
+TEST_F(SeveralFiles, EachIsWrittenInTurnAndOneBoxSumsThemUp) {
+  const QString first = file("第一話.snr");
+  const QString gone = file("無い.snr");
+  const QString third = file("第三話.snr");
+  writeBytes(first, kScenario);
+  writeBytes(third, kScenario);
+  form.chooseFiles({first, gone, third});
+  EXPECT_EQ(control<QLabel>(form, "lblFilePath")->text(), first + QStringLiteral(" ほか 2 個"));
+
+  const SeenMessage message = start();
+  EXPECT_EQ(
+      message.text,
+      QStringLiteral("ファイル 3 個のうち、2 個を書き出しました（警告 1 個、エラー 0 個）。"));
+  EXPECT_EQ(message.icon, QMessageBox::Warning);
+  EXPECT_EQ(message.parent, &form);
+  EXPECT_EQ(message.cursor, std::nullopt) << "busy under the box";
+  EXPECT_EQ(message.detailedText, writtenLines(first) + QStringLiteral("\n\n") + gone +
+                                      QStringLiteral(": シナリオファイルが存在しません\n「") +
+                                      gone + QStringLiteral("」\n\n") + writtenLines(third));
+  EXPECT_EQ(readBytes(written(first)), kRenumbered);
+  EXPECT_EQ(readBytes(written(third)), kRenumbered);
+  EXPECT_FALSE(QFile::exists(written(gone)));
+  EXPECT_EQ(overrideShape(), std::nullopt) << "busy after the box";
+}
+
+TEST_F(SeveralFiles, AllWrittenIsInformationAndTheOptionsHoldForEach) {
+  const QString first = file("a.snr");
+  const QString second = file("b.snr");
+  writeBytes(first, kScenario);
+  writeBytes(second, kScenario);
+  form.chooseFiles({first, second});
+  auto* number = control<QLineEdit>(form, "txtStartNo");
+  number->setText(QStringLiteral("0040"));
+  const SeenMessage message = start();
+  EXPECT_EQ(
+      message.text,
+      QStringLiteral("ファイル 2 個のうち、2 個を書き出しました（警告 0 個、エラー 0 個）。"));
+  EXPECT_EQ(message.icon, QMessageBox::Information);
+  QByteArray from40 = kRenumbered;
+  from40.replace("CE_0000", "CE_0040").replace("CE_0001", "CE_0041");
+  EXPECT_EQ(readBytes(written(first)), from40);
+  EXPECT_EQ(readBytes(written(second)), from40);
+}
+
+// 参照 chooses one file as before; the start button then runs it alone.
+TEST_F(SeveralFiles, BrowseChoosesOneFileAgain) {
+  const QString first = file("a.snr");
+  const QString second = file("b.snr");
+  writeBytes(first, kScenario);
+  writeBytes(second, kScenario);
+  form.chooseFiles({first, second});
+  chooseInNextFileDialog(first);
+  QTest::mouseClick(control<QPushButton>(form, "cmdBrowse"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(form, "lblFilePath")->text(), first);
+  const SeenMessage message = start();
+  EXPECT_EQ(message.text,
+            QStringLiteral("条件イベントIDを整列させたファイルを生成しました。\n"
+                           "新しいファイルは ") +
+                written(first) +
+                QStringLiteral(" です。\n条件イベント 2 個を CE_0000〜CE_0001 に"
+                               "振り直しました（名前をそのまま残したサブルーチン 0 個）。"));
+  EXPECT_EQ(readBytes(written(first)), kRenumbered);
+  EXPECT_FALSE(QFile::exists(written(second)));
+}
+
+}  // namespace
+}  // namespace rumitaku::qt::test
