@@ -156,6 +156,8 @@ struct Expanded {
   std::wstring text;          // the shown text that holds the details
   std::wstring buttonAfter;   // the expander's text once pressed
   RECT frame{};               // the box, expanded
+  RECT okButton{};            // its OK button and its expander, expanded
+  RECT expander{};
 };
 
 // Presses the expander of the box and reads what it shows, then closes it.
@@ -178,6 +180,11 @@ ModalAnswers::Answer expandAndRead(Expanded& seen, const std::wstring& firstRow)
     }
     seen.text = shownDetails();
     ::GetWindowRect(box, &seen.frame);
+    const HWND ok =
+        ::GetDlgItem(box, IDOK) != nullptr ? ::GetDlgItem(box, IDOK) : buttonReading(box, L"OK");
+    EXPECT_NE(ok, nullptr) << "no OK button";
+    if (ok != nullptr) ::GetWindowRect(ok, &seen.okButton);
+    if (expander != nullptr) ::GetWindowRect(expander, &seen.expander);
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
   };
 }
@@ -233,8 +240,14 @@ TEST_F(SuccessBox, OpensCollapsedAndShowsTheDetailsOnItsExpander) {
   EXPECT_EQ(linesOf(seen.text), kSampleDetails);
 }
 
+// Whether the whole of inner lies within outer.
+bool within(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom && inner.right > inner.left && inner.bottom > inner.top;
+}
+
 // Nine thousand events: the box shows the first rows and how many more, and
-// stays on the screen expanded.
+// stays on the screen expanded, its OK button and its expander within reach.
 TEST_F(SuccessBox, NineThousandEventsShowTheirFirstRowsAndHowManyMoreOnTheScreen) {
   std::u16string details;
   for (int i = 0; i < 9000; ++i) {
@@ -249,11 +262,18 @@ TEST_F(SuccessBox, NineThousandEventsShowTheirFirstRowsAndHowManyMoreOnTheScreen
                   .details = details,
                   .icon = MessageIcon::Information});
   const std::vector<std::wstring> rows = linesOf(seen.text);
-  ASSERT_EQ(rows.size(), win32::kDetailRows + 1);
-  EXPECT_EQ(rows[win32::kDetailRows - 1], L"EV_29 → CE_0000（1 か所）");
-  EXPECT_EQ(rows.back(), L"…ほか 8970 行（Ctrl+C ですべてコピーできます）");
+  ASSERT_GE(rows.size(), 2u);
+  ASSERT_LE(rows.size(), win32::kDetailRows + 1);
+  const std::size_t shown = rows.size() - 1;
+  EXPECT_EQ(rows[shown - 1], L"EV_" + std::to_wstring(shown - 1) + L" → CE_0000（1 か所）");
+  EXPECT_EQ(rows.back(),
+            L"…ほか " + std::to_wstring(9000 - shown) + L" 行（Ctrl+C ですべてコピーできます）");
   RECT screen{};
   ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+  EXPECT_TRUE(within(seen.okButton, screen))
+      << "OK at " << seen.okButton.top << ".." << seen.okButton.bottom << ", the work area ends at "
+      << screen.bottom << ", " << shown << " rows at " << dpi() << " DPI";
+  EXPECT_TRUE(within(seen.expander, screen)) << "the expander at " << seen.expander.top;
   EXPECT_GE(seen.frame.top, screen.top);
   EXPECT_LE(seen.frame.bottom, screen.bottom) << "the box is " << seen.frame.bottom - seen.frame.top
                                               << " pixels high at " << dpi() << " DPI";

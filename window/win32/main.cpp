@@ -43,7 +43,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   form.show(showCommand);
   // Over the shown window, which it centres on.
   if (const std::u16string warning = rumitaku::form::startWarning(files); !warning.empty()) {
-    form.showMessage(warning, MessageIcon::Warning);
+    form.showMessage(warning, rumitaku::MessageIcon::Warning);
   }
   MSG message;
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) form.dispatch(message);

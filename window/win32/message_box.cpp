@@ -129,10 +129,39 @@ bool showTaskDialog(const TASKDIALOGCONFIG& config) {
 
 }  // namespace
 
-BoxTexts boxTexts(const form::BoxMessage& message) {
+std::size_t detailRowsFor(HWND owner, std::size_t textLines) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return kDetailRows;
+  }
+  const int dpi = static_cast<int>(::GetDpiForWindow(owner));
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
+                                    static_cast<UINT>(dpi))) {
+    return kDetailRows;
+  }
+  const HFONT font = ::CreateFontIndirectW(&metrics.lfMessageFont);
+  const HDC dc = ::GetDC(owner);
+  const HGDIOBJ old = ::SelectObject(dc, font);
+  TEXTMETRICW text{};
+  ::GetTextMetricsW(dc, &text);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(owner, dc);
+  ::DeleteObject(font);
+  const int row = std::max<int>(1, text.tmHeight + text.tmExternalLeading);
+  // What the box holds besides its details, at 96 DPI beside the text's lines:
+  // the caption and frame, the margins, the expander's row and the OK button's.
+  const int besides = ::MulDiv(220, dpi, 96) + static_cast<int>(textLines) * row;
+  const int room = (monitor.rcWork.bottom - monitor.rcWork.top - besides) / row;
+  return static_cast<std::size_t>(std::clamp(room, 1, static_cast<int>(kDetailRows)));
+}
+
+BoxTexts boxTexts(const form::BoxMessage& message, std::size_t rows) {
   BoxTexts texts{.title = wide(form::kAppTitle),
                  .content = wide(message.shown),
-                 .expanded = wide(form::firstLinesOf(message.details, kDetailRows)),
+                 .expanded = wide(form::firstLinesOf(message.details, rows)),
                  .classic = {}};
   texts.classic =
       texts.expanded.empty() ? texts.content : texts.content + L"\r\n\r\n" + texts.expanded;
@@ -158,7 +187,9 @@ TASKDIALOGCONFIG taskDialogConfig(HWND owner, const BoxTexts& texts, MessageIcon
 }
 
 void showMessageBox(HWND owner, const form::BoxMessage& message) {
-  const BoxTexts texts = boxTexts(message);
+  const auto lines =
+      static_cast<std::size_t>(std::count(message.shown.begin(), message.shown.end(), u'\n')) + 1;
+  const BoxTexts texts = boxTexts(message, detailRowsFor(owner, lines));
   const std::wstring copied = wide(form::copiedText(message));
   const CopyKey copyKey(copied);
   if (!texts.expanded.empty() && showTaskDialog(taskDialogConfig(owner, texts, message.icon))) {

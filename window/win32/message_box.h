@@ -14,8 +14,13 @@
 
 namespace rumitaku::win32 {
 
-// The rows of details a box shows; neither box scrolls them.
+// The most rows of details a box shows; neither box scrolls them. Fewer show
+// where the box would not fit its screen's work area (detailRowsFor).
 inline constexpr std::size_t kDetailRows = 30;
+
+// The rows of details that a box over owner shows within the work area of
+// owner's screen, its text taking textLines lines: at least one, at most kDetailRows.
+std::size_t detailRowsFor(HWND owner, std::size_t textLines);
 
 // The texts of one box, as the task dialog and the classic box take them.
 struct BoxTexts {
@@ -25,7 +30,7 @@ struct BoxTexts {
   std::wstring classic;   // the classic box's text: the lines, then the same rows
 };
 
-BoxTexts boxTexts(const form::BoxMessage& message);
+BoxTexts boxTexts(const form::BoxMessage& message, std::size_t rows = kDetailRows);
 
 // A task dialog with one OK button over owner, its details collapsed under
 // Japanese expander texts, kept on the screen as they open. It points into
