@@ -27,9 +27,9 @@ const WordsRow kWordsRows[] = {
     {"StartNumberTooLarge", StartNumberTooLarge{u"9e99"},
      u"開始番号「9e99」は大きすぎて数として扱えません（32ビット整数の範囲外です）。"},
     {"NoScenarioPath", NoScenarioPath{}, u"シナリオファイルを指定してください"},
-    {"ScenarioMissing", ScenarioMissing{"dir/無い.snr", false},
+    {"ScenarioMissing", ScenarioMissing{std::filesystem::path(u"dir/無い.snr"), false},
      u"シナリオファイルが存在しません\r\n「dir/無い.snr」"},
-    {"ScenarioMissingIsAFolder", ScenarioMissing{"dir/第一章", true},
+    {"ScenarioMissingIsAFolder", ScenarioMissing{std::filesystem::path(u"dir/第一章"), true},
      u"シナリオファイルが存在しません\r\n「dir/第一章」はフォルダーです。"
      u"シナリオファイル（.snr）を選んでください。"},
     {"OutputNameTooShort", OutputNameTooShort{"dir/a.sn"},

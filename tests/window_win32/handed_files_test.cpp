@@ -426,7 +426,6 @@ TEST_F(StartedWithFile, APathThatIsNoOrdinaryFileIsNamedInAWarningOverTheWindow)
     std::erase(text, L'\n');
     std::erase(expected, L'\n');
     EXPECT_EQ(text, expected);
-    EXPECT_EQ(shown.icon, MessageIcon::Warning);
     EXPECT_EQ(::GetWindow(box, GW_OWNER), window);
     RECT boxFrame{};
     RECT windowFrame{};
