@@ -13,6 +13,7 @@
 #include "window/win32/file_drop.h"
 #include "window/win32/layout.h"
 #include "window/win32/message_box.h"
+#include "window/win32/message_font.h"
 #include "window/win32/start_number_field.h"
 #include "window/win32/wide.h"
 
@@ -365,22 +366,9 @@ void Form1::showBox(const form::BoxMessage& message) {
 
 // In the font that boxes write their text in, at the window's DPI.
 bool Form1::fitsMessageLine(std::u16string_view line) const {
-  const UINT dpi = ::GetDpiForWindow(hwnd_);
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
-    return true;
-  }
-  const HFONT font = ::CreateFontIndirectW(&metrics.lfMessageFont);
-  const HDC dc = ::GetDC(hwnd_);
-  const HGDIOBJ old = ::SelectObject(dc, font);
-  const std::wstring text = wide(line);
-  SIZE size{};
-  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(hwnd_, dc);
-  ::DeleteObject(font);
-  return size.cx <= ::MulDiv(form::kMessageTextWidth, static_cast<int>(dpi), 96);
+  const MessageFont font(hwnd_);
+  if (!font.valid()) return true;
+  return font.width(wide(line)) <= ::MulDiv(form::kMessageTextWidth, font.dpi(), 96);
 }
 
 void Form1::setBusy(bool on) {

@@ -5,10 +5,14 @@
 
 #include "window/form/form.h"
 #include "window/form/message_lines.h"
+#include "window/win32/message_font.h"
 #include "window/win32/wide.h"
 
 namespace rumitaku::win32 {
 namespace {
+
+// Pixels at 96 DPI beside the text in a task dialog: its icon's column and margins.
+constexpr int kIconColumn = 100;
 
 UINT iconFlags(MessageIcon icon) {
   switch (icon) {
@@ -132,28 +136,15 @@ bool showTaskDialog(const TASKDIALOGCONFIG& config) {
 std::size_t detailRowsFor(HWND owner, std::size_t textLines) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
-  if (!::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+  const MessageFont font(owner);
+  if (!font.valid() ||
+      !::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
     return kDetailRows;
   }
-  const int dpi = static_cast<int>(::GetDpiForWindow(owner));
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
-                                    static_cast<UINT>(dpi))) {
-    return kDetailRows;
-  }
-  const HFONT font = ::CreateFontIndirectW(&metrics.lfMessageFont);
-  const HDC dc = ::GetDC(owner);
-  const HGDIOBJ old = ::SelectObject(dc, font);
-  TEXTMETRICW text{};
-  ::GetTextMetricsW(dc, &text);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(owner, dc);
-  ::DeleteObject(font);
-  const int row = std::max<int>(1, text.tmHeight + text.tmExternalLeading);
+  const int row = std::max(1, font.lineHeight());
   // What the box holds besides its details, at 96 DPI beside the text's lines:
   // the caption and frame, the margins, the expander's row and the OK button's.
-  const int besides = ::MulDiv(220, dpi, 96) + static_cast<int>(textLines) * row;
+  const int besides = ::MulDiv(220, font.dpi(), 96) + static_cast<int>(textLines) * row;
   const int room = (monitor.rcWork.bottom - monitor.rcWork.top - besides) / row;
   return static_cast<std::size_t>(std::clamp(room, 1, static_cast<int>(kDetailRows)));
 }
@@ -177,12 +168,16 @@ TASKDIALOGCONFIG taskDialogConfig(HWND owner, const BoxTexts& texts, MessageIcon
   config.pszWindowTitle = texts.title.c_str();
   config.pszMainIcon = taskDialogIcon(icon);
   config.pszContent = texts.content.c_str();
-  config.pszExpandedInformation = texts.expanded.c_str();
+  config.pszExpandedInformation = texts.expanded.empty() ? nullptr : texts.expanded.c_str();
   config.pszExpandedControlText = L"詳細を隠す";
   config.pszCollapsedControlText = L"詳細を表示";
   config.pfCallback = keepOnScreen;
-  // Dialog units of the message font, about 1.75 pixels: the text's width and the icon's column.
-  config.cxWidth = static_cast<UINT>((form::kMessageTextWidth + 80) * 4 / 7);
+  // In dialog units of the message font, which the box writes in: the text's
+  // width, as fitsMessageLine measures it, and the icon's column and margins.
+  // A guess of their size in pixels would make the box break a line again.
+  const MessageFont font(owner);
+  const int pixels = ::MulDiv(form::kMessageTextWidth + kIconColumn, font.dpi(), 96);
+  config.cxWidth = static_cast<UINT>((pixels * 4 + font.baseUnit() - 1) / font.baseUnit());
   return config;
 }
 
@@ -192,9 +187,9 @@ void showMessageBox(HWND owner, const form::BoxMessage& message) {
   const BoxTexts texts = boxTexts(message, detailRowsFor(owner, lines));
   const std::wstring copied = wide(form::copiedText(message));
   const CopyKey copyKey(copied);
-  if (!texts.expanded.empty() && showTaskDialog(taskDialogConfig(owner, texts, message.icon))) {
-    return;
-  }
+  // Every box where there is a task dialog: the classic box gives its text a
+  // width of its own, narrower than the lines were broken for.
+  if (showTaskDialog(taskDialogConfig(owner, texts, message.icon))) return;
   ::MessageBoxW(owner, texts.classic.c_str(), texts.title.c_str(), MB_OK | iconFlags(message.icon));
 }
 

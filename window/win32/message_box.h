@@ -1,6 +1,6 @@
-// The window's boxes in Win32: a box with details is a task dialog whose
-// expandable area holds their first rows; the classic message box shows them
-// under its text where there is no task dialog, and shows a box without them.
+// The window's boxes in Win32: each is a task dialog as wide as the lines it was
+// given, whose expandable area holds the first rows of its details; where there
+// is no task dialog, the classic message box shows those rows under its text.
 #pragma once
 
 #include <windows.h>
@@ -32,8 +32,8 @@ struct BoxTexts {
 
 BoxTexts boxTexts(const form::BoxMessage& message, std::size_t rows = kDetailRows);
 
-// A task dialog with one OK button over owner, its details collapsed under
-// Japanese expander texts, kept on the screen as they open. It points into
+// A task dialog with one OK button over owner, its details (if any) collapsed
+// under Japanese expander texts, kept on the screen as they open. It points into
 // texts, which must outlive it.
 TASKDIALOGCONFIG taskDialogConfig(HWND owner, const BoxTexts& texts, MessageIcon icon);
 
