@@ -43,6 +43,13 @@ class SeveralFiles : public ::testing::Test {
                "条件イベント 2 個を CE_0000〜CE_0001 "
                "に振り直しました（名前をそのまま残したサブルーチン 0 個）。");
   }
+  // Two scenarios, chosen together.
+  QStringList chooseTwo() {
+    const QStringList both{file("a.snr"), file("b.snr")};
+    for (const QString& scenario : both) writeBytes(scenario, kScenario);
+    form.chooseFiles(both);
+    return both;
+  }
   SeenMessage start() {
     auto seen = answerNextMessage();
     QTest::mouseClick(control<QPushButton>(form, "cmdWrite"), Qt::LeftButton);
@@ -79,11 +86,7 @@ TEST_F(SeveralFiles, EachIsWrittenInTurnAndOneBoxSumsThemUp) {
 }
 
 TEST_F(SeveralFiles, AllWrittenIsInformationAndTheOptionsHoldForEach) {
-  const QString first = file("a.snr");
-  const QString second = file("b.snr");
-  writeBytes(first, kScenario);
-  writeBytes(second, kScenario);
-  form.chooseFiles({first, second});
+  const QStringList both = chooseTwo();
   auto* number = control<QLineEdit>(form, "txtStartNo");
   number->setText(QStringLiteral("0040"));
   const SeenMessage message = start();
@@ -93,17 +96,14 @@ TEST_F(SeveralFiles, AllWrittenIsInformationAndTheOptionsHoldForEach) {
   EXPECT_EQ(message.icon, QMessageBox::Information);
   QByteArray from40 = kRenumbered;
   from40.replace("CE_0000", "CE_0040").replace("CE_0001", "CE_0041");
-  EXPECT_EQ(readBytes(written(first)), from40);
-  EXPECT_EQ(readBytes(written(second)), from40);
+  EXPECT_EQ(readBytes(written(both[0])), from40);
+  EXPECT_EQ(readBytes(written(both[1])), from40);
 }
 
 // 参照 chooses one file as before; the start button then runs it alone.
 TEST_F(SeveralFiles, BrowseChoosesOneFileAgain) {
-  const QString first = file("a.snr");
-  const QString second = file("b.snr");
-  writeBytes(first, kScenario);
-  writeBytes(second, kScenario);
-  form.chooseFiles({first, second});
+  const QStringList both = chooseTwo();
+  const QString& first = both[0];
   chooseInNextFileDialog(first);
   QTest::mouseClick(control<QPushButton>(form, "cmdBrowse"), Qt::LeftButton);
   EXPECT_EQ(control<QLabel>(form, "lblFilePath")->text(), first);
@@ -115,7 +115,7 @@ TEST_F(SeveralFiles, BrowseChoosesOneFileAgain) {
                 QStringLiteral(" です。\n条件イベント 2 個を CE_0000〜CE_0001 に"
                                "振り直しました（名前をそのまま残したサブルーチン 0 個）。"));
   EXPECT_EQ(readBytes(written(first)), kRenumbered);
-  EXPECT_FALSE(QFile::exists(written(second)));
+  EXPECT_FALSE(QFile::exists(written(both[1])));
 }
 
 }  // namespace

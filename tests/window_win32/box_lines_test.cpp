@@ -22,17 +22,6 @@ HWND textControlOf(HWND box) {
   return nullptr;
 }
 
-std::vector<std::wstring> linesOf(std::wstring text) {
-  std::erase(text, L'\r');
-  std::vector<std::wstring> lines;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text.find(L'\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::wstring::npos) return lines;
-    start = end + 1;
-  }
-}
-
 // The lines of the box's text that its control draws on more than one line,
 // measured as a static control breaks its text: with its font, in its width.
 std::vector<std::wstring> linesBrokenAgain(HWND box) {

@@ -21,16 +21,6 @@ const std::vector<std::wstring> kSampleDetails = {
     L"SUB_共通演出（そのまま）",
 };
 
-std::vector<std::wstring> linesOf(std::wstring_view text) {
-  std::vector<std::wstring> lines;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text.find(L"\r\n", start);
-    lines.emplace_back(text.substr(start, end - start));
-    if (end == std::wstring_view::npos) return lines;
-    start = end + 2;
-  }
-}
-
 bool holdsLine(std::wstring_view text, const std::wstring& line) {
   const std::vector<std::wstring> lines = linesOf(text);
   return std::find(lines.begin(), lines.end(), line) != lines.end();

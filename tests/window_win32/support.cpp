@@ -114,6 +114,16 @@ ShownBox readMessageBox(HWND box) {
   return shown;
 }
 
+std::vector<std::wstring> linesOf(std::wstring_view text) {
+  std::vector<std::wstring> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(L"\r\n", start);
+    lines.emplace_back(text.substr(start, end - start));
+    if (end == std::wstring_view::npos) return lines;
+    start = end + 2;
+  }
+}
+
 HWND fileNameField(HWND dialog) {
   if (HWND combo = ::GetDlgItem(dialog, cmb13)) return combo;
   return ::GetDlgItem(dialog, edt1);

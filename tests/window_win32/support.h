@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "renumber/run.h"
@@ -65,6 +66,8 @@ bool isMessageBox(HWND dialog);
 HWND fileNameField(HWND dialog);
 HWND filterList(HWND dialog);
 std::wstring textOf(HWND window);
+// The lines of a box's text, whose lines end in CR LF.
+std::vector<std::wstring> linesOf(std::wstring_view text);
 void chooseInDialog(HWND dialog, const std::filesystem::path& path);
 // OK (Open) with what the dialog holds.
 void acceptDialog(HWND dialog);
