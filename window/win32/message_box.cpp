@@ -175,9 +175,12 @@ TASKDIALOGCONFIG taskDialogConfig(HWND owner, const BoxTexts& texts, MessageIcon
   // In dialog units of the message font, which the box writes in: the text's
   // width, as fitsMessageLine measures it, and the icon's column and margins.
   // A guess of their size in pixels would make the box break a line again.
+  // Without the font's metrics, a unit of about 1.75 pixels is the guess left.
   const MessageFont font(owner);
   const int pixels = ::MulDiv(form::kMessageTextWidth + kIconColumn, font.dpi(), 96);
-  config.cxWidth = static_cast<UINT>((pixels * 4 + font.baseUnit() - 1) / font.baseUnit());
+  config.cxWidth = font.valid()
+                       ? static_cast<UINT>((pixels * 4 + font.baseUnit() - 1) / font.baseUnit())
+                       : static_cast<UINT>((form::kMessageTextWidth + kIconColumn) * 4 / 7);
   return config;
 }
 
