@@ -84,14 +84,10 @@ std::shared_ptr<std::optional<SeenMessage>> answerNextMessage(
   return seen;
 }
 
-namespace {
-
 QAbstractButton* dialogButton(QWidget* dialog, QDialogButtonBox::StandardButton which) {
   auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
   return buttons == nullptr ? nullptr : buttons->button(which);
 }
-
-}  // namespace
 
 // Waits, as a person would, until the dialog has listed its folder and has the
 // keyboard in its name field: selections that the file model applies while it
@@ -118,37 +114,41 @@ void waitForListing(QWidget* dialog) {
   QTest::qWait(20);
 }
 
+void chooseInFileDialog(QWidget* modal, const QString& path) {
+  waitForListing(modal);
+  auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  QAbstractButton* open = dialogButton(modal, QDialogButtonBox::Open);
+  if (name == nullptr || open == nullptr) {
+    ADD_FAILURE() << "not Qt's own file dialog";
+    return;
+  }
+  // The dialog may still apply the earlier choice while it settles, so the name is
+  // typed again until the dialog takes it, as a person would check the field.
+  auto* dialog = qobject_cast<QFileDialog*>(modal);
+  const auto taken = [&] {
+    if (dialog->selectedFiles() == QStringList{path}) return true;
+    name->clear();
+    name->setText(path);
+    return false;
+  };
+  if (!QTest::qWaitFor(taken, 3000)) ADD_FAILURE() << "the dialog did not take the name";
+  QTest::mouseClick(open, Qt::LeftButton);
+}
+
 void chooseInNextFileDialog(const QString& path) {
-  whenModalOpens([path](QWidget* modal) {
-    waitForListing(modal);
-    auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QAbstractButton* open = dialogButton(modal, QDialogButtonBox::Open);
-    if (name == nullptr || open == nullptr) {
-      ADD_FAILURE() << "not Qt's own file dialog";
-      return;
-    }
-    // The dialog may still apply the earlier choice while it settles, so the name is
-    // typed again until the dialog takes it, as a person would check the field.
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    const auto taken = [&] {
-      if (dialog->selectedFiles() == QStringList{path}) return true;
-      name->clear();
-      name->setText(path);
-      return false;
-    };
-    if (!QTest::qWaitFor(taken, 3000)) ADD_FAILURE() << "the dialog did not take the name";
-    QTest::mouseClick(open, Qt::LeftButton);
-  });
+  whenModalOpens([path](QWidget* modal) { chooseInFileDialog(modal, path); });
+}
+
+void pressDialogButton(QWidget* dialog, QDialogButtonBox::StandardButton which) {
+  if (QAbstractButton* button = dialogButton(dialog, which)) {
+    QTest::mouseClick(button, Qt::LeftButton);
+  } else {
+    ADD_FAILURE() << "no such button in the dialog";
+  }
 }
 
 void cancelNextFileDialog() {
-  whenModalOpens([](QWidget* modal) {
-    if (QAbstractButton* cancel = dialogButton(modal, QDialogButtonBox::Cancel)) {
-      QTest::mouseClick(cancel, Qt::LeftButton);
-    } else {
-      ADD_FAILURE() << "no cancel button";
-    }
-  });
+  whenModalOpens([](QWidget* modal) { pressDialogButton(modal, QDialogButtonBox::Cancel); });
 }
 
 std::optional<Qt::CursorShape> overrideShape() {

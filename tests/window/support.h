@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QString>
 #include <QTemporaryDir>
@@ -71,7 +73,14 @@ QString clipboardOfTheDisplay();
 // Returns once the file dialog shows the files of its folder and its name field has the focus.
 void waitForListing(QWidget* dialog);
 
-// Chooses path in the next file dialog, as if typed into its name field and opened.
+// The button of Qt's own file dialog, or null.
+QAbstractButton* dialogButton(QWidget* dialog, QDialogButtonBox::StandardButton which);
+// Clicks it; fails the test when the dialog has none.
+void pressDialogButton(QWidget* dialog, QDialogButtonBox::StandardButton which);
+
+// Chooses path in the open file dialog, as if typed into its name field and opened.
+void chooseInFileDialog(QWidget* dialog, const QString& path);
+// The same in the next file dialog.
 void chooseInNextFileDialog(const QString& path);
 
 // Cancels the next file dialog.

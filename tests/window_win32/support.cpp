@@ -97,6 +97,15 @@ ShownBox readMessageBox(HWND box) {
   ShownBox shown;
   shown.title = textOf(box);
   shown.waitCursor = ::GetCursor() == ::LoadCursorW(nullptr, IDC_WAIT);
+  RECT frame{};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (::GetWindowRect(box, &frame) &&
+      ::GetMonitorInfoW(::MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& area = monitor.rcWork;
+    shown.onScreen = frame.left >= area.left && frame.top >= area.top &&
+                     frame.right <= area.right && frame.bottom <= area.bottom;
+  }
   for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
        child = ::GetWindow(child, GW_HWNDNEXT)) {
     wchar_t name[16] = {};

@@ -26,6 +26,7 @@ struct ShownBox {
   std::wstring text;
   MessageIcon icon = MessageIcon::None;
   bool waitCursor = false;
+  bool onScreen = false;  // within the work area of its monitor
 };
 
 // Answers the modal windows that open on this thread, in order, while a call

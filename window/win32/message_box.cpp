@@ -153,7 +153,9 @@ BoxTexts boxTexts(const form::BoxMessage& message, std::size_t rows) {
   BoxTexts texts{.title = wide(form::kAppTitle),
                  .content = wide(message.shown),
                  .expanded = wide(form::firstLinesOf(message.details, rows)),
-                 .classic = {}};
+                 .classic = {},
+                 .showDetails = wide(form::kShowDetails),
+                 .hideDetails = wide(form::kHideDetails)};
   texts.classic =
       texts.expanded.empty() ? texts.content : texts.content + L"\r\n\r\n" + texts.expanded;
   return texts;
@@ -169,8 +171,8 @@ TASKDIALOGCONFIG taskDialogConfig(HWND owner, const BoxTexts& texts, MessageIcon
   config.pszMainIcon = taskDialogIcon(icon);
   config.pszContent = texts.content.c_str();
   config.pszExpandedInformation = texts.expanded.empty() ? nullptr : texts.expanded.c_str();
-  config.pszExpandedControlText = L"詳細を隠す";
-  config.pszCollapsedControlText = L"詳細を表示";
+  config.pszExpandedControlText = texts.hideDetails.c_str();
+  config.pszCollapsedControlText = texts.showDetails.c_str();
   config.pfCallback = keepOnScreen;
   // In dialog units of the message font, which the box writes in: the text's
   // width, as fitsMessageLine measures it, and the icon's column and margins.

@@ -25,9 +25,11 @@ std::size_t detailRowsFor(HWND owner, std::size_t textLines);
 // The texts of one box, as the task dialog and the classic box take them.
 struct BoxTexts {
   std::wstring title;
-  std::wstring content;   // the box's lines, broken as they fit
-  std::wstring expanded;  // the first rows of details, or empty for a box without them
-  std::wstring classic;   // the classic box's text: the lines, then the same rows
+  std::wstring content;      // the box's lines, broken as they fit
+  std::wstring expanded;     // the first rows of details, or empty for a box without them
+  std::wstring classic;      // the classic box's text: the lines, then the same rows
+  std::wstring showDetails;  // the expander's texts, collapsed and expanded
+  std::wstring hideDetails;
 };
 
 BoxTexts boxTexts(const form::BoxMessage& message, std::size_t rows = kDetailRows);
