@@ -1,4 +1,5 @@
-// The browse button and the open-file dialog behind it.
+// The browse button and Qt's open-file dialog behind it: what only Qt has. The
+// title, filter, a choice, a cancel and a missing file: the shared table.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -21,9 +22,7 @@ class Browse : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
     first = folder.filePath(QStringLiteral("第一話.snr"));
-    second = folder.filePath(QStringLiteral("second.snr"));
     writeBytes(first, "x\r\n");
-    writeBytes(second, "x\r\n");
     ASSERT_TRUE(showActive(form));
     browse = control<QPushButton>(form, "cmdBrowse");
     path = control<QLabel>(form, "lblFilePath");
@@ -34,15 +33,13 @@ class Browse : public ::testing::Test {
   }
   QTemporaryDir folder;
   QString first;
-  QString second;
   Form1 form;
   QPushButton* browse = nullptr;
   QLabel* path = nullptr;
 };
 
-TEST_F(Browse, DialogHasItsTitleFilterAndJapaneseButtons) {
-  QString title;
-  QStringList filters;
+// Its title and filter are in the shared table.
+TEST_F(Browse, DialogIsTheFormsOwnForAnExistingFileWithJapaneseButtons) {
   QFileDialog::FileMode mode = QFileDialog::AnyFile;
   QString cancelText;
   bool ownDialog = false;
@@ -50,40 +47,15 @@ TEST_F(Browse, DialogHasItsTitleFilterAndJapaneseButtons) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     ownDialog = dialog->objectName() == QStringLiteral("dlgMain") && dialog->parent() == &form;
-    title = dialog->windowTitle();
-    filters = dialog->nameFilters();
     mode = dialog->fileMode();
-    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    cancelText = buttons->button(QDialogButtonBox::Cancel)->text();
+    cancelText = dialogButton(dialog, QDialogButtonBox::Cancel)->text();
     dialog->reject();
   });
   QTest::mouseClick(browse, Qt::LeftButton);
   EXPECT_TRUE(ownDialog);
-  EXPECT_EQ(title, QStringLiteral("snrファイルを選択してください。"));
-  EXPECT_EQ(filters, QStringList{QStringLiteral("ヨルマキシナリオファイル(*.snr)")});
   EXPECT_EQ(mode, QFileDialog::ExistingFile);
   // Qt's own Japanese translation is in use.
   EXPECT_EQ(cancelText, QStringLiteral("キャンセル"));
-}
-
-TEST_F(Browse, ChosenFileIsShownWithItsFullPath) {
-  browseAndChoose(first);
-  EXPECT_EQ(path->text(), QDir::toNativeSeparators(first));
-  browseAndChoose(second);
-  EXPECT_EQ(path->text(), QDir::toNativeSeparators(second));
-}
-
-TEST_F(Browse, CancelAtStartLeavesTheLabelEmpty) {
-  cancelNextFileDialog();
-  QTest::mouseClick(browse, Qt::LeftButton);
-  EXPECT_TRUE(path->text().isEmpty());
-}
-
-TEST_F(Browse, CancelKeepsTheEarlierChoice) {
-  browseAndChoose(first);
-  cancelNextFileDialog();
-  QTest::mouseClick(browse, Qt::LeftButton);
-  EXPECT_EQ(path->text(), QDir::toNativeSeparators(first));
 }
 
 TEST_F(Browse, NextBrowseOpensOnTheSameDialogWithTheLastChoiceFilledIn) {
@@ -112,27 +84,6 @@ TEST_F(Browse, NextBrowseOpensOnTheSameDialogWithTheLastChoiceFilledIn) {
   EXPECT_EQ(reused, used);
   EXPECT_EQ(filledIn, QStringList{first});
   EXPECT_EQ(folderShown, QDir(folder.path()).absolutePath());
-}
-
-TEST_F(Browse, MissingFileCannotBeOpened) {
-  const QString missing = folder.filePath(QStringLiteral("missing.snr"));
-  bool openEnabled = true;
-  bool stayedOpen = false;
-  whenModalOpens([&](QWidget* dialog) {
-    waitForListing(dialog);
-    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(missing);
-    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    QAbstractButton* open = buttons->button(QDialogButtonBox::Open);
-    openEnabled = open->isEnabled();
-    QTest::mouseClick(open, Qt::LeftButton);
-    QTest::keyClick(dialog, Qt::Key_Return);
-    stayedOpen = dialog->isVisible();
-    qobject_cast<QDialog*>(dialog)->reject();
-  });
-  QTest::mouseClick(browse, Qt::LeftButton);
-  EXPECT_FALSE(openEnabled);
-  EXPECT_TRUE(stayedOpen);
-  EXPECT_TRUE(path->text().isEmpty());
 }
 
 // The field shows the end of a long path, the file name, with the folders

@@ -1,13 +1,9 @@
-// The number field's select-on-focus, its limit, and keys that must do nothing.
+// The number field's ways of selecting its text that only Qt has: a drag, a real
+// click through the X server, the focus reasons. The rest is the shared table.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QClipboard>
-#include <QInputMethodEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
 #include <QtTest/QTest>
 
 #include "tests/window/support.h"
@@ -39,70 +35,10 @@ class NumberField : public ::testing::Test {
   QCheckBox* check = nullptr;
 };
 
-TEST_F(NumberField, TypingReplacesTheSelectedDefault) {
-  QTest::keyClicks(number, QStringLiteral("12"));
-  EXPECT_EQ(number->text(), QStringLiteral("12"));
-}
-
-TEST_F(NumberField, TakesAtMostFourCharactersOfAnyKind) {
-  QTest::keyClicks(number, QStringLiteral("ab1-xyz"));
-  EXPECT_EQ(number->text(), QStringLiteral("ab1-"));
-  number->selectAll();
-  // Full-width digits arrive from the input method as one committed string.
-  QInputMethodEvent commit;
-  commit.setCommitString(QStringLiteral("１２３４５"));
-  QApplication::sendEvent(number, &commit);
-  EXPECT_EQ(number->text(), QStringLiteral("1234")) << "full-width digits are made plain";
-}
-
-// Whatever way text comes in, the field holds it as a run will read it; a paste
-// is made plain before the four-character limit cuts it.
-TEST_F(NumberField, TakesTypedCommittedAndPastedTextAsARunReadsIt) {
-  struct Case {
-    const char* name;
-    QString text;
-    bool paste;
-    QString shown;
-  };
-  const Case cases[] = {
-      {"TabInAPaste", QStringLiteral("5\t6"), true, QStringLiteral("56")},
-      {"LineEndsInALongPaste", QStringLiteral("12\r\n34\n"), true, QStringLiteral("1234")},
-      {"FullWidthPaste", QStringLiteral("１２３４"), true, QStringLiteral("1234")},
-      {"FullWidthCommit", QStringLiteral("９８"), false, QStringLiteral("98")},
-      {"OtherTextStays", QStringLiteral("ab９"), true, QStringLiteral("ab9")},
-  };
-  for (const Case& c : cases) {
-    number->setText(QStringLiteral("0000"));
-    number->selectAll();
-    if (c.paste) {
-      QGuiApplication::clipboard()->setText(c.text);
-      QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
-    } else {
-      QInputMethodEvent commit;
-      commit.setCommitString(c.text);
-      QApplication::sendEvent(number, &commit);
-    }
-    EXPECT_EQ(number->text(), c.shown) << c.name;
-  }
+// The field asks the input method for digits; what text it then takes is one
+// table for both windows.
+TEST_F(NumberField, AsksTheInputMethodForDigits) {
   EXPECT_TRUE(number->inputMethodHints().testFlag(Qt::ImhDigitsOnly));
-}
-
-TEST_F(NumberField, TabIntoTheFieldSelectsItsWholeText) {
-  leaveWithTextTyped(QStringLiteral("42"));
-  QTest::keyClick(check, Qt::Key_Backtab);
-  ASSERT_TRUE(number->hasFocus());
-  EXPECT_EQ(number->selectedText(), QStringLiteral("42"));
-}
-
-TEST_F(NumberField, ClickIntoTheFieldSelectsItsWholeTextAndKeepsIt) {
-  leaveWithTextTyped(QStringLiteral("731"));
-  // Clicked between two characters, where an ordinary click would put the caret.
-  const QPoint middle = number->rect().center();
-  QTest::mouseClick(number, Qt::LeftButton, Qt::NoModifier, middle);
-  ASSERT_TRUE(number->hasFocus());
-  EXPECT_EQ(number->selectedText(), QStringLiteral("731"));
-  QTest::keyClicks(number, QStringLiteral("5"));
-  EXPECT_EQ(number->text(), QStringLiteral("5"));
 }
 
 TEST_F(NumberField, DragThatGivesTheFocusKeepsTheWholeSelection) {
@@ -168,53 +104,6 @@ TEST_F(NumberField, FirstClickAfterEveryFocusGainSelectsTheWholeText) {
     EXPECT_FALSE(number->hasSelectedText()) << reason;
   }
 }
-
-struct KeyRow {
-  const char* name;
-  const char* focused;
-  Qt::Key key;
-  friend void PrintTo(const KeyRow& row, std::ostream* out) { *out << row.name; }
-};
-
-class KeysWithoutDefaultButton : public ::testing::TestWithParam<KeyRow> {};
-
-// Enter must not press a button and Esc must not close the window; anything modal
-// that opens all the same is recorded and closed.
-TEST_P(KeysWithoutDefaultButton, DoNothing) {
-  Form1 form;
-  ASSERT_TRUE(showActive(form));
-  auto* focused = control<QWidget>(form, GetParam().focused);
-  focused->setFocus(Qt::TabFocusReason);
-  int opened = 0;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      ++opened;
-      modal->reject();
-    }
-  });
-  watch.start(10);
-  QTest::keyClick(focused, GetParam().key);
-  settle();
-  watch.stop();
-  EXPECT_EQ(opened, 0);
-  EXPECT_TRUE(form.isVisible());
-  EXPECT_EQ(control<QLineEdit>(form, "txtStartNo")->text(), QStringLiteral("0000"));
-  EXPECT_FALSE(control<QCheckBox>(form, "chkSub")->isChecked());
-  EXPECT_TRUE(control<QLabel>(form, "lblFilePath")->text().isEmpty());
-  EXPECT_EQ(QApplication::focusWidget(), focused);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EnterAndEsc, KeysWithoutDefaultButton,
-    ::testing::Values(KeyRow{"ReturnInNumber", "txtStartNo", Qt::Key_Return},
-                      KeyRow{"EnterInNumber", "txtStartNo", Qt::Key_Enter},
-                      KeyRow{"EscapeInNumber", "txtStartNo", Qt::Key_Escape},
-                      KeyRow{"ReturnOnCheckBox", "chkSub", Qt::Key_Return},
-                      KeyRow{"EscapeOnCheckBox", "chkSub", Qt::Key_Escape},
-                      KeyRow{"ReturnOnStartButton", "cmdWrite", Qt::Key_Return},
-                      KeyRow{"EscapeOnStartButton", "cmdWrite", Qt::Key_Escape}),
-    RowName{});
 
 }  // namespace
 }  // namespace rumitaku::qt::test

@@ -1,7 +1,8 @@
-// Whole runs started from the window: the new file, the messages and the cursor.
+// Runs started from the Qt window, what only Qt has: the details under Qt's own
+// button, Ctrl+C through the X clipboard, the box's lines as Qt measures them,
+// keys queued while busy. Every end of a run and its box: the shared table.
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QtTest/QTest>
 
 #include "tests/window/support.h"
@@ -66,13 +66,6 @@ class Run : public ::testing::Test {
     writeBytes(input, kOriginal);
     ASSERT_TRUE(showActive(form));
   }
-  void typeStartNumber(const QString& text) {
-    // The field opens focused with its text selected, so typing replaces it.
-    auto* number = control<QLineEdit>(form, "txtStartNo");
-    ASSERT_TRUE(number->hasFocus());
-    QTest::keyClicks(number, text);
-    ASSERT_EQ(number->text(), text);
-  }
   void chooseInput() {
     chooseInNextFileDialog(input);
     QTest::mouseClick(control<QPushButton>(form, "cmdBrowse"), Qt::LeftButton);
@@ -99,54 +92,15 @@ class Run : public ::testing::Test {
   Form1 form;
 };
 
-struct WholeRunRow {
-  const char* name;
-  const char* startNumber;
-  bool replaceSubroutines;
-  QByteArray expected;
-  const char* countLine;
-  const char* details;
-  friend void PrintTo(const WholeRunRow& row, std::ostream* out) { *out << row.name; }
-};
-
-class WholeRun : public Run, public ::testing::WithParamInterface<WholeRunRow> {};
-
-TEST_P(WholeRun, WritesTheNewFileBesideTheOldAndReportsIt) {
-  typeStartNumber(QString::fromLatin1(GetParam().startNumber));
-  if (GetParam().replaceSubroutines) {
-    QTest::mouseClick(control<QCheckBox>(form, "chkSub"), Qt::LeftButton);
-  }
+// The box's text, details and new file are in the shared table; the button
+// under which the details collapse is Qt's own, in its Japanese translation.
+TEST_F(Run, SuccessBoxCollapsesItsDetailsUnderQtsOwnButton) {
   chooseInput();
   const SeenMessage message = start();
   EXPECT_EQ(message.icon, QMessageBox::Information);
-  // The two lines word for word, and the console's count line under them.
-  EXPECT_EQ(message.text,
-            QStringLiteral("条件イベントIDを整列させたファイルを生成しました。\n"
-                           "新しいファイルは %1 です。\n%2")
-                .arg(QDir::toNativeSeparators(output), QString::fromUtf8(GetParam().countLine)));
-  // Collapsed under Qt's own button, in Japanese.
-  EXPECT_EQ(message.detailedText, QString::fromUtf8(GetParam().details));
+  EXPECT_FALSE(message.detailedText.isEmpty());
   EXPECT_EQ(message.detailsButton, QStringLiteral("詳細を表示..."));
-  EXPECT_EQ(readBytes(output), GetParam().expected);
-  EXPECT_EQ(readBytes(input), kOriginal);
-  EXPECT_EQ(overrideShape(), std::nullopt);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    FromTheWindow, WholeRun,
-    ::testing::Values(WholeRunRow{"SubroutineKeepsItsName", "1", false,
-                                  scenario("CE_0001", "SUB_BELL", "CE_0002"),
-                                  "条件イベント 2 個を CE_0001〜CE_0002 に振り直しました"
-                                  "（名前をそのまま残したサブルーチン 1 個）。",
-                                  "EV_OPEN → CE_0001（2 か所）\nEV_CLOSE → CE_0002（2 か所）\n"
-                                  "名前をそのまま残したサブルーチン：\nSUB_BELL（そのまま）"},
-                      WholeRunRow{"SubroutineRenumberedToo", "0007", true,
-                                  scenario("CE_0007", "CE_0008", "CE_0009"),
-                                  "条件イベント 3 個を CE_0007〜CE_0009 に振り直しました"
-                                  "（名前をそのまま残したサブルーチン 0 個）。",
-                                  "EV_OPEN → CE_0007（2 か所）\nSUB_BELL → CE_0008（2 か所）\n"
-                                  "EV_CLOSE → CE_0009（2 か所）"}),
-    RowName{});
 
 // Ctrl+C in the box puts its whole text and its details on the clipboard of
 // the display, the path unbroken, each event on a line of its own; a second
@@ -205,62 +159,6 @@ TEST_F(Run, SuccessBoxBreaksALongPathOnlyAtItsSeparators) {
       << lines[lines.size() - 2].toStdString();
 }
 
-struct OutcomeRow {
-  const char* name;
-  const char* startNumber;
-  bool chooseFile;
-  QMessageBox::Icon icon;
-  QString textStart;
-  std::optional<Qt::CursorShape> cursorDuringMessage;
-  bool written;
-  friend void PrintTo(const OutcomeRow& row, std::ostream* out) { *out << row.name; }
-};
-
-class Outcome : public Run, public ::testing::WithParamInterface<OutcomeRow> {};
-
-// The busy cursor is on exactly while the run works, and the normal cursor is
-// back once its last message has closed, whichever way the run ended.
-TEST_P(Outcome, LeavesTheNormalCursor) {
-  typeStartNumber(QString::fromLatin1(GetParam().startNumber));
-  if (GetParam().chooseFile) chooseInput();
-  const SeenMessage message = start();
-  EXPECT_EQ(message.icon, GetParam().icon);
-  EXPECT_TRUE(message.text.startsWith(GetParam().textStart)) << message.text.toStdString();
-  EXPECT_FALSE(message.text.contains(QLatin1Char('\r')));
-  EXPECT_EQ(message.cursor, GetParam().cursorDuringMessage);
-  EXPECT_EQ(overrideShape(), std::nullopt);
-  EXPECT_EQ(QFile::exists(output), GetParam().written);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EveryEnd, Outcome,
-    ::testing::Values(
-        OutcomeRow{"NoFileChosen", "0000", false, QMessageBox::Warning,
-                   QStringLiteral("シナリオファイルを指定してください"), std::nullopt, false},
-        OutcomeRow{"StartNumberOutOfRange", "-1", true, QMessageBox::Warning,
-                   QStringLiteral("開始番号を0から9999の間に設定してください"), std::nullopt,
-                   false},
-        // The limit is found while busy, and the message comes before the cursor returns.
-        OutcomeRow{"NumberingPasses9999", "9999", true, QMessageBox::Warning,
-                   QStringLiteral("処理中に条件イベント番号が9999を超えてしまいました。"),
-                   Qt::WaitCursor, false},
-        OutcomeRow{"UnexpectedFailure", "9e99", true, QMessageBox::NoIcon,
-                   QStringLiteral("想定外エラー。残念。\n"), std::nullopt, false},
-        OutcomeRow{"Success", "0000", true, QMessageBox::Information,
-                   QStringLiteral("条件イベントIDを整列させたファイルを生成しました。\n"),
-                   std::nullopt, true}),
-    RowName{});
-
-TEST_F(Run, WarningWhenTheChosenFileHasGoneSinceBrowsing) {
-  chooseInput();
-  ASSERT_TRUE(QFile::remove(input));
-  const SeenMessage message = start();
-  EXPECT_EQ(message.icon, QMessageBox::Warning);
-  EXPECT_EQ(message.text,
-            QStringLiteral("シナリオファイルが存在しません\n「") + input + QStringLiteral("」"));
-  EXPECT_FALSE(QFile::exists(output));
-}
-
 // A scenario saved as UTF-8 is refused as a warning, the cursor back already:
 // what is wrong on the first line, then the hint to save it as Shift_JIS.
 TEST_F(Run, Utf8ScenarioIsRefusedWithTheHintToSaveItAsShiftJis) {
@@ -282,16 +180,6 @@ TEST_F(Run, Utf8ScenarioIsRefusedWithTheHintToSaveItAsShiftJis) {
   EXPECT_FALSE(QFile::exists(output));
 }
 
-TEST_F(Run, SuccessWithoutEventsSaysNoneWasFound) {
-  writeBytes(input, QByteArrayLiteral("Scenario {\r\n}\r\n"));
-  chooseInput();
-  const SeenMessage message = start();
-  EXPECT_EQ(message.icon, QMessageBox::Information);
-  EXPECT_TRUE(message.text.endsWith(
-      QStringLiteral(" です。\n条件イベントが見つからなかったため、IDは1つも変わっていません。")))
-      << message.text.toStdString();
-}
-
 // Keys pressed while the run worked wait in the queue; the box that then opens
 // must not take them as its answer. (They are the form's, which the box blocks.)
 TEST_F(Run, KeysPressedWhileBusyDoNotCloseTheBox) {
@@ -311,32 +199,6 @@ TEST_F(Run, KeysPressedWhileBusyDoNotCloseTheBox) {
   form.setBusy(false);
   form.showMessage(u"条件イベントIDを整列させたファイルを生成しました。", MessageIcon::Information);
   EXPECT_TRUE(stayed) << "a key from the run closed the box at once";
-}
-
-// A long folder: the box breaks the path at its separators and stays on the screen.
-TEST_F(Run, BoxNamingALongPathStaysWithinTheScreen) {
-  QString deep = folder.path();
-  while (deep.size() < 300) deep += QStringLiteral("/とても長いフォルダの名前");
-  ASSERT_TRUE(QDir().mkpath(deep));
-  input = deep + QStringLiteral("/scene.snr");
-  output = deep + QStringLiteral("/scene_rnm.snr");
-  writeBytes(input, kOriginal);
-  chooseInput();
-  QRect shown;
-  QRect screen;
-  QString text;
-  whenModalOpens([&](QWidget* box) {
-    // The frame and the place are the window manager's, known once it has shown the box.
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(box)) << "the box was not shown";
-    shown = box->frameGeometry();
-    screen = box->screen()->availableGeometry();
-    text = qobject_cast<QMessageBox*>(box)->text();
-    qobject_cast<QMessageBox*>(box)->accept();
-  });
-  QTest::mouseClick(control<QPushButton>(form, "cmdWrite"), Qt::LeftButton);
-  EXPECT_TRUE(screen.contains(shown)) << shown.width() << " pixels wide";
-  EXPECT_TRUE(QString(text).remove(QLatin1Char('\n')).contains(output)) << text.toStdString();
-  EXPECT_GT(text.count(QLatin1Char('\n')), 5);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The window as it opens: caption, size, flags, controls, focus and tab order.
+// The Qt window as it opens: its size fixed, the window manager's hints, the
+// controls' kinds, the fit of every text. Texts, places and focus: the shared table.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -16,43 +17,18 @@
 namespace rumitaku::qt::test {
 namespace {
 
+// The Qt class each control of the form must be; its text and place are in the shared table.
 struct ControlRow {
   const char* name;
-  const char* kind;  // the Qt class the control must be
-  QRect rect;
-  QString text;
-  friend void PrintTo(const ControlRow& row, std::ostream* out) { *out << row.name; }
+  const char* kind;
 };
 
 const std::vector<ControlRow> kControls = {
-    {"Label1_3",
-     "QLabel",
-     {48, 16, 337, 17},
-     QStringLiteral("①↓条件イベントIDの開始番号を入力して下さい（最大9999）")},
-    {"Label2", "QLabel", {24, 40, 25, 17}, QStringLiteral("CE_")},
-    {"txtStartNo", "QLineEdit", {48, 39, 33, 18}, QStringLiteral("0000")},
-    {"chkSub", "QCheckBox", {144, 40, 177, 17}, QStringLiteral("サブルーチンも置き換える")},
-    {"Label1_2",
-     "QLabel",
-     {16, 80, 385, 17},
-     QStringLiteral("②条件イベントID番号を整列させるシナリオを選択してください。")},
-    {"cmdBrowse", "QPushButton", {616, 72, 57, 25}, QStringLiteral("参照")},
-    {"lblFilePath", "QLabel", {8, 104, 673, 25}, QString()},
-    {"cmdWrite", "QPushButton", {8, 152, 137, 25}, QStringLiteral("ID整列開始！")},
-    {"Label1_5",
-     "QLabel",
-     {160, 160, 433, 17},
-     QStringLiteral(
-         "←③このボタンを押すと条件イベントIDを整列させた新しいファイルが生成されます。")},
-    {"cmdClose", "QPushButton", {616, 152, 57, 25}, QStringLiteral("閉じる")},
+    {"Label1_3", "QLabel"},      {"Label2", "QLabel"},        {"txtStartNo", "QLineEdit"},
+    {"chkSub", "QCheckBox"},     {"Label1_2", "QLabel"},      {"cmdBrowse", "QPushButton"},
+    {"lblFilePath", "QLabel"},   {"cmdWrite", "QPushButton"}, {"Label1_5", "QLabel"},
+    {"cmdClose", "QPushButton"},
 };
-
-QString textOf(QWidget* widget) {
-  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
-  return QStringLiteral("?");
-}
 
 // Properties of the window as the X server holds them, in xprop's words.
 QString xprop(const QWidget& window, std::initializer_list<const char*> properties) {
@@ -70,10 +46,9 @@ class StartState : public ::testing::Test {
   Form1 form;
 };
 
-TEST_F(StartState, CaptionSizeAndIcon) {
-  EXPECT_EQ(form.windowTitle(), QStringLiteral("ヨルマキ　条件イベントID整列ツール「ルミタク」"));
-  EXPECT_EQ(form.size(), QSize(693, 195));
+TEST_F(StartState, FixedSizeAndIcon) {
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_EQ(form.size(), form.minimumSize());
   EXPECT_TRUE(form.windowIcon().availableSizes().contains(QSize(32, 32)));
 }
 
@@ -105,25 +80,14 @@ TEST_F(StartState, WindowManagerOffersCloseButNoResizeOrMaximise) {
   }
 }
 
-TEST_F(StartState, EachControlHasItsKindPlaceAndText) {
+TEST_F(StartState, EachControlIsOfItsKindAndShown) {
   for (const ControlRow& row : kControls) {
     SCOPED_TRACE(row.name);
     auto* widget = control<QWidget>(form, row.name);
     ASSERT_NE(widget, nullptr);
     EXPECT_TRUE(widget->inherits(row.kind));
-    EXPECT_EQ(widget->geometry(), row.rect);
-    EXPECT_EQ(textOf(widget), row.text);
     EXPECT_TRUE(widget->isVisible());
   }
-}
-
-TEST_F(StartState, FocusIsInTheNumberFieldWithItsTextSelected) {
-  auto* number = control<QLineEdit>(form, "txtStartNo");
-  EXPECT_EQ(QApplication::focusWidget(), number);
-  EXPECT_EQ(number->selectedText(), QStringLiteral("0000"));
-  EXPECT_EQ(number->selectionStart(), 0);
-  EXPECT_EQ(number->maxLength(), 4);
-  EXPECT_FALSE(control<QCheckBox>(form, "chkSub")->isChecked());
 }
 
 TEST_F(StartState, PathLabelIsBorderedAndCannotBeTypedInto) {
@@ -133,24 +97,6 @@ TEST_F(StartState, PathLabelIsBorderedAndCannotBeTypedInto) {
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
   EXPECT_TRUE(path->text().isEmpty());
   EXPECT_NE(QApplication::focusWidget(), path);
-}
-
-TEST_F(StartState, TabVisitsTheControlsInTabIndexOrderAndWrapsAround) {
-  const std::vector<QString> expected = {"chkSub", "cmdBrowse", "cmdWrite", "cmdClose",
-                                         "txtStartNo"};
-  std::vector<QString> visited;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    visited.push_back(QApplication::focusWidget()->objectName());
-  }
-  EXPECT_EQ(visited, expected);
-  std::vector<QString> back;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    back.push_back(QApplication::focusWidget()->objectName());
-  }
-  EXPECT_EQ(back,
-            (std::vector<QString>{"cmdClose", "cmdWrite", "cmdBrowse", "chkSub", "txtStartNo"}));
 }
 
 // Every text must fit its box with the font the window uses, Japanese glyphs included.

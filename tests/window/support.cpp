@@ -147,10 +147,6 @@ void pressDialogButton(QWidget* dialog, QDialogButtonBox::StandardButton which) 
   }
 }
 
-void cancelNextFileDialog() {
-  whenModalOpens([](QWidget* modal) { pressDialogButton(modal, QDialogButtonBox::Cancel); });
-}
-
 std::optional<Qt::CursorShape> overrideShape() {
   const QCursor* cursor = QApplication::overrideCursor();
   if (cursor == nullptr) return std::nullopt;

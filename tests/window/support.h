@@ -83,9 +83,6 @@ void chooseInFileDialog(QWidget* dialog, const QString& path);
 // The same in the next file dialog.
 void chooseInNextFileDialog(const QString& path);
 
-// Cancels the next file dialog.
-void cancelNextFileDialog();
-
 // The current override cursor's shape, or nothing when the normal cursor shows.
 std::optional<Qt::CursorShape> overrideShape();
 

@@ -106,7 +106,7 @@ std::vector<Behaviour> numberInput() {
       {"CommittedFullWidthDigitsAreMadePlain", Row::Committed, u"９８", u"98"},
       {"CommittedFullWidthDigitsStopAtFour", Row::Committed, u"１２３４５", u"1234"},
       {"PastedTabIsDropped", Row::Pasted, u"5\t6", u"56"},
-      {"PastedLineEndsAreDroppedBeforeTheLimit", Row::Pasted, u"12\n34\n", u"1234"},
+      {"PastedLineEndsAreDroppedBeforeTheLimit", Row::Pasted, u"12\r\n34\n", u"1234"},
       {"PastedWindowsLineEndsAreDroppedBeforeTheLimit", Row::Pasted, u"12\r\n34\r\n", u"1234"},
       {"PastedFullWidthDigitsAreMadePlain", Row::Pasted, u"１２３４", u"1234"},
       {"PastedOtherTextStays", Row::Pasted, u"ab９", u"ab9"},

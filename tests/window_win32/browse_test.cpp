@@ -1,10 +1,9 @@
-// 参照 through the real file dialog: its title, filter and boxes, a choice, a
-// cancel, the previous choice at the next browse, and names longer than MAX_PATH.
+// 参照 through the real file dialog, what only Win32 has: no read-only box, and
+// names longer than MAX_PATH. Title, filter, choice, cancel: the shared table.
 #include <string>
 #include "tests/window_win32/support.h"
 
 #include "window/win32/open_dialog.h"
-#include "window/win32/wide.h"
 
 namespace rumitaku::win32_test {
 namespace {
@@ -30,60 +29,16 @@ int checkBoxesOf(HWND dialog) {
   return found;
 }
 
-TEST_F(Browse, ShowsTheFormsTitleAndFilterAndNoReadOnlyBox) {
+// Its title and filter are in the shared table.
+TEST_F(Browse, ShowsNoReadOnlyBox) {
   ModalAnswers answers;
-  std::wstring title, filter;
   int checkBoxes = -1;
   answers.add([&](HWND dialog) {
-    title = textOf(dialog);
-    const HWND list = filterList(dialog);
-    filter.resize(static_cast<std::size_t>(::SendMessageW(list, CB_GETLBTEXTLEN, 0, 0)));
-    ::SendMessageW(list, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(filter.data()));
     checkBoxes = checkBoxesOf(dialog);
     cancelDialog(dialog);
   });
   clickButton(form::kCmdBrowse);
-  EXPECT_EQ(title, win32::wide(form::kDialogTitle));
-  EXPECT_EQ(filter, win32::wide(form::kDialogFilterName));
   EXPECT_EQ(checkBoxes, 0);
-}
-
-// The label is emptied before the second browse, so only the dialog's answer
-// can fill it again: accepting what it offers gives the previous file.
-TEST_F(Browse, AChoiceShowsItsPathAndIsOfferedNextTimeACancelKeepsIt) {
-  const std::filesystem::path chosen = sample(L"第一話.snr");
-  sample(L"第二話.snr");
-  ModalAnswers answers;
-  answers.add([&](HWND dialog) { chooseInDialog(dialog, chosen); });
-  clickButton(form::kCmdBrowse);
-  EXPECT_EQ(labelText(), chosen.wstring());
-
-  answers.add(cancelDialog);
-  clickButton(form::kCmdBrowse);
-  EXPECT_EQ(labelText(), chosen.wstring());
-
-  ::SetWindowTextW(control(form::kLblFilePath), L"");
-  std::wstring offeredName;
-  answers.add([&](HWND dialog) {
-    offeredName = textOf(fileNameField(dialog));
-    acceptDialog(dialog);
-  });
-  clickButton(form::kCmdBrowse);
-  EXPECT_EQ(offeredName, chosen.filename().wstring());
-  EXPECT_EQ(labelText(), chosen.wstring());
-}
-
-TEST_F(Browse, AFileThatDoesNotExistIsNotTaken) {
-  ModalAnswers answers;
-  answers.add([&](HWND dialog) { chooseInDialog(dialog, folder() / L"無い.snr"); });
-  // The dialog says the file is not there and stays open, to be cancelled.
-  answers.add([](HWND box) {
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    cancelDialog(::GetWindow(box, GW_OWNER));
-  });
-  clickButton(form::kCmdBrowse);
-  EXPECT_EQ(labelText(), L"");
-  EXPECT_EQ(answers.boxes().size(), 1u);
 }
 
 // wine's dialog faults on a name beyond MAX_PATH: the program tells the user

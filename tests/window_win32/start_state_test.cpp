@@ -1,5 +1,6 @@
-// The window as it opens: texts, state, styles, geometry at the display's DPI,
-// the font fitting every text, and the tab order.
+// The Win32 window as it opens: the DPI, styles, place on the screen, the font
+// fitting every text, the layout redone at a new DPI, the icon. Texts, places at
+// the display's DPI, focus and tab order: the shared table.
 #include <cstdlib>
 #include <string>
 
@@ -33,22 +34,6 @@ TEST_F(StartState, RunsAtTheDpiTheSuiteWasStartedFor) {
   EXPECT_EQ(dpi(), expected ? static_cast<UINT>(std::atoi(expected)) : 96u);
 }
 
-TEST_F(StartState, CaptionTextsAndInputsAsOnTheForm) {
-  EXPECT_EQ(textOf(form().hwnd()), win32::wide(form::kCaption));
-  for (const Placed& placed : kPlaces) {
-    EXPECT_EQ(textOf(control(placed.control)), win32::wide(placed.control.text))
-        << placed.control.name;
-  }
-  EXPECT_EQ(::SendMessageW(control(form::kChkSub), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  EXPECT_EQ(labelText(), L"");
-  EXPECT_EQ(::GetFocus(), control(form::kTxtStartNo));
-  DWORD start = 9, end = 9;
-  ::SendMessageW(control(form::kTxtStartNo), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
-  EXPECT_EQ(start, 0u);
-  EXPECT_EQ(end, 4u);
-}
-
 TEST_F(StartState, FixedBorderWithCloseBoxButNoMinimiseMaximiseOrSizing) {
   const LONG_PTR style = ::GetWindowLongPtrW(form().hwnd(), GWL_STYLE);
   EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
@@ -76,22 +61,6 @@ TEST_F(StartState, OpensCentredOnTheWorkAreaOfItsMonitor) {
       << window.left << " .. " << window.right << " in " << area.left << " .. " << area.right;
   EXPECT_LE(std::abs((window.top - area.top) - (area.bottom - window.bottom)), 1)
       << window.top << " .. " << window.bottom << " in " << area.top << " .. " << area.bottom;
-}
-
-TEST_F(StartState, ClientAreaAndEveryControlScaleFromTheFormsPixels) {
-  RECT client{};
-  ::GetClientRect(form().hwnd(), &client);
-  EXPECT_EQ(client.right, atDpi(693, dpi()));
-  EXPECT_EQ(client.bottom, atDpi(195, dpi()));
-  for (const Placed& placed : kPlaces) {
-    const RECT got = rectInParent(control(placed.control));
-    EXPECT_EQ(got.left, atDpi(placed.at96.left, dpi())) << placed.control.name;
-    EXPECT_EQ(got.top, atDpi(placed.at96.top, dpi())) << placed.control.name;
-    EXPECT_EQ(got.right - got.left, atDpi(placed.at96.right - placed.at96.left, dpi()))
-        << placed.control.name;
-    EXPECT_EQ(got.bottom - got.top, atDpi(placed.at96.bottom - placed.at96.top, dpi()))
-        << placed.control.name;
-  }
 }
 
 // Measured with the control's own font: a text wider or taller than the
@@ -154,15 +123,6 @@ TEST_F(StartState, RedoesTheLayoutWhenTheDpiChanges) {
     EXPECT_GT(fontHeight(), before);
   } else {
     EXPECT_LT(fontHeight(), before);
-  }
-}
-
-TEST_F(StartState, TabVisitsTheFiveControlsInOrderAndComesBack) {
-  const form::Control* order[] = {&form::kChkSub, &form::kCmdBrowse, &form::kCmdWrite,
-                                  &form::kCmdClose, &form::kTxtStartNo};
-  for (const form::Control* next : order) {
-    pressKey(VK_TAB);
-    EXPECT_EQ(::GetFocus(), control(*next)) << next->name;
   }
 }
 
