@@ -22,13 +22,7 @@
 namespace rumitaku::qt::test {
 namespace {
 
-using window_test::BoxIcon;
-using window_test::BoxSeen;
-using window_test::DialogAnswer;
-using window_test::DialogSeen;
-using window_test::Key;
-using window_test::Rect;
-using window_test::Spot;
+namespace table = window_test;
 
 QString qText(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -36,14 +30,14 @@ QString qText(std::u16string_view text) {
 std::u16string u16(const QString& text) { return text.toStdU16String(); }
 QString qPath(const std::filesystem::path& path) { return qText(path.u16string()); }
 
-BoxIcon iconOf(QMessageBox::Icon icon) {
+table::BoxIcon iconOf(QMessageBox::Icon icon) {
   switch (icon) {
     case QMessageBox::Warning:
-      return BoxIcon::Warning;
+      return table::BoxIcon::Warning;
     case QMessageBox::Information:
-      return BoxIcon::Information;
+      return table::BoxIcon::Information;
     default:
-      return BoxIcon::None;
+      return table::BoxIcon::None;
   }
 }
 
@@ -63,8 +57,7 @@ class ModalCounter : public QObject {
   }
 };
 
-class SharedBehaviour : public ::testing::TestWithParam<window_test::Behaviour>,
-                        public window_test::Driver {
+class SharedBehaviour : public ::testing::TestWithParam<table::Behaviour>, public table::Driver {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
@@ -94,33 +87,34 @@ class SharedBehaviour : public ::testing::TestWithParam<window_test::Behaviour>,
     QGuiApplication::clipboard()->setText(qText(text));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
   }
-  void press(Key key) override {
+  void press(table::Key key) override {
     QWidget* focus = QApplication::focusWidget();
     switch (key) {
-      case Key::Tab:
+      case table::Key::Tab:
         return QTest::keyClick(focus, Qt::Key_Tab);
-      case Key::BackTab:
+      case table::Key::BackTab:
         return QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
-      case Key::Return:
+      case table::Key::Return:
         return QTest::keyClick(focus, Qt::Key_Return);
-      case Key::KeypadEnter:
+      case table::Key::KeypadEnter:
         return QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
-      case Key::Escape:
+      case table::Key::Escape:
         return QTest::keyClick(focus, Qt::Key_Escape);
-      case Key::Space:
+      case table::Key::Space:
         return QTest::keyClick(focus, Qt::Key_Space);
     }
   }
-  void click(std::string_view name, Spot spot) override {
+  void click(std::string_view name, table::Spot spot) override {
     QWidget* widget = find(name);
     if (widget == nullptr) return;
     QPoint at = widget->rect().center();
     if (qobject_cast<QLineEdit*>(widget) != nullptr) {
-      at = spot == Spot::FirstCharacter ? QPoint(3, at.y()) : QPoint(widget->width() - 3, at.y());
+      at = spot == table::Spot::FirstCharacter ? QPoint(3, at.y())
+                                               : QPoint(widget->width() - 3, at.y());
     }
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
   }
-  std::optional<DialogSeen> browse(const DialogAnswer& answer) override {
+  std::optional<table::DialogSeen> browse(const table::DialogAnswer& answer) override {
     answer_ = answer;
     dialog_.reset();
     QTest::mouseClick(find("cmdBrowse"), Qt::LeftButton);
@@ -132,8 +126,8 @@ class SharedBehaviour : public ::testing::TestWithParam<window_test::Behaviour>,
   void start() override { QTest::mouseClick(find("cmdWrite"), Qt::LeftButton); }
 
   std::u16string caption() override { return u16(form_.windowTitle()); }
-  Rect clientArea() override { return {0, 0, form_.width(), form_.height()}; }
-  Rect place(std::string_view name) override {
+  table::Rect clientArea() override { return {0, 0, form_.width(), form_.height()}; }
+  table::Rect place(std::string_view name) override {
     QWidget* widget = find(name);
     if (widget == nullptr) return {};
     const QRect at = widget->geometry();
@@ -167,7 +161,7 @@ class SharedBehaviour : public ::testing::TestWithParam<window_test::Behaviour>,
   bool windowOpen() override { return form_.isVisible(); }
   bool busyCursor() override { return overrideShape() == Qt::WaitCursor; }
   int modalsOpened() override { return counter_.shown; }
-  std::vector<BoxSeen> boxes() override { return boxes_; }
+  std::vector<table::BoxSeen> boxes() override { return boxes_; }
 
  private:
   QWidget* find(std::string_view name) {
@@ -190,7 +184,7 @@ class SharedBehaviour : public ::testing::TestWithParam<window_test::Behaviour>,
       // has only just opened can miss while its window is still being placed.
       QTest::keyClick(box, Qt::Key_Enter);
     } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog != nullptr && answer_) {
-      const DialogAnswer answer = *answer_;
+      const table::DialogAnswer answer = *answer_;
       answer_.reset();
       answerDialog(dialog, answer);
     } else if (auto* other = qobject_cast<QDialog*>(modal)) {
@@ -198,13 +192,13 @@ class SharedBehaviour : public ::testing::TestWithParam<window_test::Behaviour>,
     }
   }
 
-  BoxSeen read(QMessageBox& box) {
-    BoxSeen seen{.title = u16(box.windowTitle()),
-                 .text = u16(box.text()),
-                 .icon = iconOf(box.icon()),
-                 .busyCursor = overrideShape() == Qt::WaitCursor,
-                 .onScreen = false,
-                 .details = u16(box.detailedText())};
+  table::BoxSeen read(QMessageBox& box) {
+    table::BoxSeen seen{.title = u16(box.windowTitle()),
+                        .text = u16(box.text()),
+                        .icon = iconOf(box.icon()),
+                        .busyCursor = overrideShape() == Qt::WaitCursor,
+                        .onScreen = false,
+                        .details = u16(box.detailedText())};
     // The frame and the place are the window manager's, known once it has shown the box.
     if (QTest::qWaitForWindowExposed(&box)) {
       seen.onScreen = box.screen()->availableGeometry().contains(box.frameGeometry());
@@ -222,9 +216,9 @@ class SharedBehaviour : public ::testing::TestWithParam<window_test::Behaviour>,
     return seen;
   }
 
-  void answerDialog(QFileDialog* dialog, const DialogAnswer& answer) {
+  void answerDialog(QFileDialog* dialog, const table::DialogAnswer& answer) {
     waitForListing(dialog);
-    DialogSeen seen{.title = u16(dialog->windowTitle()), .filters = {}, .offered = {}};
+    table::DialogSeen seen{.title = u16(dialog->windowTitle()), .filters = {}, .offered = {}};
     for (const QString& filter : dialog->nameFilters()) seen.filters.push_back(u16(filter));
     const QStringList offered = dialog->selectedFiles();
     if (offered.size() == 1 && QFileInfo(offered[0]).isFile()) {
@@ -233,10 +227,10 @@ class SharedBehaviour : public ::testing::TestWithParam<window_test::Behaviour>,
     dialog_ = seen;
     QPointer<QFileDialog> open(dialog);
     switch (answer.kind) {
-      case DialogAnswer::Kind::Choose:
+      case table::DialogAnswer::Kind::Choose:
         chooseInFileDialog(dialog, qPath(answer.path));
         break;
-      case DialogAnswer::Kind::ChooseMissing: {
+      case table::DialogAnswer::Kind::ChooseMissing: {
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(qPath(answer.path));
         QAbstractButton* openButton = dialogButton(dialog, QDialogButtonBox::Open);
         EXPECT_FALSE(openButton->isEnabled()) << "a missing file can be opened";
@@ -246,10 +240,10 @@ class SharedBehaviour : public ::testing::TestWithParam<window_test::Behaviour>,
         dialog->reject();
         break;
       }
-      case DialogAnswer::Kind::Cancel:
+      case table::DialogAnswer::Kind::Cancel:
         pressDialogButton(dialog, QDialogButtonBox::Cancel);
         break;
-      case DialogAnswer::Kind::AcceptOffered:
+      case table::DialogAnswer::Kind::AcceptOffered:
         pressDialogButton(dialog, QDialogButtonBox::Open);
         break;
     }
@@ -263,16 +257,16 @@ class SharedBehaviour : public ::testing::TestWithParam<window_test::Behaviour>,
   Form1 form_;
   ModalCounter counter_;
   QTimer watch_;
-  std::optional<DialogAnswer> answer_;
-  std::optional<DialogSeen> dialog_;
-  std::vector<BoxSeen> boxes_;
+  std::optional<table::DialogAnswer> answer_;
+  std::optional<table::DialogSeen> dialog_;
+  std::vector<table::BoxSeen> boxes_;
   QPointer<QWidget> answered_;
   int answeredAt_ = 0;
 };
 
-TEST_P(SharedBehaviour, AsOnTheForm) { window_test::runBehaviour(*this, GetParam()); }
+TEST_P(SharedBehaviour, AsOnTheForm) { table::runBehaviour(*this, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Qt, SharedBehaviour, ::testing::ValuesIn(window_test::behaviours()),
+INSTANTIATE_TEST_SUITE_P(Qt, SharedBehaviour, ::testing::ValuesIn(table::behaviours()),
                          rumitaku::test::RowName{});
 
 }  // namespace

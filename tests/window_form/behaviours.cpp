@@ -54,6 +54,11 @@ constexpr std::u16string_view kSceneOutput = u"scene_rnm.snr";
 constexpr std::u16string_view kSuccessLines =
     u"条件イベントIDを整列させたファイルを生成しました。\n新しいファイルは {path} です。\n";
 
+// The success box's text: its two lines, then the line that counts what changed.
+std::u16string success(std::u16string_view countLine) {
+  return std::u16string(kSuccessLines) + std::u16string(countLine);
+}
+
 // The field opens focused with 0000 selected.
 std::vector<Behaviour> startState() {
   return {
@@ -257,10 +262,8 @@ std::vector<Behaviour> runOutcomes() {
         Start{}, ExpectBox{u"想定外エラー。残念。\n", false, BoxIcon::None}}},
       {"SuccessWithoutEventsSaysNoneWasFound",
        {WriteFile{kScene, "Scenario {\r\n}\r\n"}, Choose{kScene}, Start{},
-        ExpectBox{u"条件イベントIDを整列させたファイルを生成しました。\n"
-                  u"新しいファイルは {path} です。\n"
-                  u"条件イベントが見つからなかったため、IDは1つも変わっていません。",
-                  true, BoxIcon::Information},
+        ExpectBox{success(u"条件イベントが見つからなかったため、IDは1つも変わっていません。"), true,
+                  BoxIcon::Information},
         ExpectFile{kSceneOutput, "Scenario {\r\n}\r\n"}}},
   };
 }
@@ -273,10 +276,8 @@ std::vector<Behaviour> wholeRuns() {
   return {
       {"SubroutineKeepsItsName",
        {scene, Type{u"1"}, Browse{Answer::Choose, kScene}, ExpectPath{kScene}, Start{},
-        ExpectBox{u"条件イベントIDを整列させたファイルを生成しました。\n"
-                  u"新しいファイルは {path} です。\n"
-                  u"条件イベント 2 個を CE_0001〜CE_0002 に振り直しました"
-                  u"（名前をそのまま残したサブルーチン 1 個）。",
+        ExpectBox{success(u"条件イベント 2 個を CE_0001〜CE_0002 に振り直しました"
+                          u"（名前をそのまま残したサブルーチン 1 個）。"),
                   true, BoxIcon::Information, false,
                   u"EV_OPEN → CE_0001（2 か所）\nEV_CLOSE → CE_0002（2 か所）\n"
                   u"名前をそのまま残したサブルーチン：\nSUB_BELL（そのまま）"},
@@ -285,10 +286,8 @@ std::vector<Behaviour> wholeRuns() {
       {"SubroutineRenumberedToo",
        {scene, Type{u"0007"}, Click{"chkSub"}, ExpectChecked{"chkSub", true},
         Browse{Answer::Choose, kScene}, Start{},
-        ExpectBox{u"条件イベントIDを整列させたファイルを生成しました。\n"
-                  u"新しいファイルは {path} です。\n"
-                  u"条件イベント 3 個を CE_0007〜CE_0009 に振り直しました"
-                  u"（名前をそのまま残したサブルーチン 0 個）。",
+        ExpectBox{success(u"条件イベント 3 個を CE_0007〜CE_0009 に振り直しました"
+                          u"（名前をそのまま残したサブルーチン 0 個）。"),
                   true, BoxIcon::Information, false,
                   u"EV_OPEN → CE_0007（2 か所）\nSUB_BELL → CE_0008（2 か所）\n"
                   u"EV_CLOSE → CE_0009（2 か所）"},
@@ -296,21 +295,19 @@ std::vector<Behaviour> wholeRuns() {
         ExpectFile{kScene, kOriginal}}},
       {"SecondRunSaysItReplacedTheFirstOnesFile",
        {scene, Choose{kScene}, Start{},
-        ExpectBox{kSuccessLines, false, BoxIcon::Information, false,
+        ExpectBox{success(u""), false, BoxIcon::Information, false,
                   u"EV_OPEN → CE_0000（2 か所）\nEV_CLOSE → CE_0001（2 か所）\n"
                   u"名前をそのまま残したサブルーチン：\nSUB_BELL（そのまま）"},
         ExpectFile{kSceneOutput, scenario("CE_0000", "SUB_BELL", "CE_0001")}, Start{},
-        ExpectBox{kSuccessLines, false, BoxIcon::Information, false,
+        ExpectBox{success(u""), false, BoxIcon::Information, false,
                   u"同じ名前の古いファイルを置き換えました。\nEV_OPEN → CE_0000（2 か所）\n"
                   u"EV_CLOSE → CE_0001（2 か所）\n名前をそのまま残したサブルーチン：\n"
                   u"SUB_BELL（そのまま）"}}},
       // Every box is checked to lie on the screen; this one's path would not fit it unbroken.
       {"BoxNamingALongPathBreaksItAndStaysOnTheScreen",
        {WriteFile{deepFile(), kOriginal}, Choose{deepFile()}, Start{},
-        ExpectBox{u"条件イベントIDを整列させたファイルを生成しました。\n"
-                  u"新しいファイルは {path} です。\n"
-                  u"条件イベント 2 個を CE_0000〜CE_0001 に振り直しました"
-                  u"（名前をそのまま残したサブルーチン 1 個）。",
+        ExpectBox{success(u"条件イベント 2 個を CE_0000〜CE_0001 に振り直しました"
+                          u"（名前をそのまま残したサブルーチン 1 個）。"),
                   true, BoxIcon::Information},
         ExpectFile{deepOutput(), scenario("CE_0000", "SUB_BELL", "CE_0001")}}},
   };

@@ -177,12 +177,12 @@ struct ExpectDialog {  // the last browse's dialog
   std::u16string_view filter;
   std::u16string_view offered;  // the file name it offered, or empty
 };
-struct ExpectBox {  // the last start's box; {path} stands for the new file's full path
-  std::u16string_view text;
+struct ExpectBox {  // the next box; {path} stands for the new file's full path
+  std::u16string text;
   bool whole;  // the whole text, each of these lines one or more of the box's; else its start
   BoxIcon icon;
   bool busyCursor = false;
-  std::optional<std::u16string_view> details = std::nullopt;
+  std::optional<std::u16string> details = std::nullopt;
 };
 struct ExpectFile {  // a file of the folder with these bytes, or none with nullopt
   std::u16string_view name;

@@ -11,24 +11,18 @@
 namespace rumitaku::win32_test {
 namespace {
 
-using window_test::BoxIcon;
-using window_test::BoxSeen;
-using window_test::DialogAnswer;
-using window_test::DialogSeen;
-using window_test::Key;
-using window_test::Rect;
-using window_test::Spot;
+namespace table = window_test;
 
-BoxIcon iconOf(MessageIcon icon) {
+table::BoxIcon iconOf(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::Warning:
-      return BoxIcon::Warning;
+      return table::BoxIcon::Warning;
     case MessageIcon::Information:
-      return BoxIcon::Information;
+      return table::BoxIcon::Information;
     case MessageIcon::None:
       break;
   }
-  return BoxIcon::None;
+  return table::BoxIcon::None;
 }
 
 void setClipboard(HWND owner, std::wstring_view text) {
@@ -64,8 +58,8 @@ class ShiftHeld {
 };
 
 class SharedBehaviour : public FormTest,
-                        public window_test::Driver,
-                        public ::testing::WithParamInterface<window_test::Behaviour> {
+                        public table::Driver,
+                        public ::testing::WithParamInterface<table::Behaviour> {
  protected:
   void SetUp() override {
     FormTest::SetUp();
@@ -87,25 +81,25 @@ class SharedBehaviour : public FormTest,
     ::SendMessageW(::GetFocus(), WM_PASTE, 0, 0);
     pumpForm();
   }
-  void press(Key key) override {
+  void press(table::Key key) override {
     switch (key) {
-      case Key::Tab:
+      case table::Key::Tab:
         return pressKey(VK_TAB);
-      case Key::BackTab: {
+      case table::Key::BackTab: {
         const ShiftHeld shift;
         return pressKey(VK_TAB);
       }
-      case Key::Return:
+      case table::Key::Return:
         return pressWithCharacter(VK_RETURN, 1);
-      case Key::KeypadEnter:
+      case table::Key::KeypadEnter:
         return pressWithCharacter(VK_RETURN, 1 | (1 << 24));  // the extended key
-      case Key::Escape:
+      case table::Key::Escape:
         return pressWithCharacter(VK_ESCAPE, 1);
-      case Key::Space:
+      case table::Key::Space:
         return pressKey(VK_SPACE);
     }
   }
-  void click(std::string_view name, Spot spot) override {
+  void click(std::string_view name, table::Spot spot) override {
     const HWND window = find(name);
     wchar_t className[16] = {};
     ::GetClassNameW(window, className, 16);
@@ -116,14 +110,14 @@ class SharedBehaviour : public FormTest,
     }
     RECT client{};
     ::GetClientRect(window, &client);
-    const int x = spot == Spot::FirstCharacter ? 3 : client.right - 3;
+    const int x = spot == table::Spot::FirstCharacter ? 3 : client.right - 3;
     const int y = client.bottom / 2;
     ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     pumpForm();
   }
-  std::optional<DialogSeen> browse(const DialogAnswer& answer) override {
-    std::optional<DialogSeen> seen;
+  std::optional<table::DialogSeen> browse(const table::DialogAnswer& answer) override {
+    std::optional<table::DialogSeen> seen;
     const std::size_t boxesBefore = answers_->boxes().size();
     answers_->add([&, answer](HWND dialog) {
       seen = read(dialog);
@@ -132,7 +126,7 @@ class SharedBehaviour : public FormTest,
     clickButton(form::kCmdBrowse);
     // The dialog's own boxes are no run's.
     const std::size_t own = answers_->boxes().size() - boxesBefore;
-    EXPECT_EQ(own, answer.kind == DialogAnswer::Kind::ChooseMissing ? 1u : 0u)
+    EXPECT_EQ(own, answer.kind == table::DialogAnswer::Kind::ChooseMissing ? 1u : 0u)
         << "boxes of the file dialog";
     for (std::size_t i = boxesBefore; i < answers_->boxes().size(); ++i) dialogBoxes_.push_back(i);
     return seen;
@@ -141,12 +135,12 @@ class SharedBehaviour : public FormTest,
   void start() override { clickButton(form::kCmdWrite); }
 
   std::u16string caption() override { return win32::utf16(textOf(form().hwnd())); }
-  Rect clientArea() override {
+  table::Rect clientArea() override {
     RECT client{};
     ::GetClientRect(form().hwnd(), &client);
     return {client.left, client.top, client.right - client.left, client.bottom - client.top};
   }
-  Rect place(std::string_view name) override {
+  table::Rect place(std::string_view name) override {
     const RECT at = rectInParent(find(name));
     return {at.left, at.top, at.right - at.left, at.bottom - at.top};
   }
@@ -185,8 +179,8 @@ class SharedBehaviour : public FormTest,
   bool busyCursor() override { return ::GetCursor() == ::LoadCursorW(nullptr, IDC_WAIT); }
   int modalsOpened() override { return answers_->dialogsSeen(); }
   // The task dialog's details are read by the message box tests, not here.
-  std::vector<BoxSeen> boxes() override {
-    std::vector<BoxSeen> seen;
+  std::vector<table::BoxSeen> boxes() override {
+    std::vector<table::BoxSeen> seen;
     for (std::size_t i = 0; i < answers_->boxes().size(); ++i) {
       if (std::find(dialogBoxes_.begin(), dialogBoxes_.end(), i) != dialogBoxes_.end()) continue;
       const ShownBox& box = answers_->boxes()[i];
@@ -220,8 +214,8 @@ class SharedBehaviour : public FormTest,
     pumpForm();
   }
 
-  static DialogSeen read(HWND dialog) {
-    DialogSeen seen{.title = win32::utf16(textOf(dialog)), .filters = {}, .offered = {}};
+  static table::DialogSeen read(HWND dialog) {
+    table::DialogSeen seen{.title = win32::utf16(textOf(dialog)), .filters = {}, .offered = {}};
     const HWND list = filterList(dialog);
     const auto count = ::SendMessageW(list, CB_GETCOUNT, 0, 0);
     for (WPARAM i = 0; static_cast<LRESULT>(i) < count; ++i) {
@@ -234,20 +228,20 @@ class SharedBehaviour : public FormTest,
     return seen;
   }
 
-  void answerDialog(HWND dialog, const DialogAnswer& answer) {
+  void answerDialog(HWND dialog, const table::DialogAnswer& answer) {
     switch (answer.kind) {
-      case DialogAnswer::Kind::Choose:
+      case table::DialogAnswer::Kind::Choose:
         return chooseInDialog(dialog, answer.path);
-      case DialogAnswer::Kind::ChooseMissing:
+      case table::DialogAnswer::Kind::ChooseMissing:
         // The dialog says the file is not there and stays open, to be cancelled.
         answers_->add([](HWND box) {
           ::PostMessageW(box, WM_COMMAND, IDOK, 0);
           cancelDialog(::GetWindow(box, GW_OWNER));
         });
         return chooseInDialog(dialog, answer.path);
-      case DialogAnswer::Kind::Cancel:
+      case table::DialogAnswer::Kind::Cancel:
         return cancelDialog(dialog);
-      case DialogAnswer::Kind::AcceptOffered:
+      case table::DialogAnswer::Kind::AcceptOffered:
         return acceptDialog(dialog);
     }
   }
@@ -256,9 +250,9 @@ class SharedBehaviour : public FormTest,
   std::vector<std::size_t> dialogBoxes_;  // the file dialog's own, by their place in boxes()
 };
 
-TEST_P(SharedBehaviour, AsOnTheForm) { window_test::runBehaviour(*this, GetParam()); }
+TEST_P(SharedBehaviour, AsOnTheForm) { table::runBehaviour(*this, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Win32, SharedBehaviour, ::testing::ValuesIn(window_test::behaviours()),
+INSTANTIATE_TEST_SUITE_P(Win32, SharedBehaviour, ::testing::ValuesIn(table::behaviours()),
                          rumitaku::test::RowName{});
 
 }  // namespace
