@@ -92,13 +92,13 @@ inline constexpr std::u16string_view kDialogTitle = u"snrファイルを選択�
 // The filter's one entry: its description, which already names the pattern, and the pattern.
 inline constexpr std::u16string_view kDialogFilterName = u"ヨルマキシナリオファイル(*.snr)";
 inline constexpr std::u16string_view kDialogFilterPattern = u"*.snr";
+// The open-file dialog's first size, wide enough for whole name, size, type and
+// date columns; a size the user gives it is kept while the program runs.
+inline constexpr Size kDialogSize{800, 500};
+
 // The expander of a box with details, while they are hidden and while they show.
 // Qt's box brings its own translated button, which the Qt front end keeps.
 inline constexpr std::u16string_view kShowDetails = u"詳細を表示";
 inline constexpr std::u16string_view kHideDetails = u"詳細を隠す";
-
-// The open-file dialog's first size, wide enough for whole name, size, type and
-// date columns; a size the user gives it is kept while the program runs.
-inline constexpr Size kDialogSize{800, 500};
 
 }  // namespace rumitaku::form
