@@ -59,7 +59,7 @@ std::u16string success(std::u16string_view countLine) {
   return std::u16string(kSuccessLines) + std::u16string(countLine);
 }
 
-// The field opens focused with 0000 selected.
+// The window as it opens, and the order in which Tab and Shift+Tab visit its inputs.
 std::vector<Behaviour> startState() {
   return {
       {"OpensWithTheFocusInTheNumberAndItsTextSelected",
