@@ -235,7 +235,8 @@ std::vector<Behaviour> runOutcomes() {
         ExpectBox{u"開始番号を0から9999の間に設定してください", true, BoxIcon::Warning}, noOutput}},
       {"FileGoneSinceItWasChosen",
        {scene, Choose{kScene}, RemoveFile{kScene}, Start{},
-        ExpectBox{u"シナリオファイルが存在しません", true, BoxIcon::Warning}, noOutput}},
+        ExpectBox{u"シナリオファイルが存在しません\n「{chosen}」", true, BoxIcon::Warning},
+        noOutput}},
       {"NumberingPasses9999",
        {scene, Choose{kScene}, Type{u"9999"}, Start{},
         ExpectBox{u"処理中に条件イベント番号が9999を超えてしまいました。作業を中止します。\n"
@@ -507,7 +508,8 @@ void Runner::operator()(const ExpectBox& step) {
   ASSERT_EQ(boxes.size(), boxesChecked_ + 1) << "one box after the last one checked";
   const BoxSeen& box = boxes[boxesChecked_++];
   EXPECT_EQ(narrow(box.title), "ルミタク");
-  const std::u16string expected = replaced(step.text, u"{path}", outputPath());
+  const std::u16string expected =
+      replaced(replaced(step.text, u"{path}", outputPath()), u"{chosen}", chosen_.u16string());
   EXPECT_TRUE(showsLines(box.text, expected, step.whole))
       << "shown:\n"
       << narrow(box.text) << "\nexpected" << (step.whole ? "" : " to begin") << ":\n"

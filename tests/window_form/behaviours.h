@@ -177,7 +177,8 @@ struct ExpectDialog {  // the last browse's dialog
   std::u16string_view filter;
   std::u16string_view offered;  // the file name it offered, or empty
 };
-struct ExpectBox {  // the next box; {path} stands for the new file's full path
+// The next box; {path} stands for the new file's full path, {chosen} for the chosen file's.
+struct ExpectBox {
   std::u16string text;
   bool whole;  // the whole text, each of these lines one or more of the box's; else its start
   BoxIcon icon;
