@@ -1,10 +1,13 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "cli/console.h"
 #include "cli/console_notifier.h"
+#include "cli/console_words.h"
 #include "cli/help_text.h"
 #include "cli/inputs.h"
 #include "cli/options.h"
@@ -15,11 +18,6 @@
 namespace rumitaku::cli {
 namespace {
 
-constexpr std::u16string_view kStdoutFailedHead =
-    u"rumitaku-cli: 結果を標準出力に書き出せませんでした（";
-constexpr std::u16string_view kStdoutFailedTail = u"）。";
-constexpr std::u16string_view kStandardInputName = u"標準入力";
-
 int exitCodeFor(RunOutcome outcome) {
   switch (outcome) {
     case RunOutcome::Succeeded:
@@ -27,6 +25,34 @@ int exitCodeFor(RunOutcome outcome) {
     case RunOutcome::Rejected:
       return kExitWarning;
     case RunOutcome::Failed:
+      return kExitFailure;
+  }
+  return kExitFailure;
+}
+
+// How much a problem the console finds before a run weighs: a note skips the
+// input without counting it, a warning refuses it, a failure is an error.
+enum class Weight { Note, Warning, Failure };
+
+struct WeightOf {
+  Weight operator()(const FileProblem&) const { return Weight::Failure; }  // a folder unlisted
+  Weight operator()(const FolderWithoutScenarios&) const { return Weight::Warning; }
+  Weight operator()(const SharedOutput&) const { return Weight::Warning; }
+  // The run makes that file anew from the other input: nothing is left undone.
+  Weight operator()(const OutputOfAnotherInput&) const { return Weight::Note; }
+};
+
+bool isNote(const Job& job) {
+  return job.problem && std::visit(WeightOf{}, *job.problem) == Weight::Note;
+}
+
+int exitCodeFor(const ConsoleProblem& problem) {
+  switch (std::visit(WeightOf{}, problem)) {
+    case Weight::Note:
+      return kExitSuccess;
+    case Weight::Warning:
+      return kExitWarning;
+    case Weight::Failure:
       return kExitFailure;
   }
   return kExitFailure;
@@ -41,44 +67,45 @@ int moreSerious(int a, int b) {
 
 std::u16string ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
 
-ConsoleRun consoleRunFor(ConsoleMode mode, bool standardStreams) {
-  if (mode == ConsoleMode::DryRun) return ConsoleRun::Plan;
-  if (mode == ConsoleMode::Check) return ConsoleRun::Check;
-  return standardStreams ? ConsoleRun::Pipe : ConsoleRun::File;
-}
-
-Destination destinationFor(ConsoleMode mode, bool standardStreams) {
-  if (mode == ConsoleMode::DryRun) return PlanOnly{};
-  if (mode == ConsoleMode::Check) return CheckOnly{};
-  if (!standardStreams) return NewFileBeside{};
-  return ToSink{[](std::string_view bytes) { writeBytes(ConsoleStream::Out, bytes); }};
+// Standard input into the request, or the status of the failure shown.
+std::optional<int> takeStandardInput(RenumberRequest& request, Notifier& notifier) {
+  StandardInput input = readStandardInput();
+  if (std::string* bytes = std::get_if<std::string>(&input)) {
+    request.scenarioBytes = std::move(*bytes);
+    return std::nullopt;
+  }
+  Problem& problem = std::get<Problem>(input);
+  if (const FileProblem* stream = std::get_if<FileProblem>(&problem)) {
+    writeLine(ConsoleStream::Err, streamFailure(*stream));
+  } else {
+    // Too large: the run's own failure, in its words.
+    notifier.showReport({.outcome = RunOutcome::Failed,
+                         .newFile = {},
+                         .summary = {},
+                         .problem = std::move(problem)});
+  }
+  return kExitFailure;
 }
 
 int runOne(const Job& job, const ConsoleOptions& options, bool named) {
-  if (!job.folderProblem.empty()) {
-    writeLine(ConsoleStream::Err, job.folderProblem);
-    return job.problemIsFailure ? kExitFailure : kExitWarning;
+  if (job.problem && job.scenario.empty()) {
+    writeLine(ConsoleStream::Err, describe(*job.problem));  // a folder's; it names the folder
+    return exitCodeFor(*job.problem);
   }
   const bool standardStreams = job.scenario == kStandardStreams;
   ConsoleNotifier notifier(
-      standardStreams ? std::u16string(kStandardInputName) : displayPath(job.scenario), named,
-      consoleRunFor(options.mode, standardStreams));
-  if (!job.refusal.empty()) {
-    notifier.showMessage(job.refusal, MessageIcon::Warning);
-    return kExitWarning;
+      standardStreams ? std::u16string(kStandardInputShown) : displayPath(job.scenario), named,
+      options.destination);
+  if (job.problem) {
+    notifier.showMessage(describe(*job.problem), MessageIcon::Warning);
+    return exitCodeFor(*job.problem);
   }
   RenumberRequest request{.startNumberText = decimal(options.startNumber),
                           .scenarioPath = job.scenario,
                           .replaceSubroutines = options.includeSubroutines,
-                          .destination = destinationFor(options.mode, standardStreams)};
+                          .destination = options.destination};
   if (standardStreams) {
-    std::u16string whyNot;
-    request.scenarioBytes = readStandardInput(whyNot);
-    if (!request.scenarioBytes) {
-      writeLine(ConsoleStream::Err,
-                u"rumitaku-cli: 標準入力を読み込めませんでした（" + whyNot + u"）。");
-      return kExitFailure;
-    }
+    if (const std::optional<int> failed = takeStandardInput(request, notifier)) return *failed;
   }
   const int status = exitCodeFor(runRenumber(std::move(request), notifier));
   return status == kExitSuccess && notifier.wouldChange() ? kExitWouldChange : status;
@@ -91,16 +118,21 @@ void count(int status, bool writes, Tally& tally) {
   if (status == kExitSuccess && writes) ++tally.written;
 }
 
+bool writes(const Destination& destination) {
+  return std::holds_alternative<NewFileBeside>(destination) ||
+         std::holds_alternative<ToSink>(destination);
+}
+
 // One result per scenario; one's warning or failure does not stop the rest.
 int runAll(const RunInputs& run, Tally& tally) {
   std::vector<Job> jobs = jobsFor(run.inputs);
-  if (run.options.mode != ConsoleMode::Check) refuseSharedOutputs(jobs);  // a check writes nothing
+  // A check writes nothing, so no input can take another's new file.
+  if (!std::holds_alternative<CheckOnly>(run.options.destination)) refuseSharedOutputs(jobs);
   const bool named = jobs.size() > 1 || jobs.front().fromFolder;
-  const bool writes = run.options.mode == ConsoleMode::Write;
   int status = kExitSuccess;
   for (const Job& job : jobs) {
     const int one = runOne(job, run.options, named);
-    count(one, writes, tally);
+    if (!isNote(job)) count(one, writes(run.options.destination), tally);
     status = moreSerious(status, one);
   }
   return status;
@@ -108,10 +140,9 @@ int runAll(const RunInputs& run, Tally& tally) {
 
 // What had to be shown and could not be is an error, whatever the runs did.
 int withStdoutChecked(int status) {
-  const std::u16string failure = stdoutFailure();
-  if (failure.empty()) return status;
-  writeLine(ConsoleStream::Err,
-            std::u16string(kStdoutFailedHead) + failure + std::u16string(kStdoutFailedTail));
+  const std::optional<FileProblem> failure = stdoutFailure();
+  if (!failure) return status;
+  writeLine(ConsoleStream::Err, streamFailure(*failure));
   return moreSerious(status, kExitFailure);
 }
 
@@ -141,10 +172,6 @@ int runCli(const std::vector<std::filesystem::path>& args) {
 
 int runCli(const std::vector<std::filesystem::path>& args, Tally& tally) {
   return withStdoutChecked(runCommand(parseCommandLine(args), tally));
-}
-
-std::u16string summaryOf(const Tally& tally) {
-  return severalFilesSummary(tally.runs, tally.written, tally.warned, tally.failed);
 }
 
 }  // namespace rumitaku::cli

@@ -26,7 +26,4 @@ struct Tally {
 int runCli(const std::vector<std::filesystem::path>& args);
 int runCli(const std::vector<std::filesystem::path>& args, Tally& tally);
 
-// One line for the end of many runs: how many were written, warned and failed.
-std::u16string summaryOf(const Tally& tally);
-
 }  // namespace rumitaku::cli

@@ -2,36 +2,46 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
 #include "cli/console_system.h"
-#include "renumber/messages.h"
+#include "renumber/file_problem.h"
 #include "renumber/platform/platform.h"
+#include "renumber/problem.h"
 
 namespace rumitaku::cli {
 namespace {
 
-// Why a read or write of a console stream failed, in the user's words.
-std::u16string describe(unsigned long error, Subject subject) {
+FileProblem streamProblem(Action action, Subject subject, Cause cause, SystemCode code = {}) {
+  return {.action = action,
+          .subject = subject,
+          .path = kStandardStreamsName,
+          .cause = cause,
+          .code = code};
+}
+
+// Why a read or write of a console stream failed.
+FileProblem streamFailed(Action action, Subject subject, unsigned long error) {
   const Cause cause = system::meansClosed(error) ? Cause::Closed : platform::causeOf(error);
-  return reasonFor(cause, platform::systemCode(error), subject);
+  return streamProblem(action, subject, cause, platform::systemCode(error));
 }
 
 bool closedAtStart[2] = {false, false};
-std::u16string firstStdoutFailure;
+std::optional<FileProblem> firstStdoutFailure;
 
 bool noteOutcome(ConsoleStream stream, unsigned long error) {
-  if (error != 0 && stream == ConsoleStream::Out && firstStdoutFailure.empty()) {
-    firstStdoutFailure = describe(error, Subject::StandardOutput);
+  if (error != 0 && stream == ConsoleStream::Out && !firstStdoutFailure) {
+    firstStdoutFailure = streamFailed(Action::Write, Subject::StandardOutput, error);
   }
   return error == 0;
 }
 
 bool closed(ConsoleStream stream) {
   if (!closedAtStart[static_cast<std::size_t>(stream)]) return false;
-  if (stream == ConsoleStream::Out && firstStdoutFailure.empty()) {
-    firstStdoutFailure = kStdoutClosed;
+  if (stream == ConsoleStream::Out && !firstStdoutFailure) {
+    firstStdoutFailure = streamProblem(Action::Write, Subject::StandardOutput, Cause::Closed);
   }
   return true;
 }
@@ -50,7 +60,7 @@ namespace {
 
 bool inputClosedAtStart = false;
 
-// Reads into bytes until it is full or the input ends; false on an error.
+// Reads into bytes until it holds room bytes or the input ends; false on an error.
 bool fillFromInput(std::string& bytes, std::size_t room, unsigned long& error) {
   constexpr std::size_t kChunk = std::size_t{1} << 16;
   char chunk[kChunk];
@@ -67,8 +77,8 @@ bool fillFromInput(std::string& bytes, std::size_t room, unsigned long& error) {
 }
 
 // The input in blocks of a size that never grows, then joined block by block,
-// each let go once copied: the joined bytes and the blocks left are never
-// more than the input and one block.
+// each let go once copied: the bytes in memory are never more than the input
+// and one block, though the joined buffer's room is taken before the blocks go.
 std::string joinBlocks(std::vector<std::string>& blocks) {
   std::size_t total = 0;
   for (const std::string& block : blocks) total += block.size();
@@ -81,26 +91,33 @@ std::string joinBlocks(std::vector<std::string>& blocks) {
   return bytes;
 }
 
-std::optional<std::string> readAllInput(std::u16string& whyNot) {
+StandardInput readError(unsigned long error) {
+  return streamFailed(Action::Read, Subject::StandardInput, error);
+}
+
+// Reads at most largest + 1 bytes: one byte beyond the largest scenario tells
+// that the input is too large, before the rest of it is held.
+StandardInput readAllInput(std::size_t largest) {
   unsigned long error = 0;
   if (const std::optional<std::size_t> left = system::inputLeft()) {
     // A file: its size is known, and one byte of room beyond it shows its end.
+    if (*left > largest) return ScenarioTooLarge{};
     std::string bytes;
     bytes.reserve(*left + 1);
-    if (fillFromInput(bytes, SIZE_MAX, error)) return bytes;
-    whyNot = describe(error, Subject::StandardInput);
-    return std::nullopt;
+    if (!fillFromInput(bytes, largest + 1, error)) return readError(error);
+    if (bytes.size() > largest) return ScenarioTooLarge{};
+    return bytes;
   }
   constexpr std::size_t kBlock = std::size_t{8} << 20;
   std::vector<std::string> blocks;
+  std::size_t total = 0;
   while (true) {
     std::string& block = blocks.emplace_back();
-    block.reserve(kBlock);
-    if (!fillFromInput(block, kBlock, error)) {
-      whyNot = describe(error, Subject::StandardInput);
-      return std::nullopt;
-    }
-    if (block.size() < kBlock) break;
+    block.reserve(std::min(kBlock, largest + 1 - total));
+    if (!fillFromInput(block, block.capacity(), error)) return readError(error);
+    total += block.size();
+    if (total > largest) return ScenarioTooLarge{};
+    if (block.size() < block.capacity()) break;
   }
   if (blocks.size() == 1) {
     // Its room beyond the input would be filled by a stage that grows the text in place.
@@ -110,24 +127,34 @@ std::optional<std::string> readAllInput(std::u16string& whyNot) {
   return joinBlocks(blocks);
 }
 
+// The largest input taken: that of a scenario named by its path, or less
+// where a test asks for less (RUMITAKU_TEST_LARGEST_INPUT, in bytes, so that
+// a test sees the limit without feeding gigabytes); it never raises it.
+std::size_t largestInput() {
+  const char* const asked = std::getenv("RUMITAKU_TEST_LARGEST_INPUT");
+  if (asked == nullptr || *asked == '\0') return kLargestScenario;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(asked, &end, 10);
+  if (*end != '\0') return kLargestScenario;
+  return static_cast<std::size_t>(std::min<unsigned long long>(value, kLargestScenario));
+}
+
 }  // namespace
 
-std::optional<std::string> readStandardInput(std::u16string& whyNot) {
+StandardInput readStandardInput() {
   if (inputClosedAtStart || system::inputMissing()) {
-    whyNot = kStdinClosed;
-    return std::nullopt;
+    return streamProblem(Action::Read, Subject::StandardInput, Cause::Closed);
   }
   try {
-    return readAllInput(whyNot);
+    return readAllInput(largestInput());
   } catch (const std::bad_alloc&) {
-    whyNot = kOutOfMemory;
-    return std::nullopt;
+    return streamProblem(Action::Read, Subject::StandardInput, Cause::OutOfMemory);
   }
 }
 
 void markInputClosedAtStart() { inputClosedAtStart = true; }
 
-std::u16string stdoutFailure() { return firstStdoutFailure; }
+std::optional<FileProblem> stdoutFailure() { return firstStdoutFailure; }
 
 void markClosedAtStart(ConsoleStream stream) {
   closedAtStart[static_cast<std::size_t>(stream)] = true;

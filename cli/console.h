@@ -1,9 +1,14 @@
 // Writing lines of text to the console, readable whatever it is attached to.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+
+#include "renumber/file_problem.h"
+#include "renumber/problem.h"
 
 namespace rumitaku::cli {
 
@@ -17,11 +22,17 @@ bool writeLine(ConsoleStream stream, std::u16string_view text);
 // The bytes as they are, with the same handling of failures as writeLine.
 bool writeBytes(ConsoleStream stream, std::string_view bytes);
 
-// All of standard input; nullopt with the reason in whyNot when it cannot be read.
-std::optional<std::string> readStandardInput(std::u16string& whyNot);
+// The name the console's streams go by in their problems.
+inline const std::filesystem::path kStandardStreamsName = "-";
 
-// Why stdout failed first, in Japanese; empty while every line went out.
-std::u16string stdoutFailure();
+// All of standard input, or why not: a FileProblem of the stream (closed, an
+// error, no memory), or ScenarioTooLarge once it holds more than a scenario
+// named by its path may.
+using StandardInput = std::variant<std::string, Problem>;
+StandardInput readStandardInput();
+
+// Why stdout failed first; none while every line went out.
+std::optional<FileProblem> stdoutFailure();
 
 // The stream was closed when the program started and now points at the null
 // device: nothing written to it counts as shown.

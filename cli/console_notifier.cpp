@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <string>
+#include <variant>
 
 #include "cli/console.h"
+#include "cli/console_words.h"
 #include "renumber/codec/cp932.h"
 #include "renumber/messages.h"
 
@@ -22,8 +24,8 @@ std::u16string withLfLineEnds(const std::u16string& text) {
 
 }  // namespace
 
-ConsoleNotifier::ConsoleNotifier(std::u16string name, bool named, ConsoleRun run)
-    : name_(std::move(name)), named_(named), run_(run) {}
+ConsoleNotifier::ConsoleNotifier(std::u16string name, bool named, Destination destination)
+    : name_(std::move(name)), named_(named), destination_(std::move(destination)) {}
 
 std::u16string ConsoleNotifier::labelled(const std::u16string& text) const {
   return named_ ? name_ + u": " + text : text;
@@ -39,7 +41,7 @@ void ConsoleNotifier::showReport(const RunReport& report) {
     // It names the new file already.
     writeLine(ConsoleStream::Out, withLfLineEnds(successMessage(*report.newFile)));
   }
-  if (run_ == ConsoleRun::Plan) showPlan(report.summary.plan);
+  if (std::holds_alternative<PlanOnly>(destination_)) showPlan(report.summary.plan);
   showSummary(report.summary);
 }
 
@@ -52,23 +54,34 @@ void ConsoleNotifier::showPlan(const std::vector<IdAssignment>& plan) {
   }
 }
 
-void ConsoleNotifier::showSummary(const RunSummary& summary) {
-  switch (run_) {
-    case ConsoleRun::File:
-      writeLine(ConsoleStream::Out, summaryLine(summary, false));
-      break;
-    case ConsoleRun::Plan:
-      writeLine(ConsoleStream::Err, labelled(summaryLine(summary, true)));
-      break;
-    case ConsoleRun::Pipe:
-      writeLine(ConsoleStream::Err, summaryLine(summary, false));
-      break;
-    case ConsoleRun::Check:
-      wouldChange_ = !summary.unchanged;
-      // Named even when alone, so that the line says which file it is.
-      if (wouldChange_) writeLine(ConsoleStream::Out, name_ + u": 振り直すと内容が変わります。");
-      break;
+namespace {
+
+// Where the summary line of a run goes, by where its result went.
+struct SummaryLines {
+  const ConsoleNotifier& notifier;
+  const RunSummary& summary;
+  const std::u16string& name;
+  bool& wouldChange;
+  void operator()(const NewFileBeside& to) const {
+    writeLine(ConsoleStream::Out, summaryLine(summary, to));
   }
+  void operator()(const ToSink& to) const {
+    writeLine(ConsoleStream::Err, summaryLine(summary, to));
+  }
+  void operator()(const PlanOnly& to) const {
+    writeLine(ConsoleStream::Err, notifier.labelled(summaryLine(summary, to)));
+  }
+  void operator()(const CheckOnly&) const {
+    wouldChange = !summary.unchanged;
+    // Named even when alone, so that the line says which file it is.
+    if (wouldChange) writeLine(ConsoleStream::Out, wouldChangeLine(name));
+  }
+};
+
+}  // namespace
+
+void ConsoleNotifier::showSummary(const RunSummary& summary) {
+  std::visit(SummaryLines{*this, summary, name_, wouldChange_}, destination_);
 }
 
 }  // namespace rumitaku::cli

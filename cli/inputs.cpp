@@ -6,7 +6,7 @@
 
 #include "cli/name_case.h"
 #include "cli/options.h"
-#include "renumber/messages.h"
+#include "renumber/platform/platform.h"
 
 namespace rumitaku::cli {
 namespace {
@@ -60,28 +60,31 @@ Job scenarioJob(fs::path scenario, bool fromFolder) {
   return job;
 }
 
-Job folderProblemJob(std::u16string text, bool isFailure) {
+Job folderProblemJob(ConsoleProblem problem) {
   Job job;
   job.fromFolder = true;
-  job.folderProblem = std::move(text);
-  job.problemIsFailure = isFailure;
+  job.problem = std::move(problem);
   return job;
+}
+
+FileProblem listingFailed(const fs::path& folder, const std::error_code& error) {
+  const auto code = static_cast<unsigned long>(error.value());
+  return {.action = Action::List,
+          .subject = Subject::Folder,
+          .path = folder,
+          .cause = platform::causeOf(code),
+          .code = platform::systemCode(code)};
 }
 
 void addFolder(const fs::path& folder, std::vector<Job>& jobs) {
   std::vector<fs::path> scenarios;
   try {
     scenarios = scenariosIn(folder);
-  } catch (const fs::filesystem_error&) {
-    jobs.push_back(folderProblemJob(
-        u"フォルダー「" + displayPath(folder) + u"」の中を読み取れません。", true));
+  } catch (const fs::filesystem_error& error) {
+    jobs.push_back(folderProblemJob(listingFailed(folder, error.code())));
     return;
   }
-  if (scenarios.empty()) {
-    jobs.push_back(folderProblemJob(
-        u"フォルダー「" + displayPath(folder) + u"」にシナリオファイル（.snr）がありません。",
-        false));
-  }
+  if (scenarios.empty()) jobs.push_back(folderProblemJob(FolderWithoutScenarios{folder}));
   for (fs::path& scenario : scenarios) jobs.push_back(scenarioJob(std::move(scenario), true));
 }
 

@@ -2,18 +2,18 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+#include <optional>
 #include <vector>
+
+#include "cli/console_problem.h"
 
 namespace rumitaku::cli {
 
 // One entry per scenario to run, or one per folder that gives none.
 struct Job {
-  std::filesystem::path scenario;  // empty for a folder's problem
-  bool fromFolder = false;         // found by listing a folder, not named
-  std::u16string folderProblem;    // why a folder gives no scenario
-  bool problemIsFailure = false;   // the folder could not be read, rather than held none
-  std::u16string refusal;          // why the scenario must not run in this run, a warning
+  std::filesystem::path scenario;         // empty for a folder's problem
+  bool fromFolder = false;                // found by listing a folder, not named
+  std::optional<ConsoleProblem> problem;  // why the folder gives none, or the scenario must not run
 };
 
 // A folder stands for every *.snr directly in it (any case), in name order,

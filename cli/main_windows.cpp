@@ -6,6 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
+#include "cli/console_words.h"
 #include "renumber/platform/platform.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "cli/console.h"
 #include "renumber/messages.h"
 #include "renumber/numbering.h"
 
@@ -36,10 +37,13 @@ std::optional<int> strictStartNumber(std::u16string_view text) {
   return value;
 }
 
-std::optional<UsageError> setStart(ConsoleOptions& options, std::u16string_view text) {
-  const auto value = strictStartNumber(text);
+// text is the value as typed (none when it is no text), shown as names are shown.
+std::optional<UsageError> setStart(ConsoleOptions& options,
+                                   const std::optional<std::u16string>& text,
+                                   std::u16string_view shown) {
+  const auto value = text ? strictStartNumber(*text) : std::nullopt;
   if (!value) {
-    return usage(u"--start の値「" + std::u16string(text) +
+    return usage(u"--start の値「" + std::u16string(shown) +
                  u"」は使えません。開始番号は0から9999までの数字だけで指定してください。");
   }
   options.startNumber = *value;
@@ -74,6 +78,13 @@ std::optional<UsageError> refusedTogether(const RunInputs& run, const Switches& 
   return std::nullopt;
 }
 
+Destination destinationFor(const RunInputs& run, const Switches& switches) {
+  if (switches.dryRun) return PlanOnly{};
+  if (switches.check) return CheckOnly{};
+  if (run.inputs.front() != kStandardStreams) return NewFileBeside{};
+  return ToSink{[](std::string_view bytes) { writeBytes(ConsoleStream::Out, bytes); }};
+}
+
 }  // namespace
 
 Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
@@ -85,7 +96,8 @@ Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
     // Whatever its bytes: one that is not UTF-8 is an option all the same, shown as names are.
     const std::filesystem::path::string_type& native = arg.native();
     const bool looksLikeOption = !optionsEnded && native.size() > 1 && native[0] == '-';
-    const std::u16string text = asText(arg).value_or(displayPath(arg));
+    const std::optional<std::u16string> text = asText(arg);
+    const std::u16string shown = displayPath(arg);
     std::optional<UsageError> error;
     if (!looksLikeOption) {
       run.inputs.push_back(arg);
@@ -101,20 +113,21 @@ Command parseCommandLine(const std::vector<std::filesystem::path>& args) {
       if (i + 1 == args.size()) {
         return usage(u"--start のあとに開始番号（0から9999）を指定してください。");
       }
-      const auto value = asText(args[++i]);
-      error = setStart(run.options, value ? *value : displayPath(args[i]));
-    } else if (text.starts_with(u"--start=")) {
-      error = setStart(run.options, std::u16string_view(text).substr(8));
+      ++i;
+      error = setStart(run.options, asText(args[i]), displayPath(args[i]));
+    } else if (shown.starts_with(u"--start=")) {
+      // The prefix is ASCII, which neither the text nor the shown name changes.
+      const std::optional<std::u16string> value =
+          text ? std::optional(text->substr(8)) : std::nullopt;
+      error = setStart(run.options, value, std::u16string_view(shown).substr(8));
     } else {
-      return usage(u"不明なオプションです: " + text);
+      return usage(u"不明なオプションです: " + shown);
     }
     if (error) return *error;
   }
   if (auto error = refusedTogether(run, switches)) return *error;
   run.options.includeSubroutines = switches.includeSubroutines;
-  run.options.mode = switches.dryRun  ? ConsoleMode::DryRun
-                     : switches.check ? ConsoleMode::Check
-                                      : ConsoleMode::Write;
+  run.options.destination = destinationFor(run, switches);
   return run;
 }
 

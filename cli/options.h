@@ -20,14 +20,13 @@ struct UsageError {
 // The input "-": the scenario from standard input, the result to standard output.
 inline const std::filesystem::path kStandardStreams = "-";
 
-// What becomes of each scenario.
-enum class ConsoleMode { Write, DryRun, Check };
-
 // The options as the console gives them to every run.
 struct ConsoleOptions {
   std::int32_t startNumber = 0;  // 0 to 9999, checked here
   bool includeSubroutines = false;
-  ConsoleMode mode = ConsoleMode::Write;
+  // What becomes of each scenario: its new file, its plan (--dry-run), the
+  // answer of --check, or for "-" its bytes on standard output.
+  Destination destination = NewFileBeside{};
 };
 
 // The same options for every input; an input is a scenario or a folder of them.

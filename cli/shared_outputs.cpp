@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "cli/name_case.h"
-#include "renumber/messages.h"
 #include "renumber/platform/platform.h"
 #include "renumber/scenario_file.h"
 
@@ -52,35 +51,36 @@ fs::path resolved(const fs::path& file) {
   return error ? file : target;
 }
 
-std::u16string sameOutput(const Place& output, const Job& first) {
-  return u"新しいファイル「" + displayPath(output.path) + u"」は「" + displayPath(first.scenario) +
-         u"」の新しいファイルと同じになるため、このファイルは処理しません。";
-}
-
-std::u16string replacedFirst(const Job& first) {
-  return u"このファイルは「" + displayPath(first.scenario) +
-         u"」の新しいファイルで置き換えられるため、処理しません。";
-}
-
 }  // namespace
 
 void refuseSharedOutputs(std::vector<Job>& jobs) {
   if (jobs.size() < 2) return;
-  std::map<fs::path::string_type, const Job*> makers;  // the first job for each output
-  for (Job& job : jobs) {
-    if (job.scenario.empty() || !isOrdinaryFile(job.scenario)) continue;
-    const bool folded = foldsCase(job.scenario);
-    const std::optional<fs::path> output = outputOf(job.scenario);
-    const std::optional<Place> place =
-        output ? std::optional(placeOf(*output, folded)) : std::nullopt;
-    const auto same = place ? makers.find(place->key) : makers.end();
-    const auto replaced = makers.find(placeOf(resolved(job.scenario), folded).key);
-    if (same != makers.end()) {
-      job.refusal = sameOutput(*place, *same->second);
-    } else if (replaced != makers.end()) {
-      job.refusal = replacedFirst(*replaced->second);
-    } else if (place) {
-      makers.emplace(place->key, &job);
+  // Each new file the run may make, whatever its order, and the first input
+  // that makes it; only an input that is a file makes one.
+  std::vector<std::optional<Place>> outputs(jobs.size());
+  std::map<fs::path::string_type, const Job*> madeBy;
+  for (std::size_t k = 0; k < jobs.size(); ++k) {
+    const Job& job = jobs[k];
+    if (job.scenario.empty() || job.problem || !isOrdinaryFile(job.scenario)) continue;
+    if (const std::optional<fs::path> output = outputOf(job.scenario)) {
+      outputs[k] = placeOf(*output, foldsCase(job.scenario));
+      madeBy.emplace(outputs[k]->key, &job);
+    }
+  }
+  std::map<fs::path::string_type, const Job*> makers;  // the outputs of the inputs that run
+  for (std::size_t k = 0; k < jobs.size(); ++k) {
+    Job& job = jobs[k];
+    if (job.scenario.empty() || job.problem) continue;
+    // An input the run makes is skipped whether it exists yet or not.
+    const auto maker = madeBy.find(placeOf(resolved(job.scenario), foldsCase(job.scenario)).key);
+    if (maker != madeBy.end() && maker->second != &job) {
+      job.problem = OutputOfAnotherInput{maker->second->scenario};
+    } else if (!outputs[k]) {
+      continue;  // its own run says why it makes nothing
+    } else if (const auto same = makers.find(outputs[k]->key); same != makers.end()) {
+      job.problem = SharedOutput{outputs[k]->path, same->second->scenario};
+    } else {
+      makers.emplace(outputs[k]->key, &job);
     }
   }
 }

@@ -7,9 +7,9 @@
 
 namespace rumitaku::cli {
 
-// Before anything is written, refuses each scenario whose output an earlier
-// scenario of the run makes too, and each scenario that an earlier one's output
-// would replace before it is read; the first one keeps its run.
+// Before anything is written, skips each input that is the new file of another
+// input of the run (it need not exist yet), and refuses each scenario whose
+// new file an earlier scenario of the run makes too: the first one keeps its run.
 void refuseSharedOutputs(std::vector<Job>& jobs);
 
 }  // namespace rumitaku::cli

@@ -32,16 +32,68 @@ std::u16string keptSubroutines(std::size_t kept) {
   return u"（名前をそのまま残したサブルーチン " + count(kept) + u" 個）";
 }
 
-// A part of a POSIX path: UTF-8 where it is valid, else code page 932.
+// A unit of a name as an escape where it would act on the terminal or break
+// the line: controls (C0, DEL, C1), line and paragraph separators, the
+// marks that reorder the text after them, and a lone surrogate.
+bool needsEscape(char16_t unit) {
+  return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == 0x2028 || unit == 0x2029 ||
+         (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069) ||
+         (unit >= 0xD800 && unit <= 0xDFFF);
+}
+
+std::u16string hex(unsigned value, int digits) {
+  std::u16string text(static_cast<std::size_t>(digits), u'0');
+  for (int at = digits - 1; at >= 0; --at, value >>= 4) {
+    text[static_cast<std::size_t>(at)] = u"0123456789abcdef"[value & 0xF];
+  }
+  return text;
+}
+
+// As a shell's $'...' writes them: \t, \n, \r, \xHH below U+0080, \uHHHH above.
+std::u16string escapeOf(char16_t unit) {
+  if (unit == u'\t') return u"\\t";
+  if (unit == u'\n') return u"\\n";
+  if (unit == u'\r') return u"\\r";
+  if (unit < 0x80) return u"\\x" + hex(unit, 2);
+  return u"\\u" + hex(unit, 4);
+}
+
+// Pairs of surrogates are characters and stay; a lone one is escaped.
+std::u16string withEscapes(std::u16string_view text) {
+  std::u16string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char16_t unit = text[at];
+    const bool pair = unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() &&
+                      text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
+    if (pair) {
+      shown += text.substr(at++, 2);
+    } else if (needsEscape(unit)) {
+      shown += escapeOf(unit);
+    } else {
+      shown += unit;
+    }
+  }
+  return shown;
+}
+
+// A part of a POSIX path: UTF-8 where it is valid, else code page 932, with
+// each byte that starts no character there as \xHH.
 [[maybe_unused]] std::u16string displayPart(std::string_view part) {
-  if (std::optional<std::u16string> text = decodeUtf8(part)) return *std::move(text);
+  if (std::optional<std::u16string> text = decodeUtf8(part)) return withEscapes(*text);
   std::u16string text;
   while (!part.empty()) {
     const NameCharacter character = nameCharacterAt(part);
-    text += character.shown;
+    if (character.shown == u'\uFFFD') {
+      for (std::size_t k = 0; k < character.size; ++k) {
+        text += u"\\x" + hex(static_cast<unsigned char>(part[k]), 2);
+      }
+    } else {
+      text += withEscapes(toDisplayText(std::u16string_view(&character.shown, 1)));
+    }
     part.remove_prefix(character.size);
   }
-  return toDisplayText(text);
+  return text;
 }
 
 // The slash is never part of a two-byte character of code page 932.
@@ -61,7 +113,7 @@ std::u16string keptSubroutines(std::size_t kept) {
   return displayBytes(native);
 }
 [[maybe_unused]] std::u16string displayNative(const std::wstring& native) {
-  return std::u16string(native.begin(), native.end());
+  return withEscapes(std::u16string(native.begin(), native.end()));
 }
 
 std::u16string pathInBrackets(const std::filesystem::path& path) {
@@ -242,25 +294,36 @@ std::u16string outputNotDurable(const std::filesystem::path& output, std::u16str
 
 namespace {
 
-std::u16string_view whatFailed(Action action, Subject subject) {
-  switch (subject) {
-    case Subject::Scenario:
-      if (action == Action::Check) return kCannotCheckScenario;
-      if (action == Action::Open) return kCannotOpenScenario;
-      return kCannotReadScenario;
-    case Subject::NewFile:
-      if (action == Action::Create) return kCannotCreateOutput;
-      if (action == Action::Flush) return kCannotFlushOutput;
-      if (action == Action::Close) return kCannotCloseOutput;
-      return kCannotWriteOutput;
-    case Subject::Folder:
-      return kCannotReadFolder;
-    case Subject::StandardInput:
-      return kCannotReadStdin;
-    case Subject::StandardOutput:
-      return kCannotWriteStdout;
-  }
+std::u16string_view whatFailedOnScenario(Action action) {
+  if (action == Action::Check) return kCannotCheckScenario;
+  if (action == Action::Open) return kCannotOpenScenario;
   return kCannotReadScenario;
+}
+
+std::u16string_view whatFailedOnNewFile(Action action) {
+  if (action == Action::Create) return kCannotCreateOutput;
+  if (action == Action::Flush) return kCannotFlushOutput;
+  if (action == Action::Close) return kCannotCloseOutput;
+  return kCannotWriteOutput;
+}
+
+// A call that failed, in the shape of its subject's sentence.
+std::u16string describeCall(const FileProblem& problem) {
+  const std::u16string reason = reasonFor(problem.cause, problem.code, problem.subject);
+  switch (problem.subject) {
+    case Subject::Scenario:
+      return fileFailure(whatFailedOnScenario(problem.action), problem.path, reason);
+    case Subject::NewFile:
+      return fileFailure(whatFailedOnNewFile(problem.action), problem.path, reason);
+    case Subject::Folder:
+      return joined({u"フォルダー", pathInBrackets(problem.path), u"の中を読み取れません（", reason,
+                     u"）。"});
+    case Subject::StandardInput:
+      return joined({u"標準入力を読み込めませんでした（", reason, u"）。"});
+    case Subject::StandardOutput:
+      return joined({u"結果を標準出力に書き出せませんでした（", reason, u"）。"});
+  }
+  return reason;
 }
 
 std::u16string describeFinding(const FileProblem& problem) {
@@ -345,8 +408,7 @@ std::u16string reasonFor(Cause cause, SystemCode code, Subject subject) {
 
 std::u16string describe(const FileProblem& problem) {
   if (problem.finding != Finding::None) return describeFinding(problem);
-  return fileFailure(whatFailed(problem.action, problem.subject), problem.path,
-                     reasonFor(problem.cause, problem.code, problem.subject));
+  return describeCall(problem);
 }
 
 namespace {
@@ -429,7 +491,20 @@ std::optional<ReportBox> boxOf(const RunReport& report) {
   return std::nullopt;
 }
 
-std::u16string summaryLine(const RunSummary& summary, bool dryRun) {
+namespace {
+
+// Whether a run to this destination tells what it would do, not what it did.
+struct TellsWhatItWouldDo {
+  bool operator()(const NewFileBeside&) const { return false; }
+  bool operator()(const ToSink&) const { return false; }
+  bool operator()(const PlanOnly&) const { return true; }
+  bool operator()(const CheckOnly&) const { return false; }
+};
+
+}  // namespace
+
+std::u16string summaryLine(const RunSummary& summary, const Destination& destination) {
+  const bool dryRun = std::visit(TellsWhatItWouldDo{}, destination);
   std::u16string line;
   if (summary.renumbered > 0) {
     const std::u16string ids = summary.firstId == summary.lastId

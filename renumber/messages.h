@@ -86,9 +86,6 @@ inline constexpr std::u16string_view kCannotWriteOutput = u"新しいファイ�
 inline constexpr std::u16string_view kCannotFlushOutput =
     u"新しいファイルをディスクに書き込めません";
 inline constexpr std::u16string_view kCannotCloseOutput = u"新しいファイルを閉じられません";
-inline constexpr std::u16string_view kCannotReadFolder = u"フォルダーを読み込めません";
-inline constexpr std::u16string_view kCannotReadStdin = u"標準入力を読み込めません";
-inline constexpr std::u16string_view kCannotWriteStdout = u"標準出力に書き出せません";
 std::u16string fileFailure(std::u16string_view what, const std::filesystem::path& path,
                            std::u16string_view reason);
 
@@ -136,7 +133,8 @@ std::u16string outputIsTheScenario(const std::filesystem::path& scenario,
 std::u16string outputNotDurable(const std::filesystem::path& output, std::u16string_view reason);
 
 // A file problem in the user's words: a finding's own text, or what failed,
-// on which path, and why.
+// on which path, and why (a folder's listing and the console's streams in
+// sentences of their own).
 std::u16string describe(const FileProblem& problem);
 // Why a call failed, for its cause and the system's code.
 std::u16string reasonFor(Cause cause, SystemCode code, Subject subject);
@@ -156,8 +154,8 @@ std::optional<ReportBox> boxOf(const RunReport& report);
 
 // The line that tells what a run that went through did, after its message:
 // how many events, the first and last new ID, the kept subroutines. One line;
-// a dry run says what a run would do.
-std::u16string summaryLine(const RunSummary& summary, bool dryRun);
+// a run that writes nothing but its plan says what a run would do.
+std::u16string summaryLine(const RunSummary& summary, const Destination& destination);
 
 // What a success box shows when asked for its details: one line when an
 // earlier new file was replaced, each event with its new ID and how many

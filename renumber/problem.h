@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -54,6 +55,8 @@ struct LineMarkByte {
 struct ScenarioTooLarge {
   static constexpr Severity kSeverity = Severity::Failure;
 };
+// The largest scenario a run takes, in bytes: the stages keep positions in 32 bits.
+inline constexpr std::size_t kLargestScenario = UINT32_MAX - 1;
 
 // The scan, the name checks and the numbering. Names come made fit to show;
 // lines count from 1.

@@ -16,7 +16,7 @@ std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>&
                                               const std::vector<std::string>& targets,
                                               const std::vector<std::string>& ids) {
   // The rewrite pass keeps its positions in 32 bits, as the single pass does.
-  if (joined.size >= UINT32_MAX) throw ProblemError(ScenarioTooLarge{});
+  if (joined.size > kLargestScenario) throw ProblemError(ScenarioTooLarge{});
   BasicMarkedText<Cp932Units> marked =
       marker_pass::wrapTargetsOf<Cp932Units>(keeper, bytes.substr(0, joined.size), targets);
   const std::vector<std::string_view> names(targets.begin(), targets.end());

@@ -77,10 +77,9 @@ const ExitRow kExitRows[] = {
     {"UnknownOption", "--bogus a.snr", 64, "不明なオプションです: --bogus\n使い方: "},
     {"NoFile", "", 64, "シナリオファイルかフォルダーを指定してください。\n使い方: "},
     // Bytes that are not UTF-8 once made these file names, and a.snr was renumbered from 0.
-    {"StartValueNotUtf8", "--start=\"$(printf '\\377')\" a.snr", 64,
-     "--start の値「\xEF\xBF\xBD」は"},
+    {"StartValueNotUtf8", "--start=\"$(printf '\\377')\" a.snr", 64, "--start の値「\\xff」は"},
     {"OptionNotUtf8", "\"$(printf -- '--dry\\377run')\" a.snr", 64,
-     "不明なオプションです: --dry\xEF\xBF\xBDrun\n使い方: "},
+     "不明なオプションです: --dry\\xffrun\n使い方: "},
 };
 
 class CliExitTest : public CliTest, public ::testing::WithParamInterface<ExitRow> {};

@@ -1,5 +1,6 @@
-// Two scenarios of one run never write one file, and no scenario is replaced by
-// an earlier one's output before it is read: the later one is refused.
+// Two scenarios of one run never write one file: the later one is refused. An
+// input that is another input's new file is skipped with a note, whatever the
+// order and whether it exists yet: the run makes it anew.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,15 +46,19 @@ const SharedRow kSharedRows[] = {
      "./a.snr: 新しいファイル「./a_rnm.snr」は「a.snr」の新しいファイルと同じになるため、"
      "このファイルは処理しません。\n",
      kRenumbered, "a.snr a.txt a_rnm.snr"},
-    {"EarlierOutputNamedLater", "a.snr a_rnm.snr", 1, std::string("a_rnm.snr: ") + kReplacedByA,
+    {"EarlierOutputNamedLater", "a.snr a_rnm.snr", 0, std::string("a_rnm.snr: ") + kReplacedByA,
      kRenumbered, "a.snr a.txt a_rnm.snr"},
-    {"EarlierOutputNamedFirstIsReadFirst", "a_rnm.snr a.snr", 0, "", kRenumbered,
-     "a.snr a.txt a_rnm.snr a_rnm_rnm.snr"},
-    {"LinkToAnEarlierOutput", "a.snr link.snr", 1, std::string("link.snr: ") + kReplacedByA,
+    {"EarlierOutputNamedFirst", "a_rnm.snr a.snr", 0, std::string("a_rnm.snr: ") + kReplacedByA,
+     kRenumbered, "a.snr a.txt a_rnm.snr"},
+    {"LinkToAnEarlierOutput", "a.snr link.snr", 0, std::string("link.snr: ") + kReplacedByA,
      kRenumbered, "a.snr a.txt a_rnm.snr link.snr"},
-    {"MissingFirstMakesNothing", "gone.snr a.txt", 1,
-     "gone.snr: シナリオファイルが存在しません\n「gone.snr」\n", kOtherRenumbered,
+    {"OutputOfARefusedInputIsStillMade", "a.snr a.txt a_rnm.snr", 1,
+     std::string("a.txt: ") + kSameAsA + "a_rnm.snr: " + kReplacedByA, kRenumbered,
      "a.snr a.txt a_rnm.snr"},
+    {"CheckReadsTheOutputAsItStands", "--check a.snr a_rnm.snr", 3, "", kOther,
+     "a.snr a.txt a_rnm.snr"},
+    {"MissingFirstMakesNothing", "gone.snr a.txt", 1, "gone.snr: シナリオファイルが存在しません\n「gone.snr」\n",
+     kOtherRenumbered, "a.snr a.txt a_rnm.snr"},
     {"DryRunRefusesAsARunWould", "--dry-run a.snr a.txt", 1,
      std::string("a.snr: 条件イベント 2 個を CE_0000〜CE_0001 に振り直します"
                  "（名前をそのまま残したサブルーチン 0 個）。\na.txt: ") +
@@ -83,6 +88,52 @@ TEST_P(SharedOutputTest, TheLaterIsRefusedAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SharedOutputTest, ::testing::ValuesIn(kSharedRows),
+                         rumitaku::test::RowName());
+
+// Only x.snr is there at first: x_rnm.snr, named too, is what the run makes.
+struct NotYetRow {
+  const char* name;
+  std::string args;
+  int status;
+  std::string err;
+  std::string listing;
+};
+
+constexpr const char* kMadeByX =
+    "このファイルは「x.snr」の新しいファイルで置き換えられるため、処理しません。\n";
+
+const NotYetRow kNotYetRows[] = {
+    {"NamedAfterItsMaker", "x.snr x_rnm.snr", 0, std::string("x_rnm.snr: ") + kMadeByX,
+     "a.snr x.snr x_rnm.snr"},
+    {"NamedBeforeItsMaker", "x_rnm.snr x.snr", 0, std::string("x_rnm.snr: ") + kMadeByX,
+     "a.snr x.snr x_rnm.snr"},
+    {"SpelledOtherwise", "./x.snr x_rnm.snr", 0,
+     "x_rnm.snr: このファイルは「./x.snr」の新しいファイルで置き換えられるため、処理しません。\n",
+     "a.snr x.snr x_rnm.snr"},
+    {"DryRunSkipsItToo", "--dry-run x.snr x_rnm.snr", 0,
+     "x.snr: 条件イベント 2 個を CE_0000〜CE_0001 に振り直します（名前をそのまま残したサブルーチン"
+     " 0 個）。\nx_rnm.snr: " +
+         std::string(kMadeByX),
+     "a.snr x.snr"},
+    {"AMissingInputMakesNothing", "gone.snr gone_rnm.snr", 1,
+     "gone.snr: シナリオファイルが存在しません\ngone_rnm.snr: シナリオファイルが存在しません\n",
+     "a.snr x.snr"},
+};
+
+class NotYetMadeTest : public CliTest, public ::testing::WithParamInterface<NotYetRow> {};
+
+TEST_P(NotYetMadeTest, IsSkippedWithANote) {
+  writeBytes(folder / "x.snr", kScenario);
+  const Result result = run(GetParam().args);
+  EXPECT_EQ(result.status, GetParam().status);
+  EXPECT_EQ(result.err, GetParam().err);
+  EXPECT_EQ(folder.listing(), GetParam().listing);
+  if (GetParam().listing.find("x_rnm.snr") != std::string::npos) {
+    EXPECT_EQ(readBytes(folder / "x_rnm.snr"), kRenumbered);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NotYetMadeTest, ::testing::ValuesIn(kNotYetRows),
                          rumitaku::test::RowName());
 
 // x.SNR and x.snr both make x_rnm.snr: the first in name order runs.

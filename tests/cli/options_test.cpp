@@ -9,41 +9,59 @@ namespace {
 
 using Args = std::vector<std::filesystem::path>;
 
+// Where each scenario's result goes.
+enum class To { NewFile, Sink, Plan, Check };
+
+To destinationOf(const Destination& destination) {
+  if (std::holds_alternative<NewFileBeside>(destination)) return To::NewFile;
+  if (std::holds_alternative<ToSink>(destination)) return To::Sink;
+  if (std::holds_alternative<PlanOnly>(destination)) return To::Plan;
+  return To::Check;
+}
+
 struct RequestRow {
   const char* name;
   Args args;
   std::int32_t start;
   bool includeSubroutines;
-  bool dryRun;
+  To to;
   Args inputs;
 };
 
 const RequestRow kRequestRows[] = {
-    {"FileOnly", {"a.snr"}, 0, false, false, {"a.snr"}},
+    {"FileOnly", {"a.snr"}, 0, false, To::NewFile, {"a.snr"}},
     {"AllOptions",
      {"--start", "12", "--include-subroutines", "--dry-run", "a.snr"},
      12,
      true,
-     true,
+     To::Plan,
      {"a.snr"}},
-    {"StartWithEquals", {"--start=9999", "a.snr"}, 9999, false, false, {"a.snr"}},
-    {"LeadingZerosAreDecimal", {"--start", "0012", "a.snr"}, 12, false, false, {"a.snr"}},
-    {"ManyLeadingZeros", {"--start=000000000000000000000007", "a"}, 7, false, false, {"a"}},
-    {"StartZero", {"--start", "0", "a.snr"}, 0, false, false, {"a.snr"}},
-    {"LastStartWins", {"--start", "5", "--start=6", "a.snr"}, 6, false, false, {"a.snr"}},
-    {"OptionsAfterTheFile", {"a.snr", "--dry-run"}, 0, false, true, {"a.snr"}},
+    {"StartWithEquals", {"--start=9999", "a.snr"}, 9999, false, To::NewFile, {"a.snr"}},
+    {"LeadingZerosAreDecimal", {"--start", "0012", "a.snr"}, 12, false, To::NewFile, {"a.snr"}},
+    {"ManyLeadingZeros", {"--start=000000000000000000000007", "a"}, 7, false, To::NewFile, {"a"}},
+    {"StartZero", {"--start", "0", "a.snr"}, 0, false, To::NewFile, {"a.snr"}},
+    {"LastStartWins", {"--start", "5", "--start=6", "a.snr"}, 6, false, To::NewFile, {"a.snr"}},
+    {"OptionsAfterTheFile", {"a.snr", "--dry-run"}, 0, false, To::Plan, {"a.snr"}},
     {"SeveralInputsInOrder",
      {"b.snr", "--start", "3", "a.snr", "dir"},
      3,
      false,
-     false,
+     To::NewFile,
      {"b.snr", "a.snr", "dir"}},
-    {"TheSameFileTwice", {"a.snr", "a.snr"}, 0, false, false, {"a.snr", "a.snr"}},
-    {"DoubleDashEndsOptions", {"--", "--dry-run", "-x"}, 0, false, false, {"--dry-run", "-x"}},
-    {"LoneDashIsTheStandardStreams", {"-"}, 0, false, false, {"-"}},
-    {"AFileNamedDashGoesWithItsFolder", {"./-"}, 0, false, false, {"./-"}},
-    {"EmptyFileIsTheEmptyPath", {""}, 0, false, false, {""}},
-    {"JapaneseFile", {u8"夜の表.snr"}, 0, false, false, {u8"夜の表.snr"}},
+    {"TheSameFileTwice", {"a.snr", "a.snr"}, 0, false, To::NewFile, {"a.snr", "a.snr"}},
+    {"DoubleDashEndsOptions",
+     {"--", "--dry-run", "-x"},
+     0,
+     false,
+     To::NewFile,
+     {"--dry-run", "-x"}},
+    {"LoneDashIsTheStandardStreams", {"-"}, 0, false, To::Sink, {"-"}},
+    {"PlanOfTheStandardStreams", {"--dry-run", "-"}, 0, false, To::Plan, {"-"}},
+    {"CheckOfTheStandardStreams", {"-", "--check"}, 0, false, To::Check, {"-"}},
+    {"CheckOfFiles", {"--check", "a.snr", "b.snr"}, 0, false, To::Check, {"a.snr", "b.snr"}},
+    {"AFileNamedDashGoesWithItsFolder", {"./-"}, 0, false, To::NewFile, {"./-"}},
+    {"EmptyFileIsTheEmptyPath", {""}, 0, false, To::NewFile, {""}},
+    {"JapaneseFile", {u8"夜の表.snr"}, 0, false, To::NewFile, {u8"夜の表.snr"}},
 };
 
 class RequestTest : public ::testing::TestWithParam<RequestRow> {};
@@ -55,7 +73,7 @@ TEST_P(RequestTest, BuildsTheRequest) {
   ASSERT_NE(run, nullptr);
   EXPECT_EQ(run->options.startNumber, row.start);
   EXPECT_EQ(run->options.includeSubroutines, row.includeSubroutines);
-  EXPECT_EQ(run->options.mode, row.dryRun ? ConsoleMode::DryRun : ConsoleMode::Write);
+  EXPECT_EQ(destinationOf(run->options.destination), row.to);
   EXPECT_EQ(run->inputs, row.inputs);
 }
 
@@ -90,7 +108,7 @@ const UsageRow kUsageRows[] = {
      u"--dry-run と --check は一緒には指定できません。"},
 #ifndef _WIN32
     // Not UTF-8, yet an option all the same, shown as names are.
-    {"UnknownOptionNotUtf8", {"--dry\xffrun", "a.snr"}, u"不明なオプションです: --dry\uFFFDrun"},
+    {"UnknownOptionNotUtf8", {"--dry\xffrun", "a.snr"}, u"不明なオプションです: --dry\\xffrun"},
     {"UnknownOptionInShiftJis", {"-\x83\x65", "a.snr"}, u"不明なオプションです: -テ"},
 #endif
 };
@@ -131,9 +149,11 @@ const RefusedStartRow kRefusedStartRows[] = {
     {"EmptyAfterEquals", {"--start=", "a.snr"}, u""},
     {"RefusedAfterEquals", {"--start=-3", "a.snr"}, u"-3"},
     {"FullWidthDigits", {"--start", u8"１２", "a.snr"}, u"１２"},
+    {"EscapeInTheValue", {"--start", "1\x1b]0;x\x07", "a.snr"}, u"1\\x1b]0;x\\x07"},
+    {"NewlineAfterEquals", {"--start=1\n2", "a.snr"}, u"1\\n2"},
 #ifndef _WIN32
-    {"NotUtf8AfterEquals", {"--start=\xff", "a.snr"}, u"\uFFFD"},
-    {"NotUtf8Value", {"--start", "1\xff", "a.snr"}, u"1\uFFFD"},
+    {"NotUtf8AfterEquals", {"--start=\xff", "a.snr"}, u"\\xff"},
+    {"NotUtf8Value", {"--start", "1\xff", "a.snr"}, u"1\\xff"},
     {"ShiftJisDigitAfterEquals", {"--start=\x82\x50", "a.snr"}, u"１"},
 #endif
 };

@@ -100,25 +100,77 @@ TEST_P(CallWords, SayWhatFailedOnWhichFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     , CallWords,
+    ::testing::Values(CallCase{"CheckScenario", Action::Check, Subject::Scenario,
+                               u"シナリオファイルの有無を確かめられません"},
+                      CallCase{"OpenScenario", Action::Open, Subject::Scenario,
+                               u"シナリオファイルを開けません"},
+                      CallCase{"ReadScenario", Action::Read, Subject::Scenario,
+                               u"シナリオファイルを読み込めません"},
+                      CallCase{"CreateNewFile", Action::Create, Subject::NewFile,
+                               u"新しいファイルを作成できません"},
+                      CallCase{"WriteNewFile", Action::Write, Subject::NewFile,
+                               u"新しいファイルに書き込めません"},
+                      CallCase{"FlushNewFile", Action::Flush, Subject::NewFile,
+                               u"新しいファイルをディスクに書き込めません"},
+                      CallCase{"CloseNewFile", Action::Close, Subject::NewFile,
+                               u"新しいファイルを閉じられません"}),
+    RowName());
+
+// A folder's listing and the console's streams have sentences of their own,
+// the cause in brackets.
+struct SentenceCase {
+  const char* name;
+  FileProblem problem;
+  std::u16string_view text;
+};
+void PrintTo(const SentenceCase& row, std::ostream* out) { *out << row.name; }
+
+class SentenceWords : public ::testing::TestWithParam<SentenceCase> {};
+
+TEST_P(SentenceWords, CarryTheCause) { EXPECT_EQ(describe(GetParam().problem), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    , SentenceWords,
     ::testing::Values(
-        CallCase{"CheckScenario", Action::Check, Subject::Scenario,
-                 u"シナリオファイルの有無を確かめられません"},
-        CallCase{"OpenScenario", Action::Open, Subject::Scenario, u"シナリオファイルを開けません"},
-        CallCase{"ReadScenario", Action::Read, Subject::Scenario,
-                 u"シナリオファイルを読み込めません"},
-        CallCase{"CreateNewFile", Action::Create, Subject::NewFile,
-                 u"新しいファイルを作成できません"},
-        CallCase{"WriteNewFile", Action::Write, Subject::NewFile,
-                 u"新しいファイルに書き込めません"},
-        CallCase{"FlushNewFile", Action::Flush, Subject::NewFile,
-                 u"新しいファイルをディスクに書き込めません"},
-        CallCase{"CloseNewFile", Action::Close, Subject::NewFile,
-                 u"新しいファイルを閉じられません"},
-        CallCase{"ListFolder", Action::List, Subject::Folder, u"フォルダーを読み込めません"},
-        CallCase{"ReadStandardInput", Action::Read, Subject::StandardInput,
-                 u"標準入力を読み込めません"},
-        CallCase{"WriteStandardOutput", Action::Write, Subject::StandardOutput,
-                 u"標準出力に書き出せません"}),
+        SentenceCase{
+            "FolderDenied",
+            {.action = Action::List,
+             .subject = Subject::Folder,
+             .path = "シナリオ",
+             .cause = Cause::Denied},
+            u"フォルダー「シナリオ」の中を読み取れません（アクセスが許可されていません）。"},
+        SentenceCase{"FolderIoErrorByCode",
+                     {.action = Action::List,
+                      .subject = Subject::Folder,
+                      .path = "d",
+                      .cause = Cause::Other,
+                      .code = {.value = 117}},
+                     u"フォルダー「d」の中を読み取れません（システムエラー 117）。"},
+        SentenceCase{"StandardInputClosed",
+                     {.action = Action::Read,
+                      .subject = Subject::StandardInput,
+                      .path = "-",
+                      .cause = Cause::Closed},
+                     u"標準入力を読み込めませんでした（標準入力が閉じています）。"},
+        SentenceCase{"StandardInputOutOfMemory",
+                     {.action = Action::Read,
+                      .subject = Subject::StandardInput,
+                      .path = "-",
+                      .cause = Cause::OutOfMemory},
+                     u"標準入力を読み込めませんでした（メモリが足りません。シナリオファイルが"
+                     u"大きすぎる可能性があります。）。"},
+        SentenceCase{"StandardOutputFull",
+                     {.action = Action::Write,
+                      .subject = Subject::StandardOutput,
+                      .path = "-",
+                      .cause = Cause::NoSpace},
+                     u"結果を標準出力に書き出せませんでした（ディスクの空き容量が足りません）。"},
+        SentenceCase{"StandardOutputClosed",
+                     {.action = Action::Write,
+                      .subject = Subject::StandardOutput,
+                      .path = "-",
+                      .cause = Cause::Closed},
+                     u"結果を標準出力に書き出せませんでした（標準出力が閉じています）。"}),
     RowName());
 
 struct FindingCase {

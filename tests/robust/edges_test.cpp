@@ -224,17 +224,17 @@ const ShownPathRow kShownPathRows[] = {
     {"Utf8", u8"/scn/夜.snr", u"/scn/夜.snr"},
     {"ShiftJis", "/\x83\x56\x83\x69\x83\x8A\x83\x49/a.snr", u"/シナリオ/a.snr"},
     {"EachPartOnItsOwn", u8"/夜/\x83\x65.snr", u"/夜/テ.snr"},
-    {"ByteThatStartsNoCharacter", "/scn/\x83\x65\x85\x40.snr", u"/scn/テ\uFFFD@.snr"},
-    {"LeadByteWithoutATrail", "/scn/a\x83", u"/scn/a\uFFFD"},
+    {"ByteThatStartsNoCharacter", "/scn/\x83\x65\x85\x40.snr", u"/scn/テ\\x85@.snr"},
+    {"LeadByteWithoutATrail", "/scn/a\x83", u"/scn/a\\x83"},
     // Windows gives these single bytes code points that no font draws.
     {"SingleBytesOfNoCharacter", "/scn/\x80\xa0\xfd\xfe\xff\x83\x65",
-     u"/scn/\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDテ"},
+     u"/scn/\\x80\\xa0\\xfd\\xfe\\xffテ"},
     {"HalfWidthKatakana", "/scn/\xb1\xdf\x83\x65", u"/scn/ｱﾟテ"},
 };
 
 class ShownPath : public ::testing::TestWithParam<ShownPathRow> {};
 
-TEST_P(ShownPath, IsUtf8OrCodePage932WithReplacementCharacters) {
+TEST_P(ShownPath, IsUtf8OrCodePage932WithUndecodableBytesEscaped) {
   EXPECT_EQ(displayPath(GetParam().path), GetParam().shown);
 }
 

@@ -89,7 +89,7 @@ TEST(RunMessages, SuccessGetsTheCountLineUnderItsTwoLinesAndTheDetails) {
     EXPECT_EQ(box.shown, box.whole) << "every line fits";
     EXPECT_EQ(box.details, c.details);
     EXPECT_EQ(box.icon, MessageIcon::Information);
-    EXPECT_EQ(c.countLine, summaryLine(c.summary, false)) << "the console's own line";
+    EXPECT_EQ(c.countLine, summaryLine(c.summary, NewFileBeside{})) << "the console's own line";
   }
 }
 

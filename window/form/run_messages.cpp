@@ -16,8 +16,8 @@ void RunMessages::showReport(const RunReport& report) {
   const std::optional<ReportBox> box = boxOf(report);
   if (!box) return;
   if (report.outcome != RunOutcome::Succeeded) return show(box->text, {}, box->icon);
-  show(box->text + u"\r\n" + summaryLine(report.summary, false), successDetails(report.summary),
-       box->icon);
+  show(box->text + u"\r\n" + summaryLine(report.summary, NewFileBeside{}),
+       successDetails(report.summary), box->icon);
 }
 
 void RunMessages::show(const std::u16string& text, std::u16string details, MessageIcon icon) {
