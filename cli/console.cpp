@@ -133,10 +133,13 @@ StandardInput readAllInput(std::size_t largest) {
 std::size_t largestInput() {
   const char* const asked = std::getenv("RUMITAKU_TEST_LARGEST_INPUT");
   if (asked == nullptr || *asked == '\0') return kLargestScenario;
-  char* end = nullptr;
-  const unsigned long long value = std::strtoull(asked, &end, 10);
-  if (*end != '\0') return kLargestScenario;
-  return static_cast<std::size_t>(std::min<unsigned long long>(value, kLargestScenario));
+  std::size_t largest = 0;
+  for (const char* digit = asked; *digit != '\0'; ++digit) {
+    if (*digit < '0' || *digit > '9') return kLargestScenario;
+    largest = largest * 10 + static_cast<std::size_t>(*digit - '0');
+    if (largest >= kLargestScenario) return kLargestScenario;
+  }
+  return largest;
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ std::string successOut(std::string_view output) {
 }
 
 Result CliTest::run(const std::string& args, const std::string& redirections) {
-  const std::string command = "cd '" + folder.path().string() + "' && '" + RUMITAKU_CLI_PATH +
-                              "' " + args + " " + redirections;
+  const std::string command = "cd '" + folder.path().string() + "' && " + launcher + " '" +
+                              RUMITAKU_CLI_PATH + "' " + args + " " + redirections;
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, takeFile(folder / "out.txt"),
           takeFile(folder / "err.txt")};

@@ -45,6 +45,8 @@ class CliTest : public ::testing::Test {
   Result run(const std::string& args, const std::string& redirections = ">out.txt 2>err.txt");
 
   rumitaku::test::TempFolder folder;
+  // Put in front of the program on the command line (setpriv, env …).
+  std::string launcher;
 };
 
 }  // namespace rumitaku::cli::test

@@ -1,6 +1,7 @@
 // Several scenarios and folders in one command: each on its own, in order,
 // the most serious outcome as the exit status.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -214,6 +215,23 @@ TEST_F(FolderTest, AFolderWithoutScenariosIsAWarningAndTheRestGoesOn) {
   const Result result = run("empty a.snr");
   EXPECT_EQ(result.status, 1);
   expectLines(result.err, {"フォルダー「empty」にシナリオファイル（.snr）がありません。"});
+  expectLines(result.out, successLines("a_rnm.snr"));
+}
+
+// Listing needs read permission; looking inside (to see it is a folder) does not.
+TEST_F(FolderTest, AFolderThatCannotBeListedSaysWhyAndTheRestGoesOn) {
+  std::filesystem::create_directories(folder / "locked");
+  writeBytes(folder / "locked" / "x.snr", kScenario);
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(
+      folder / "locked", std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+  // Root reads every folder: the run is nobody's then, in a folder nobody may write.
+  if (::geteuid() == 0) launcher = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  const Result result = run("locked a.snr");
+  std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            "フォルダー「locked」の中を読み取れません（アクセスが許可されていません）。\n");
   expectLines(result.out, successLines("a_rnm.snr"));
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 
 #include "tests/cli/cli_process.h"
 #include "tests/support/row_name.h"
@@ -44,6 +45,82 @@ TEST_F(CliTest, LargeStandardInputIsReadWhole) {
       run("-", "<pipe >out.txt 2>err.txt & cat " + big + " >" + pipe + "; wait $!");
   EXPECT_EQ(fromPipe.status, 0);
   EXPECT_TRUE(fromPipe.out == expected) << fromPipe.out.size() << " bytes";
+}
+
+// Standard input is taken up to the largest scenario a path may name and no
+// further: one byte more stops the run as too large, before the rest is held.
+// The test lowers the largest size through RUMITAKU_TEST_LARGEST_INPUT.
+struct LimitRow {
+  const char* name;
+  std::string source;  // before the program: a pipe into it, or nothing
+  std::string args;
+  long long belowSize;  // the largest size, as the scenario's size less this
+  int status;
+};
+
+constexpr const char* kTooLarge =
+    "想定外エラー。残念。\nシナリオファイルが大きすぎるため（4 GiB 以上）、処理できません。\n";
+
+const LimitRow kLimitRows[] = {
+    {"FileOfTheLargestSize", "", "- <in.snr", 0, 0},
+    {"FileOneByteOver", "", "- <in.snr", 1, 2},
+    {"PipeOfTheLargestSize", "cat in.snr |", "-", 0, 0},
+    {"PipeOneByteOver", "cat in.snr |", "-", 1, 2},
+    {"PipeFarOver", "cat in.snr |", "-", 100, 2},
+    {"DryRunOneByteOver", "cat in.snr |", "--dry-run -", 1, 2},
+    {"CheckOneByteOver", "", "--check - <in.snr", 1, 2},
+};
+
+class LimitTest : public CliTest, public ::testing::WithParamInterface<LimitRow> {};
+
+// Beyond one block of the read (8 MiB), so that the limit falls in a later block.
+const std::string kLargeScenario = [] {
+  std::string head = "Head {\r\n";
+  for (int line = 0; line < 90'000; ++line) head += "\tNote : " + std::to_string(line) + " x\r\n";
+  return head + "}\r\n" + std::string(kScenario);
+}();
+
+TEST_P(LimitTest, StopsOneByteBeyondTheLargestScenario) {
+  for (const std::string& input : {std::string(kScenario), kLargeScenario}) {
+    SCOPED_TRACE(input.size());
+    writeBytes(folder / "in.snr", input);
+    const long long largest = static_cast<long long>(input.size()) - GetParam().belowSize;
+    launcher = GetParam().source + " RUMITAKU_TEST_LARGEST_INPUT=" + std::to_string(largest);
+    const Result result = run(GetParam().args);
+    EXPECT_EQ(result.status, GetParam().status);
+    if (GetParam().status == 2) {
+      EXPECT_EQ(result.err, kTooLarge);
+      EXPECT_EQ(result.out, "");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LimitTest, ::testing::ValuesIn(kLimitRows),
+                         rumitaku::test::RowName());
+
+// An endless input ends in the too-large failure, not in memory running out.
+TEST_F(CliTest, EndlessStandardInputStopsAtTheLargestScenario) {
+  const std::pair<std::string, std::string> sources[] = {
+      {"", "- </dev/zero"}, {"cat /dev/zero |", "-"}, {"yes ConditionalEvent |", "-"}};
+  for (const auto& [source, args] : sources) {
+    SCOPED_TRACE(source + args);
+    launcher = source + " RUMITAKU_TEST_LARGEST_INPUT=20000000";
+    const Result result = run(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, kTooLarge);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+// The test's limit only lowers the largest size; anything else leaves it.
+TEST_F(CliTest, ALimitThatIsNoSizeLeavesTheLargestAsItIs) {
+  for (const char* limit : {"", "abc", "12x", "-1", "+1", " 1", "99999999999999999999999"}) {
+    SCOPED_TRACE(limit);
+    launcher = std::string("RUMITAKU_TEST_LARGEST_INPUT='") + limit + "'";
+    const Result result = run("- <a.snr");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kRenumbered);
+  }
 }
 
 // No standard input at all is not an empty scenario.
