@@ -136,6 +136,25 @@ TEST_P(NotYetMadeTest, IsSkippedWithANote) {
 INSTANTIATE_TEST_SUITE_P(Rows, NotYetMadeTest, ::testing::ValuesIn(kNotYetRows),
                          rumitaku::test::RowName());
 
+// The manual's "rumitaku-cli *.snr || exit 1", run again over its own outputs:
+// each output is made anew from its scenario, not renumbered itself.
+TEST_F(CliTest, AGlobRunTwiceRemakesTheOutputsAndSucceeds) {
+  writeBytes(folder / "b.snr", kOther);
+  const Result first = run("*.snr", ">out.txt 2>err.txt || exit 1");
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.err, "");
+  const Result second = run("*.snr", ">out.txt 2>err.txt || exit 1");
+  EXPECT_EQ(second.status, 0);
+  EXPECT_EQ(second.out, first.out);
+  EXPECT_EQ(
+      second.err,
+      "a_rnm.snr: このファイルは「a.snr」の新しいファイルで置き換えられるため、処理しません。\n"
+      "b_rnm.snr: このファイルは「b.snr」の新しいファイルで置き換えられるため、処理しません。\n");
+  EXPECT_EQ(folder.listing(), "a.snr a_rnm.snr b.snr b_rnm.snr");
+  EXPECT_EQ(readBytes(folder / "a_rnm.snr"), kRenumbered);
+  EXPECT_EQ(readBytes(folder / "b_rnm.snr"), kOtherRenumbered);
+}
+
 // x.SNR and x.snr both make x_rnm.snr: the first in name order runs.
 TEST_F(CliTest, AFolderOfNamesDifferingInCaseRunsTheFirstOnly) {
   std::filesystem::create_directories(folder / "scn");
