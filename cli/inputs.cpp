@@ -67,13 +67,36 @@ Job folderProblemJob(ConsoleProblem problem) {
   return job;
 }
 
+// The standard library tells why a listing failed by errno (the generic
+// category) on every system, and by the system's own code otherwise.
+Cause causeOfErrno(const std::error_code& error) {
+  using std::errc;
+  const std::pair<errc, Cause> causes[] = {
+      {errc::permission_denied, Cause::Denied},
+      {errc::no_such_file_or_directory, Cause::Absent},
+      {errc::not_a_directory, Cause::NotAFolder},
+      {errc::io_error, Cause::IoError},
+      {errc::too_many_files_open, Cause::TooManyOpenFiles},
+      {errc::too_many_symbolic_link_levels, Cause::TooManyLinks},
+      {errc::filename_too_long, Cause::PathTooLong},
+      {errc::not_enough_memory, Cause::OutOfMemory}};
+  for (const auto& [condition, cause] : causes) {
+    if (error == condition) return cause;
+  }
+  return Cause::Other;
+}
+
 FileProblem listingFailed(const fs::path& folder, const std::error_code& error) {
-  const auto code = static_cast<unsigned long>(error.value());
-  return {.action = Action::List,
-          .subject = Subject::Folder,
-          .path = folder,
-          .cause = platform::causeOf(code),
-          .code = platform::systemCode(code)};
+  FileProblem problem{.action = Action::List, .subject = Subject::Folder, .path = folder};
+  const auto value = static_cast<unsigned long>(error.value());
+  if (error.category() == std::system_category()) {
+    problem.cause = platform::causeOf(value);
+    problem.code = platform::systemCode(value);
+  } else {
+    problem.cause = causeOfErrno(error);
+    problem.code = {.value = error.value(), .windows = false};
+  }
+  return problem;
 }
 
 void addFolder(const fs::path& folder, std::vector<Job>& jobs) {
