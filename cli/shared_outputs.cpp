@@ -5,7 +5,9 @@
 #include <system_error>
 
 #include "cli/name_case.h"
+#include "renumber/file_problem.h"
 #include "renumber/platform/platform.h"
+#include "renumber/problem.h"
 #include "renumber/scenario_file.h"
 
 namespace rumitaku::cli {

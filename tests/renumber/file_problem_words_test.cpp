@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
             "FolderDenied",
             {.action = Action::List,
              .subject = Subject::Folder,
-             .path = "シナリオ",
+             .path = std::filesystem::path(u"シナリオ"),
              .cause = Cause::Denied},
             u"フォルダー「シナリオ」の中を読み取れません（アクセスが許可されていません）。"},
         SentenceCase{"FolderIoErrorByCode",
