@@ -309,7 +309,7 @@ std::u16string_view whatFailedOnNewFile(Action action) {
 
 // A call that failed, in the shape of its subject's sentence.
 std::u16string describeCall(const FileProblem& problem) {
-  const std::u16string reason = reasonFor(problem.cause, problem.code, problem.subject);
+  std::u16string reason = reasonFor(problem.cause, problem.code, problem.subject);
   switch (problem.subject) {
     case Subject::Scenario:
       return fileFailure(whatFailedOnScenario(problem.action), problem.path, reason);
