@@ -57,8 +57,9 @@ const SharedRow kSharedRows[] = {
      "a.snr a.txt a_rnm.snr"},
     {"CheckReadsTheOutputAsItStands", "--check a.snr a_rnm.snr", 3, "", kOther,
      "a.snr a.txt a_rnm.snr"},
-    {"MissingFirstMakesNothing", "gone.snr a.txt", 1, "gone.snr: シナリオファイルが存在しません\n「gone.snr」\n",
-     kOtherRenumbered, "a.snr a.txt a_rnm.snr"},
+    {"MissingFirstMakesNothing", "gone.snr a.txt", 1,
+     "gone.snr: シナリオファイルが存在しません\n「gone.snr」\n", kOtherRenumbered,
+     "a.snr a.txt a_rnm.snr"},
     {"DryRunRefusesAsARunWould", "--dry-run a.snr a.txt", 1,
      std::string("a.snr: 条件イベント 2 個を CE_0000〜CE_0001 に振り直します"
                  "（名前をそのまま残したサブルーチン 0 個）。\na.txt: ") +
@@ -116,7 +117,9 @@ const NotYetRow kNotYetRows[] = {
          std::string(kMadeByX),
      "a.snr x.snr"},
     {"AMissingInputMakesNothing", "gone.snr gone_rnm.snr", 1,
-     "gone.snr: シナリオファイルが存在しません\ngone_rnm.snr: シナリオファイルが存在しません\n",
+     "gone.snr: シナリオファイルが存在しません\n「gone.snr」\ngone_rnm.snr: "
+     "シナリオファイルが存在しません\n"
+     "「gone_rnm.snr」\n",
      "a.snr x.snr"},
 };
 

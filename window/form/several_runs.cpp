@@ -72,7 +72,7 @@ std::u16string outcomeOf(const std::filesystem::path& file, const RunReport& rep
   std::u16string said;
   if (const std::optional<ReportBox> box = boxOf(report)) said = box->text;
   if (report.outcome == RunOutcome::Succeeded) {
-    said += (said.empty() ? u"" : u"\r\n") + summaryLine(report.summary, false);
+    said += (said.empty() ? u"" : u"\r\n") + summaryLine(report.summary, NewFileBeside{});
   }
   return displayPath(file) + u": " + said;
 }
