@@ -49,17 +49,61 @@ find_missing_packages() {
   echo "missing: ${missing_packages[*]:-none}"
 }
 
+# How long the scripts wait for another installation (automatic updates on a
+# fresh machine) to let go of the package manager, in seconds.
+package_lock_wait=${RUMITAKU_PACKAGE_LOCK_WAIT:-900}
+package_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock
+               /var/cache/apt/archives/lock)
+
+# Prints "PID NAME" of a process holding one of the package manager's locks
+# (a POSIX lock in /proc/locks on the lock file's device and inode); fails when none does.
+package_lock_holder() {
+  local file dev inode pid
+  for file in "${package_locks[@]}"; do
+    read -r dev inode < <(stat -c '%d %i' "$file" 2>/dev/null) || continue
+    # /proc/locks names the device as major:minor in hex, as the kernel encodes st_dev.
+    dev=$(printf '%02x:%02x' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))))
+    pid=$(sed 's/ -> / /' /proc/locks 2>/dev/null |
+      awk -v id="$dev:$inode" '$2 == "POSIX" && $6 == id { print $5; exit }')
+    [ -n "$pid" ] || continue
+    echo "$pid $(cat "/proc/$pid/comm" 2>/dev/null || echo '?')"
+    return 0
+  done
+  return 1
+}
+
+# Waits, saying so, while another process holds the package manager's locks;
+# apt-get update does not wait for them itself.
+wait_for_package_lock() {
+  local holder waited=0
+  holder=$(package_lock_holder) || return 0
+  echo "waiting for the package manager: process ${holder%% *} (${holder#* }) holds its lock" \
+    "(up to ${package_lock_wait} s)"
+  while holder=$(package_lock_holder); do
+    if [ "$waited" -ge "$package_lock_wait" ]; then
+      echo "the package manager is still locked by process ${holder%% *} (${holder#* }) after $waited s"
+      return 1
+    fi
+    sleep 2
+    waited=$((waited + 2))
+  done
+  echo "the package manager is free after $waited s"
+}
+
 install_packages() {
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  # The timeout covers a lock taken again between the wait and apt's own look.
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update &&
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+      "$@" -o DPkg::Lock::Timeout="$package_lock_wait"
 }
 
 # Installs the named Debian packages that are not installed yet.
 ensure_packages() {
   step "checking packages" find_missing_packages "$@" || return
   [ ${#missing_packages[@]} -eq 0 ] && return 0
+  wait_for_package_lock || return
   step "installing ${#missing_packages[@]} packages" install_packages "${missing_packages[@]}"
 }
 

@@ -99,10 +99,40 @@ check "installed packages are checked and nothing is installed" 0 \
   "FAKE_INSTALLED='cmake g++' ensure_packages cmake g++" \
   '+^checking packages \.\.\. ok$' '-installing'
 
+# The package manager's locks are stand-ins here, so that another installation
+# on this machine does not change what a case sees.
+locks="package_locks=('$work/lock-frontend' '$work/lists-lock')"
+
 check "a failing installation of the missing packages shows apt's message and fails" 100 \
-  "FAKE_INSTALLED='cmake' ensure_packages cmake ninja-build g++" \
+  "$locks; FAKE_INSTALLED='cmake' ensure_packages cmake ninja-build g++" \
   '+^installing 2 packages \.\.\. FAILED' '+E: Unable to locate package' \
-  '+apt-get install -y --no-install-recommends ninja-build g\+\+'
+  '+apt-get install -y --no-install-recommends ninja-build g\+\+' '-waiting for'
+
+# hold_lock FILE SECONDS: a POSIX lock on FILE, as dpkg and apt take theirs,
+# held by a python3 process for SECONDS; returns once it is held.
+hold_lock() {
+  rm -f "$work/held"
+  python3 -c 'import fcntl, sys, time
+f = open(sys.argv[1], "w"); fcntl.lockf(f, fcntl.LOCK_EX)
+open(sys.argv[2], "w").close(); time.sleep(float(sys.argv[3]))' "$1" "$work/held" "$2" &
+  holder=$!
+  while [ ! -e "$work/held" ]; do sleep 0.1; done
+}
+
+hold_lock "$work/lists-lock" 3
+check "a held lock is waited for, naming its holder, and the packages are installed once it is free" 100 \
+  "$locks; FAKE_INSTALLED='cmake' ensure_packages cmake ninja-build" \
+  "+^waiting for the package manager: process $holder \(python3\) holds its lock" \
+  '+^the package manager is free after [0-9]+ s$' '+^installing 1 packages \.\.\. FAILED' \
+  '+apt-get install -y --no-install-recommends ninja-build -o DPkg::Lock::Timeout=[0-9]+'
+wait "$holder"
+
+hold_lock "$work/lock-frontend" 60
+check "a lock held longer than the wait fails without running apt" 1 \
+  "$locks; package_lock_wait=2; FAKE_INSTALLED='cmake' ensure_packages cmake ninja-build" \
+  "+still locked by process $holder \(python3\) after 2 s" '-installing' '-apt-get'
+kill "$holder"
+wait "$holder" 2>/dev/null
 
 [ "$failures" -eq 0 ] && echo "step runner: all cases passed"
 exit $((failures > 0))
