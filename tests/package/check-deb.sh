@@ -2,10 +2,12 @@
 # The Debian package as a user meets it: it holds both programs, the menu entry,
 # the AppStream metainfo (which appstreamcli accepts), the MIME type, the icons,
 # a manual page for each program and the copyright; it declares the libraries
-# it links; lintian finds no error and misses no manual page. Then apt installs
-# it on this machine, the desktop's databases learn the .snr type with its
-# English comment and the Japanese one, rumitaku-cli answers --version, and
-# removing it takes all of that away again.
+# it links; lintian finds no error and misses no manual page.
+# Then dpkg installs it into a temporary root that knows this machine's
+# packages, so that its dependencies and files are checked against them, the
+# programs answer --version, the desktop's tools learn the .snr type with its
+# English comment and the Japanese one from the installed files, and purging it
+# takes every file away again. A rumitaku installed on this machine is left as it is.
 #   check-deb.sh DEB VERSION
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
@@ -36,7 +38,8 @@ for library in libc6 libstdc++6 libqt6widgets6; do
 done
 
 unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
+root=$(mktemp -d)
+trap '"${sudo[@]}" rm -rf "$unpacked" "$root"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml ||
   fail "appstreamcli does not accept the package's metainfo"
@@ -46,31 +49,45 @@ findings=$(lintian --fail-on error "$deb") || { echo "$findings"; fail "lintian 
 echo "$findings"
 ! grep -q "no-manual-page" <<<"$findings" || fail "lintian finds a program without a manual page"
 
-if dpkg-query -W -f='${Status}' rumitaku 2>/dev/null | grep -q 'ok installed'; then
-  fail "rumitaku is installed on this machine already, and the check would replace it;" \
-    "remove it first: dpkg -r rumitaku"
-fi
-remove() { "${sudo[@]}" dpkg --purge rumitaku >/dev/null 2>&1 || true; rm -rf "$unpacked"; }
-trap remove EXIT
-# apt waits for the package database while another installation holds it.
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-  -o DPkg::Lock::Timeout=300 "$deb"
+# What this machine has of rumitaku, which the check must not change.
+installed_here() {
+  dpkg-query -W -f='${Status} ${Version}\n' rumitaku 2>/dev/null || true
+  md5sum /usr/bin/rumitaku /usr/bin/rumitaku-cli 2>/dev/null || true
+}
+before=$(installed_here)
 
-said=$(/usr/bin/rumitaku-cli --version)
+# The temporary root's package database is this machine's without rumitaku:
+# its packages satisfy the dependencies, their file lists are checked for
+# clashes, and no trigger of theirs runs there.
+admin=$root/var/lib/dpkg
+mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
+awk 'BEGIN { RS = ""; ORS = "\n\n" } !/^Package: rumitaku\n/' /var/lib/dpkg/status >"$admin/status"
+find /var/lib/dpkg/info -maxdepth 1 -name '*.list' ! -name 'rumitaku.list' ! -name 'rumitaku:*' \
+  -exec cp -t "$admin/info" {} +
+"${sudo[@]}" dpkg --root="$root" --install "$deb" || fail "dpkg does not install the package"
+
+said=$("$root/usr/bin/rumitaku-cli" --version)
 grep -qF "$version" <<<"$said" || fail "rumitaku-cli --version says: $said"
-type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' /usr/share/mime/packages/rumitaku.xml)
+window_said=$("$root/usr/bin/rumitaku" --version)
+grep -qF "$version" <<<"$window_said" || fail "rumitaku --version says: $window_said"
+
+# The desktop's tools, as the triggers run them on an installation.
+update-mime-database "$root/usr/share/mime"
+update-desktop-database "$root/usr/share/applications"
+type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$root/usr/share/mime/packages/rumitaku.xml")
 [ -n "$type" ] || fail "the installed MIME XML declares no type"
-grep -q "^[0-9]*:$type:\*\.snr$" /usr/share/mime/globs2 || fail "*.snr is not $type in the database"
-described=/usr/share/mime/$type.xml
+grep -q "^[0-9]*:$type:\*\.snr$" "$root/usr/share/mime/globs2" || fail "*.snr is not $type in the database"
+described=$root/usr/share/mime/$type.xml
 grep -q "^ *<comment>Yorumaki scenario file</comment>" "$described" ||
   fail "the database gives $type no English comment by default"
 grep -q '<comment xml:lang="ja">ヨルマキシナリオファイル</comment>' "$described" ||
   fail "the database gives $type no Japanese comment"
-grep -q "^$type=.*rumitaku.desktop" /usr/share/applications/mimeinfo.cache ||
+grep -q "^$type=.*rumitaku.desktop" "$root/usr/share/applications/mimeinfo.cache" ||
   fail "the desktop's cache does not offer rumitaku for $type"
 
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -o DPkg::Lock::Timeout=300 rumitaku
-trap 'rm -rf "$unpacked"' EXIT
-[ ! -e /usr/bin/rumitaku-cli ] || fail "removing the package left /usr/bin/rumitaku-cli"
-! grep -q ":$type:" /usr/share/mime/globs2 || fail "removing the package left $type in the database"
-echo "installed, ran rumitaku-cli --version ($said) and removed rumitaku $version"
+"${sudo[@]}" dpkg --root="$root" --purge rumitaku || fail "dpkg does not purge the package"
+while read -r path; do
+  [ -d "$root$path" ] || [ ! -e "$root$path" ] || fail "purging the package left $path"
+done <<<"$contents"
+[ "$(installed_here)" = "$before" ] || fail "the check changed the rumitaku installed on this machine"
+echo "installed into a temporary root, ran both programs ($said) and purged rumitaku $version"
