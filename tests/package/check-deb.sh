@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The Debian package as a user meets it: it holds both programs, the menu entry,
 # the AppStream metainfo (which appstreamcli accepts), the MIME type, the icons,
-# a manual page for each program and the copyright; it declares the libraries
-# it links; lintian finds no error and misses no manual page.
+# a manual page for each program, the copyright and the sample as an example;
+# it declares the libraries it links and what the window needs to be Japanese,
+# which apt can satisfy; lintian finds no error and misses no manual page.
 # Then dpkg installs it into a temporary root that knows this machine's
 # packages, so that its dependencies and files are checked against them, the
-# programs answer --version, the desktop's tools learn the .snr type with its
-# English comment and the Japanese one from the installed files, and purging it
-# takes every file away again. A rumitaku installed on this machine is left as it is.
+# programs answer --version, rumitaku-cli renumbers the example as the manual
+# page shows, the desktop's tools learn the .snr type with its English comment
+# and the Japanese one from the installed files, and purging it takes every
+# file away again. A rumitaku installed on this machine is left as it is.
 #   check-deb.sh DEB VERSION
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
@@ -23,7 +25,7 @@ expected=(/usr/bin/rumitaku /usr/bin/rumitaku-cli /usr/share/applications/rumita
           /usr/share/mime/packages/rumitaku.xml /usr/share/icons/hicolor/scalable/apps/rumitaku.svg
           /usr/share/man/man1/rumitaku-cli.1.gz /usr/share/man/man1/rumitaku.1.gz
           /usr/share/metainfo/invalid.users.rumitaku.metainfo.xml /usr/share/doc/rumitaku/copyright
-          /usr/share/doc/rumitaku/changelog.gz)
+          /usr/share/doc/rumitaku/changelog.gz /usr/share/doc/rumitaku/examples/sample.snr)
 for size in 16 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x$size/apps/rumitaku.png")
 done
@@ -36,6 +38,17 @@ names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
 for library in libc6 libstdc++6 libqt6widgets6; do
   grep -qxF "$library" <<<"$names" || fail "Depends does not name $library: $depends"
 done
+# Qt's own texts in Japanese, and a Japanese font: any one of these will do.
+clauses=$(sed 's/, */\n/g' <<<"$depends")
+for clause in "qt6-translations-l10n" \
+              "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic | fonts-takao-gothic"; do
+  grep -qxF "$clause" <<<"$clauses" || fail "Depends has no clause \"$clause\": $depends"
+done
+for name in $(sed 's/ *([^)]*)//g; s/[,|]/ /g' <<<"$depends"); do
+  apt-cache show "$name" >/dev/null 2>&1 || fail "apt knows no package $name, which Depends names"
+done
+# Simulated: apt resolves the whole field from this machine's sources.
+apt-get satisfy --simulate "$depends" >/dev/null || fail "apt cannot satisfy Depends: $depends"
 
 unpacked=$(mktemp -d)
 root=$(mktemp -d)
@@ -43,6 +56,17 @@ trap '"${sudo[@]}" rm -rf "$unpacked" "$root"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml ||
   fail "appstreamcli does not accept the package's metainfo"
+cmp "$unpacked/usr/share/doc/rumitaku/examples/sample.snr" "$(dirname "$0")/../../samples/sample.snr" ||
+  fail "the package's example is not samples/sample.snr"
+
+# Each manual page's example starts from the installed sample, where the package puts it.
+for page in rumitaku rumitaku-cli; do
+  named=$(zcat "$unpacked/usr/share/man/man1/$page.1.gz" | grep -o '/usr/share/doc/rumitaku/examples/[^ ]*' || true)
+  [ -n "$named" ] || fail "the manual page $page names no installed example"
+  for path in $named; do
+    grep -qx "$path" <<<"$contents" || fail "the manual page $page names $path, which the package lacks"
+  done
+done
 
 # Warnings are listed in the log; an error fails, and so does a program without its page.
 findings=$(lintian --fail-on error "$deb") || { echo "$findings"; fail "lintian found an error in the package"; }
@@ -70,6 +94,13 @@ said=$("$root/usr/bin/rumitaku-cli" --version)
 grep -qF "$version" <<<"$said" || fail "rumitaku-cli --version says: $said"
 window_said=$("$root/usr/bin/rumitaku" --version)
 grep -qF "$version" <<<"$window_said" || fail "rumitaku --version says: $window_said"
+# The manual page's example, on a copy of the installed sample.
+cp "$root/usr/share/doc/rumitaku/examples/sample.snr" "$unpacked/sample.snr"
+renumbered=$(cd "$unpacked" && "$root/usr/bin/rumitaku-cli" --start 1 sample.snr) ||
+  fail "rumitaku-cli --start 1 sample.snr fails: $renumbered"
+grep -qF "条件イベント 3 個を CE_0001〜CE_0003 に振り直しました" <<<"$renumbered" ||
+  fail "rumitaku-cli --start 1 sample.snr says: $renumbered"
+[ -s "$unpacked/sample_rnm.snr" ] || fail "rumitaku-cli made no sample_rnm.snr"
 
 # The desktop's tools, as the triggers run them on an installation.
 update-mime-database "$root/usr/share/mime"
