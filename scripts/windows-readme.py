@@ -10,9 +10,11 @@ import sys
 
 
 def plain_history(markdown):
-    """The versions of CHANGELOG.md, each under a ● heading with its items as ・ lines."""
+    """The versions of CHANGELOG.md, each under a ● heading with its items as ・ lines;
+    the items for Linux alone ("- Linux: …", with their lines below) are left out."""
     lines = []
     started = False
+    linux_only = False
     for line in markdown.splitlines():
         heading = re.match(r"## +(.*)", line)
         if heading:
@@ -20,11 +22,14 @@ def plain_history(markdown):
                 lines.append("")
             lines.append("● " + heading.group(1).strip())
             started = True
+            linux_only = False
         elif not started:
             continue  # the title and the note above the first version
         elif line.startswith("- "):
-            lines.append("  ・" + line[2:])
-        elif line.strip():
+            linux_only = line.startswith("- Linux:")
+            if not linux_only:
+                lines.append("  ・" + line[2:])
+        elif line.strip() and not linux_only:
             lines.append("    " + line.strip())
     return "\n".join(lines).replace("`", "")
 

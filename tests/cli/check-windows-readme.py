@@ -10,7 +10,8 @@ the options are those that the tool's own --help lists. It gives the version
 of the programs (in the zip: the version resource of both .exe files; else
 what --cli --version says), what it runs on, the licence, the disclaimer, what
 to do when SmartScreen stops an unsigned program, and a change history that
-holds every version of --changelog.
+holds every version and item of --changelog but those for Linux alone, and no
+word of what only Linux has.
 """
 import argparse
 import os
@@ -28,6 +29,8 @@ FIXED_OPTIONS = ["--start", "--include-subroutines", "--dry-run", "--help", "--v
 
 
 SECTIONS = ["動作環境", "ライセンス", "免責事項", "更新履歴"]
+# What only Linux has, which a Windows user's history must not mention.
+LINUX_WORDS = ["Linux:", "NFS", "FUSE", "リース", "man rumitaku", "閉じた標準入力", "Debian", ".deb"]
 
 
 def resource_version(exe):
@@ -95,9 +98,18 @@ def check_additions(text, versions, changelog):
     if "MIT" not in licence or "LICENSE.txt" not in licence:
         problems.append("the licence section names neither MIT nor LICENSE.txt")
     history = section(text, "更新履歴") or ""
-    for version in changelog:
+    versions_listed, items = changelog
+    for version in versions_listed:
         if f"● {version}" not in history:
             problems.append(f"the history lacks {version}")
+    for word in LINUX_WORDS:
+        if word in history:
+            problems.append(f"the history mentions what only Linux has: {word!r}")
+    for item in items:
+        if item.startswith("Linux:"):
+            continue
+        if item.replace("`", "") not in history:
+            problems.append(f"the history lacks the item {item!r}")
     return problems
 
 
@@ -125,9 +137,11 @@ def check(data, options):
     return problems
 
 
-def changelog_versions(path):
+def changelog_entries(path):
+    """The versions of CHANGELOG.md and the first line of each of its items."""
     with open(path, encoding="utf-8") as f:
-        return re.findall(r"^## +(.+?)\s*$", f.read(), re.M)
+        text = f.read()
+    return re.findall(r"^## +(.+?)\s*$", text, re.M), re.findall(r"^- +(.+?)\s*$", text, re.M)
 
 
 def main():
@@ -143,7 +157,7 @@ def main():
     if data is not None:
         problems += check(data, options_of(args.cli) if args.cli else FIXED_OPTIONS)
         text = data.removeprefix(b"\xef\xbb\xbf").decode("utf-8", "replace")
-        changelog = changelog_versions(args.changelog) if args.changelog else []
+        changelog = changelog_entries(args.changelog) if args.changelog else ([], [])
         problems += check_additions(text, versions, changelog)
     for problem in problems:
         print(f"{args.guide}: {problem}")
