@@ -182,15 +182,30 @@ std::u16string limitExceeded(const LimitFacts& facts) {
 }
 
 std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes,
-                                bool looksLikeUtf8) {
-  return joined(
-      {u"シナリオファイルの", count(line),
-       u"行目に、シフトJIS（コードページ932）の文字として読めないバイト列（", shownBytes,
-       u"）があります。\r\n",
-       looksLikeUtf8
-           ? u"このファイルはUTF-"
-             u"8で保存されているようです。シフトJIS（コードページ932）で保存し直してください。"
-           : u"読めないバイトを別の文字に置き換えることはしないため、処理できません。"});
+                                ApparentEncoding apparent) {
+  const auto savedAs = [](std::u16string_view encoding) {
+    return joined(
+        {u"このファイルは", encoding,
+         u"で保存されているようです。シフトJIS（コードページ932）で保存し直してください。"});
+  };
+  std::u16string advice;
+  switch (apparent) {
+    case ApparentEncoding::Utf8:
+      advice = savedAs(u"UTF-8");
+      break;
+    case ApparentEncoding::EucJp:
+      advice = savedAs(u"EUC-JP");
+      break;
+    case ApparentEncoding::Unknown:
+      advice =
+          u"読めないバイトを別の文字に置き換えることはしないため、処理できません。"
+          u"ほかの文字コードで保存したファイルならシフトJIS（コードページ932）で保存し直し、"
+          u"そうでなければその行の文字を直してから、もう一度実行してください。";
+      break;
+  }
+  return joined({u"シナリオファイルの", count(line),
+                 u"行目に、シフトJIS（コードページ932）の文字として読めないバイト列（", shownBytes,
+                 u"）があります。\r\n", advice});
 }
 
 std::u16string lineMarkByte(std::size_t line) {
@@ -430,7 +445,7 @@ struct Words {
     return outputNameTooShort(problem.scenario);
   }
   std::u16string operator()(const UndecodableBytes& problem) const {
-    return undecodableBytes(problem.line, problem.shownBytes, problem.looksLikeUtf8);
+    return undecodableBytes(problem.line, problem.shownBytes, problem.apparent);
   }
   std::u16string operator()(const LineMarkByte& problem) const {
     return lineMarkByte(problem.line);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "renumber/codec/apparent_encoding.h"
 #include "renumber/decimal.h"
 #include "renumber/file_problem.h"
 #include "renumber/problem.h"
@@ -59,9 +60,9 @@ inline constexpr std::u16string_view kCounterOverflow =
     u"条件イベント番号の計算であふれが発生しました（32767を超えました）。";
 
 // The scenario's bytes and characters: refusals, a first line and the reason.
-// looksLikeUtf8 gives the hint to save the file as Shift_JIS again as the reason.
+// What the file seems to be saved as tells how to save it as Shift_JIS again.
 std::u16string undecodableBytes(std::size_t line, std::u16string_view shownBytes,
-                                bool looksLikeUtf8);
+                                ApparentEncoding apparent);
 std::u16string lineMarkByte(std::size_t line);
 
 // kScenarioMissing, then a line naming what was asked for, and for a folder

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "renumber/codec/apparent_encoding.h"
 #include "renumber/file_problem.h"
 #include "renumber/numbering.h"
 #include "renumber/severity.h"
@@ -46,7 +47,7 @@ struct UndecodableBytes {
   static constexpr Severity kSeverity = Severity::Refusal;
   std::size_t line = 0;
   std::u16string shownBytes;  // the bytes that start no character, in hex
-  bool looksLikeUtf8 = false;
+  ApparentEncoding apparent = ApparentEncoding::Unknown;  // what the whole file seems to be
 };
 struct LineMarkByte {
   static constexpr Severity kSeverity = Severity::Refusal;

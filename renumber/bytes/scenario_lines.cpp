@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "renumber/codec/apparent_encoding.h"
 #include "renumber/codec/cp932.h"
-#include "renumber/codec/utf8.h"
 #include "renumber/problem.h"
 
 namespace rumitaku::bytes {
@@ -52,8 +52,8 @@ std::u16string hexByte(unsigned char byte) {
   // Whether the file looks like UTF-8 is the same on the joined bytes: a line
   // end and its 0x01 are both ASCII, and ASCII stands inside no UTF-8 sequence.
   std::memmove(data + write, rest, size - read);
-  const bool utf8 = looksLikeUtf8(std::string_view(data, write + size - read));
-  throw ProblemError(UndecodableBytes{1 + joined.marks, std::move(shown), utf8});
+  const ApparentEncoding apparent = apparentEncoding(std::string_view(data, write + size - read));
+  throw ProblemError(UndecodableBytes{1 + joined.marks, std::move(shown), apparent});
 }
 
 // Copies the next eight bytes when none of them needs a look of its own.

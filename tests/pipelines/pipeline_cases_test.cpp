@@ -343,12 +343,32 @@ std::vector<CaseRow> caseRows() {
           "UndecodableBytes", Kind::Failure, "ok\r\n\x85\x40\r\n",
           u"シナリオファイルの2行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
           u"0x85 0x40）があります。\r\n読めないバイトを別の文字に置き換えることはしないため、処理で"
-          u"きません。"),
+          u"きません。"
+          u"ほかの文字コードで保存したファイルならシフトJIS（コードページ932）で保存し直し、"
+          u"そうでなければその行の文字を直してから、もう一度実行してください。"),
       stopped(
           "Utf8FileGetsAHint", Kind::Failure, "\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\r\n",
           u"シナリオファイルの1行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
           u"0x86 0x0D）があります。\r\nこのファイルはUTF-8で保存されているようです。シフトJIS（コー"
           u"ドページ932）で保存し直してください。"),
+      stopped(
+          "EucJpFileGetsAHint", Kind::Failure, "ok\r\n\xa5\xeb\xa5\xdf \x8e\xb1\r\n",
+          u"シナリオファイルの2行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
+          u"0xEB 0xA5）があります。\r\nこのファイルはEUC-JPで保存されているようです。シフトJIS（コ"
+          u"ードページ932）で保存し直してください。"),
+      stopped(
+          "EucJpHintOverLfLines", Kind::Failure, "a\nb\n\x8f\xb0\xa1\xa5\xeb\n",
+          u"シナリオファイルの3行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
+          u"0xEB 0x0A）があります。\r\nこのファイルはEUC-JPで保存されているようです。シフトJIS（コ"
+          u"ードページ932）で保存し直してください。"),
+      // Shift_JIS with one broken pair is no EUC-JP: its lead 0x82 stands in none.
+      stopped(
+          "ShiftJisWithABrokenPairIsNoEucJp", Kind::Failure, "\x82\xa0\xeb\xa5\r\n",
+          u"シナリオファイルの1行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
+          u"0xEB 0xA5）があります。\r\n読めないバイトを別の文字に置き換えることはしないため、処理で"
+          u"きません。"
+          u"ほかの文字コードで保存したファイルならシフトJIS（コードページ932）で保存し直し、"
+          u"そうでなければその行の文字を直してから、もう一度実行してください。"),
       stopped("ByteOneBeforeAnUndecodableByte", Kind::Failure, "\x85\x40\r\nb\r\nc\x01",
               u"シナリオファイルの3行目に制御文字 0x01 "
               u"があります。\r\nこの文字を含むファイルは正しく処理"
@@ -357,7 +377,9 @@ std::vector<CaseRow> caseRows() {
           "UndecodableBytesAfterJoinedLines", Kind::Failure, "a\rb\r\n\x95\x5c\r\n\xa0\x82\xff",
           u"シナリオファイルの4行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
           u"0x82 0xFF）があります。\r\n読めないバイトを別の文字に置き換えることはしないため、処理で"
-          u"きません。"),
+          u"きません。"
+          u"ほかの文字コードで保存したファイルならシフトJIS（コードページ932）で保存し直し、"
+          u"そうでなければその行の文字を直してから、もう一度実行してください。"),
       stopped(
           "Utf8HintOverJoinedLines", Kind::Failure, "ok\r\n\xe3\x81\x82\r\n\xe3\x81\x84\r\n",
           u"シナリオファイルの2行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
@@ -371,7 +393,9 @@ std::vector<CaseRow> caseRows() {
           "UndecodableBytesAtLf", Kind::Failure, "a\nb\n\x82\nc\n",
           u"シナリオファイルの3行目に、シフトJIS（コードページ932）の文字として読めないバイト列（"
           u"0x82 0x0A）があります。\r\n読めないバイトを別の文字に置き換えることはしないため、処理で"
-          u"きません。"),
+          u"きません。"
+          u"ほかの文字コードで保存したファイルならシフトJIS（コードページ932）で保存し直し、"
+          u"そうでなければその行の文字を直してから、もう一度実行してください。"),
       stopped("ByteOneAfterLfLines", Kind::Failure, "a\nb\nc\x01\x85\x40",
               u"シナリオファイルの3行目に制御文字 0x01 "
               u"があります。\r\nこの文字を含むファイルは正しく処理"

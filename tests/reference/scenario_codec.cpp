@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "renumber/codec/apparent_encoding.h"
 #include "renumber/codec/cp932.h"
-#include "renumber/codec/utf8.h"
 #include "renumber/messages.h"
 #include "renumber/platform/platform.h"
 #include "tests/reference/failure.h"
@@ -46,7 +46,7 @@ std::u16string hexByte(unsigned char byte) {
     shown += hexByte(static_cast<unsigned char>(bytes[offset + 1]));
   }
   throw RenumberRefusal(
-      undecodableBytes(lineOfByte(bytes, offset, ends), shown, looksLikeUtf8(bytes)));
+      undecodableBytes(lineOfByte(bytes, offset, ends), shown, apparentEncoding(bytes)));
 }
 
 [[noreturn]] void failLineMarkByte(std::string_view bytes, std::size_t offset, LineEnds ends) {

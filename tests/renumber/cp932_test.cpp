@@ -1,4 +1,5 @@
 #include "renumber/codec/cp932.h"
+#include "renumber/codec/apparent_encoding.h"
 #include "renumber/codec/utf8.h"
 #include "tests/reference/cp932_check.h"
 
@@ -322,6 +323,32 @@ TEST(Utf8Hint, TakesOnlyWellFormedUtf8BeyondAscii) {
       {"CutShort", "\xe3\x81", false},
   };
   for (const Row& row : rows) EXPECT_EQ(looksLikeUtf8(row.bytes), row.looks) << row.name;
+}
+
+TEST(EucJpHint, TakesOnlyBytesThatAllStandInEucJpCharacters) {
+  struct Row {
+    const char* name;
+    std::string_view bytes;
+    ApparentEncoding apparent;
+  };
+  const Row rows[] = {
+      {"Kanji", "\xc6\xfc\xcb\xdc ok\r\n", ApparentEncoding::EucJp},       // 日本
+      {"HalfWidthKatakana", "\x8e\xb1\x8e\xdf", ApparentEncoding::EucJp},  // ｱﾟ
+      {"JisX0212",
+       "a\x8f\xb0\xa1"
+       "b",
+       ApparentEncoding::EucJp},
+      {"AsciiOnly", "plain text\r\n", ApparentEncoding::Unknown},
+      {"ShiftJis", "\x95\x5c\x82\xa0", ApparentEncoding::Unknown},
+      {"CutShort", "\xa4\xa2\xa4", ApparentEncoding::Unknown},
+      {"KatakanaOutOfRange", "\x8e\xe0", ApparentEncoding::Unknown},
+      {"JisX0212CutShort", "\x8f\xb0", ApparentEncoding::Unknown},
+      {"TrailBelowA1", "\xa4\xa0", ApparentEncoding::Unknown},
+      {"LeadFF", "\xff\xa1", ApparentEncoding::Unknown},
+      // UTF-8 comes first: its trail bytes 0x80-0xBF would not pass as EUC-JP anyway.
+      {"Utf8", "\xe3\x81\x82", ApparentEncoding::Utf8},
+  };
+  for (const Row& row : rows) EXPECT_EQ(apparentEncoding(row.bytes), row.apparent) << row.name;
 }
 
 }  // namespace

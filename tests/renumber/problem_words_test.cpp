@@ -35,11 +35,16 @@ const WordsRow kWordsRows[] = {
     {"OutputNameTooShort", OutputNameTooShort{"dir/a.sn"},
      u"シナリオファイルの名前「a.sn」が4文字以下のため、新しいファイルの名前を作れません。"
      u"5文字以上の名前（例：scenario.snr）にしてから実行してください。"},
-    {"UndecodableBytes", UndecodableBytes{3, u"0x85 0x40", false},
+    {"UndecodableBytes", UndecodableBytes{3, u"0x85 0x40", ApparentEncoding::Unknown},
      u"シナリオファイルの3行目に、シフトJIS（コードページ932）の文字として読めないバイト列"
      u"（0x85 0x40）があります。\r\n読めないバイトを別の文字に置き換えることはしないため、"
-     u"処理できません。"},
-    {"UndecodableBytesOfUtf8", UndecodableBytes{1, u"0xE3 0x81", true},
+     u"処理できません。ほかの文字コードで保存したファイルならシフトJIS（コードページ932）で"
+     u"保存し直し、そうでなければその行の文字を直してから、もう一度実行してください。"},
+    {"UndecodableBytesOfEucJp", UndecodableBytes{2, u"0xA4 0xA2", ApparentEncoding::EucJp},
+     u"シナリオファイルの2行目に、シフトJIS（コードページ932）の文字として読めないバイト列"
+     u"（0xA4 0xA2）があります。\r\nこのファイルはEUC-JPで保存されているようです。"
+     u"シフトJIS（コードページ932）で保存し直してください。"},
+    {"UndecodableBytesOfUtf8", UndecodableBytes{1, u"0xE3 0x81", ApparentEncoding::Utf8},
      u"シナリオファイルの1行目に、シフトJIS（コードページ932）の文字として読めないバイト列"
      u"（0xE3 0x81）があります。\r\nこのファイルはUTF-8で保存されているようです。"
      u"シフトJIS（コードページ932）で保存し直してください。"},
