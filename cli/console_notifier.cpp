@@ -50,7 +50,8 @@ void ConsoleNotifier::setBusy(bool) {}
 void ConsoleNotifier::showPlan(const std::vector<IdAssignment>& plan) {
   if (named_) writeLine(ConsoleStream::Out, u"==> " + name_ + u" <==");
   for (const IdAssignment& assignment : plan) {
-    writeLine(ConsoleStream::Out, toDisplayText(assignment.oldName) + u"\t" + assignment.newId);
+    writeLine(ConsoleStream::Out, toDisplayText(assignment.oldName) + u"\t" + assignment.newId +
+                                      u"\t" + placesWithLines(assignment));
   }
 }
 

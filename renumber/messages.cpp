@@ -539,12 +539,26 @@ std::u16string summaryLine(const RunSummary& summary, const Destination& destina
   return line;
 }
 
+std::u16string placesWithLines(const IdAssignment& assignment) {
+  std::u16string text = joined({count(assignment.places), u" か所"});
+  if (assignment.placeLines.empty()) return text;
+  text += u"：行 ";
+  for (std::size_t i = 0; i < assignment.placeLines.size(); ++i) {
+    if (i > 0) text += u", ";
+    text += count(assignment.placeLines[i]);
+  }
+  if (assignment.places > assignment.placeLines.size()) {
+    text += joined({u" ほか ", count(assignment.places - assignment.placeLines.size()), u" か所"});
+  }
+  return text;
+}
+
 std::u16string successDetails(const RunSummary& summary) {
   std::u16string text;
   if (summary.replacedEarlierOutput) text += u"同じ名前の古いファイルを置き換えました。\r\n";
   for (const IdAssignment& assignment : summary.plan) {
     text += joined({toDisplayText(assignment.oldName), u" → ", assignment.newId, u"（",
-                    count(assignment.places), u" か所）\r\n"});
+                    placesWithLines(assignment), u"）\r\n"});
   }
   if (!summary.keptNames.empty()) {
     text += u"名前をそのまま残したサブルーチン：\r\n";

@@ -158,9 +158,14 @@ std::optional<ReportBox> boxOf(const RunReport& report);
 // a run that writes nothing but its plan says what a run would do.
 std::u16string summaryLine(const RunSummary& summary, const Destination& destination);
 
+// How many places took an identifier and the lines where the first of them
+// stand, then how many more there are: 「5 か所：行 10, 13, 17 ほか 2 か所」.
+std::u16string placesWithLines(const IdAssignment& assignment);
+
 // What a success box shows when asked for its details: one line when an
-// earlier new file was replaced, each event with its new ID and how many
-// places took it, then the kept subroutines. Names come made fit to show.
+// earlier new file was replaced, each event with its new ID, how many places
+// took it and their first lines, then the kept subroutines. Names come made
+// fit to show.
 std::u16string successDetails(const RunSummary& summary);
 
 // The path as the user would read it, for messages. On POSIX, where a name is

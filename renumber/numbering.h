@@ -23,7 +23,12 @@ struct IdAssignment {
   // Where the rewrite put the identifier in the text: the wrapped name's
   // occurrences that its replace-all replaced. Zero in a plan not yet applied.
   std::size_t places = 0;
+  // The lines (from 1) where the first kPlaceLinesKept of them start, in text
+  // order: enough to tell a replacement in dialogue or a file name at a glance.
+  std::vector<std::size_t> placeLines = {};
 };
+
+inline constexpr std::size_t kPlaceLinesKept = 3;
 
 inline constexpr std::u16string_view kIdPrefix = u"CE_";
 inline constexpr std::int16_t kMaxId = 9999;

@@ -5,6 +5,7 @@
 
 #include "renumber/bytes/cp932_units.h"
 #include "renumber/bytes/output_bytes.h"
+#include "renumber/place_lines.h"
 #include "renumber/problem.h"
 #include "renumber/text/marker_pass_impl.h"
 #include "renumber/text/rewrite_pass_impl.h"
@@ -13,7 +14,7 @@ namespace rumitaku::bytes {
 
 std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>& keeper,
                                               std::string_view bytes, const JoinedLines& joined,
-                                              const std::vector<std::string>& targets,
+                                              char lineEnd, const std::vector<std::string>& targets,
                                               const std::vector<std::string>& ids) {
   // The rewrite pass keeps its positions in 32 bits, as the single pass does.
   if (joined.size > kLargestScenario) throw ProblemError(ScenarioTooLarge{});
@@ -23,9 +24,12 @@ std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>&
   const std::vector<std::string_view> idViews(ids.begin(), ids.end());
   std::vector<Replacement> replacements;
   std::vector<std::size_t> places(names.size());
+  FirstPlaces first(names.size());
   {
     rewrite_pass::TokenRow<Cp932Units> row(marked, names, idViews);
-    for (std::size_t a = 0; a < names.size(); ++a) places[a] = row.replaceAllOf(a);
+    for (std::size_t a = 0; a < names.size(); ++a) {
+      places[a] = row.replaceAllOf(a, &first.startsOf(a), kPlaceLinesKept);
+    }
     if (row.remainingMarkers() > marked.markersBefore) return std::nullopt;
     row.dropSearch();
     // Counted first: a vector grown by doubling would hold up to twice the pieces.
@@ -40,8 +44,10 @@ std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>&
   // only the size of the text can have changed.
   JoinedLines lines = joined;
   lines.size = marked.text.size();
+  // The starts index marked.text, which holds every line end of the text.
+  std::vector<std::vector<std::size_t>> placeLines = first.lines(marked.text, lineEnd);
   return FallBackOutput{assembleAround(std::move(marked.keeper), marked.text, lines, replacements),
-                        std::move(places)};
+                        std::move(places), std::move(placeLines)};
 }
 
 }  // namespace rumitaku::bytes

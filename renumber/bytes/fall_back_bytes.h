@@ -19,15 +19,17 @@ namespace rumitaku::bytes {
 // bytes in place until the output is written. targets are spelled as the
 // text spells them; ids are their identifiers, in order. Nothing of the text
 // is decoded or copied, unless a target matches across markers inserted
-// before it. Counts each target's replacements.
+// before it. Counts each target's replacements, and finds the lines of the
+// first ones: lineEnd is the byte that ends each line of the text.
 struct FallBackOutput {
   NewFileBytes bytes;
-  std::vector<std::size_t> places;  // each target's replacements, in order
+  std::vector<std::size_t> places;                   // each target's replacements, in order
+  std::vector<std::vector<std::size_t>> placeLines;  // the lines of each target's first ones
 };
 
 std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>& keeper,
                                               std::string_view bytes, const JoinedLines& joined,
-                                              const std::vector<std::string>& targets,
+                                              char lineEnd, const std::vector<std::string>& targets,
                                               const std::vector<std::string>& ids);
 
 }  // namespace rumitaku::bytes

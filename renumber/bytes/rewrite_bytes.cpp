@@ -13,6 +13,7 @@
 #include "renumber/bytes/scan_bytes.h"
 #include "renumber/bytes/scenario_lines.h"
 #include "renumber/numbering.h"
+#include "renumber/place_lines.h"
 #include "renumber/problem.h"
 #include "renumber/text/marker.h"
 
@@ -75,6 +76,22 @@ ScenarioLines readLines(ScenarioBytes scenario) {
           .bytes = std::move(scenario)};
 }
 
+// The lines of each target's first places, from where the spans start.
+// A line ends in the text's own first byte of a line end, or in the joined
+// text's line mark.
+void notePlaceLines(std::vector<IdAssignment>& plan, const std::vector<Span>& spans,
+                    std::string_view text, char lineEnd) {
+  FirstPlaces first(plan.size());
+  std::size_t wanting = plan.size();
+  for (const Span& span : spans) {
+    if (wanting == 0) break;
+    if (!first.wants(span.target)) continue;
+    first.note(span.target, span.start);
+    if (!first.wants(span.target)) --wanting;
+  }
+  first.writeLines(plan, text, lineEnd);
+}
+
 std::vector<std::string> encodeIds(const std::vector<IdAssignment>& plan) {
   std::vector<std::string> ids;
   ids.reserve(plan.size());
@@ -111,10 +128,14 @@ RewriteResult rewriteOffTheSinglePass(ScenarioLines read, const std::vector<std:
     lines = joinScenarioLines(buffer);
     kept = ScenarioBytes(std::move(buffer)).kept();
   }
-  auto output = rewriteFallBack(kept.keeper, kept.bytes, lines, keepEnds ? targets : joinedTargets,
-                                encodeIds(plan));
+  const char lineEnd = keepEnds ? read.lineEnd.front() : kLineMarkByte;
+  auto output = rewriteFallBack(kept.keeper, kept.bytes, lines, lineEnd,
+                                keepEnds ? targets : joinedTargets, encodeIds(plan));
   if (!output) throw ProblemError(LeftoverMarker{std::u16string(kMarker)});
-  for (std::size_t a = 0; a < plan.size(); ++a) plan[a].places = output->places[a];
+  for (std::size_t a = 0; a < plan.size(); ++a) {
+    plan[a].places = output->places[a];
+    plan[a].placeLines = std::move(output->placeLines[a]);
+  }
   return {.bytes = std::move(output->bytes),
           .plan = std::move(plan),
           .keptSubroutines = keptSubroutines};
@@ -161,6 +182,7 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
     replacements.push_back({span.start, lists.targets[span.target].size(), ids[span.target]});
     ++(*plan)[span.target].places;
   }
+  notePlaceLines(*plan, *spans, text, read.lineEnd.front());
   return {
       .bytes = read.bytes.isReadOnly()
                    ? assembleAround(std::move(read.bytes).kept().keeper, text, joined, replacements)

@@ -197,8 +197,10 @@ class TokenRow {
     std::vector<std::pair<std::size_t, std::uint32_t>>().swap(marked.opens);
   }
 
-  // Returns how many occurrences it replaced.
-  std::size_t replaceAllOf(std::size_t assignment) {
+  // Returns how many occurrences it replaced; where firstStarts is given, adds
+  // to it where the first of them start in the text, up to keep starts in all.
+  std::size_t replaceAllOf(std::size_t assignment, std::vector<std::size_t>* firstStarts = nullptr,
+                           std::size_t keep = 0) {
     const Index bucket = bucketOf_[assignment];
     candidates_.clear();
     for (Index c = head_[bucket]; c != kNone; c = pool_[c].next) {
@@ -222,6 +224,11 @@ class TokenRow {
         head_[bucket] = c;
       } else {
         taken_.emplace_back(first, last);
+      }
+    }
+    if (firstStarts != nullptr) {
+      for (std::size_t t = 0; t < taken_.size() && firstStarts->size() < keep; ++t) {
+        firstStarts->push_back(tokens_[taken_[t].first].at);
       }
     }
     joined_.clear();

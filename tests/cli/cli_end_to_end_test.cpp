@@ -52,7 +52,8 @@ TEST_F(CliTest, StartWithEqualsAndLeadingZeros) {
 TEST_F(CliTest, DryRunPrintsThePlanAndWritesNothing) {
   const Result result = run("--dry-run a.snr");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "Open\tCE_0000\nClose\tCE_0001\n");
+  // Each name's places and the lines where they stand: Close on the Next line and its own.
+  EXPECT_EQ(result.out, "Open\tCE_0000\t1 か所：行 2\nClose\tCE_0001\t2 か所：行 6, 9\n");
   EXPECT_EQ(folder.listing(), "a.snr");
 }
 

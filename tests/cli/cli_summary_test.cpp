@@ -76,12 +76,14 @@ const SummaryRow kSummaryRows[] = {
          "1 個）。\n",
      ""},
     // stdout keeps the two columns for scripts; the counts go to stderr.
-    {"DryRun", std::string(kWithSubroutine), "--dry-run", "Open\tCE_0000\nClose\tCE_0002\n",
+    {"DryRun", std::string(kWithSubroutine), "--dry-run",
+     "Open\tCE_0000\t1 か所：行 2\nClose\tCE_0002\t2 か所：行 6, 16\n",
      "条件イベント 2 個を CE_0000〜CE_0002 に振り直します（名前をそのまま残したサブルーチン 1 "
      "個）。\n"},
     {"DryRunNoneFound", std::string(kNoSection), "--dry-run", "",
      "条件イベントが見つからないため、IDは1つも変わりません。\n"},
-    {"DryRunLfOnly", lfOnly(kWithSubroutine), "--dry-run", "Open\tCE_0000\nClose\tCE_0002\n",
+    {"DryRunLfOnly", lfOnly(kWithSubroutine), "--dry-run",
+     "Open\tCE_0000\t1 か所：行 2\nClose\tCE_0002\t2 か所：行 6, 16\n",
      "条件イベント 2 個を CE_0000〜CE_0002 に振り直します（名前をそのまま残したサブルーチン 1 "
      "個）。\n"},
 };

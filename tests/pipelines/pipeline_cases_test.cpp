@@ -3,6 +3,9 @@
 // failure's description.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "renumber/bytes/char_walk.h"
 #include "tests/pipelines/scenario_builder.h"
 #include "tests/reference/pipelines.h"
@@ -21,6 +24,8 @@ struct PlanRow {
   std::string oldName;
   std::string newId;
   std::size_t places;
+  // The lines where the first places start, where the row tells them.
+  std::optional<std::vector<std::size_t>> lines = std::nullopt;
 };
 using Plan = std::vector<PlanRow>;
 
@@ -65,10 +70,56 @@ const std::u16string kDuplicateAt5And11 =
     u"\r\nこの名前の条件イベントは 5行目と11行目 にあります。名前が重ならないように変えてから、"
     u"もう一度実行してください。";
 
+// Replacement is plain text replacement: 再会 inside a line of dialogue and
+// 開幕 inside a file name are places too, and each name's first places are
+// told by their lines (head: lines 1-4, then each event's lines in order).
+const std::string kKaimaku = "\x8aJ\x96\x8b";    // 開幕
+const std::string kSaikai = "\x8d\xc4\x89\xef";  // 再会
+std::string dialogue(const std::string& name) {  // 「…できてうれしい。」
+  return "\x81u" + name +
+         "\x82\xc5\x82\xab\x82\xc4\x82\xa4\x82\xea\x82\xb5\x82\xa2\x81"
+         "B\x81v";
+}
+const std::string kMata = "\x82\xdc\x82\xbd";  // また
+std::vector<test::Event> reunionEvents(const std::string& opening, const std::string& reunion,
+                                       bool markerInText) {
+  std::vector<std::string> first = {"Sound : " + opening + ".wav", "Next : " + reunion};
+  if (markerInText) first.insert(first.begin(), "Text : \x81\xa1\x81\xa3\x81\x9c");  // ■▲●
+  return {{opening, first},
+          {reunion,
+           {"Text : " + dialogue(reunion), "Text : " + kMata + reunion, "Text : " + reunion,
+            "Back : " + opening}}};
+}
+const std::string kReunion = scenarioOf(reunionEvents(kKaimaku, kSaikai, false), "\r\n", kKaimaku);
+const std::string kReunionRenumbered =
+    scenarioOf(reunionEvents("CE_0000", "CE_0001", false), "\r\n", "CE_0000");
+// Lines 2 (the head), 5, 9 (the .wav), 20 (Back); 10 (Next), 13, 17 (the dialogue), 18, 19.
+const Plan kReunionPlan = {{kKaimaku, "CE_0000", 4, std::vector<std::size_t>{2, 5, 9}},
+                           {kSaikai, "CE_0001", 5, std::vector<std::size_t>{10, 13, 17}}};
+
 std::vector<CaseRow> caseRows() {
   return {
       // Line ends: CR LF and a lone CR end a line, a lone LF is text; the
       // output ends every line in CR LF.
+      // The lines of each name's first places (and how many there are), on the
+      // single pass with lines kept or joined, and off it.
+      written("PlaceLinesInDialogueAndFileNames", kReunion, kReunionRenumbered, kReunionPlan),
+      written("PlaceLinesOfJoinedLines", mixedLineEnds(kReunion), kReunionRenumbered, kReunionPlan),
+      // The text's own marker leaves the single pass; one line more before the .wav.
+      written("PlaceLinesOffTheSinglePass",
+              scenarioOf(reunionEvents(kKaimaku, kSaikai, true), "\r\n", kKaimaku),
+              scenarioOf(reunionEvents("CE_0000", "CE_0001", true), "\r\n", "CE_0000"),
+              {{kKaimaku, "CE_0000", 4, std::vector<std::size_t>{2, 5, 10}},
+               {kSaikai, "CE_0001", 5, std::vector<std::size_t>{11, 14, 18}}}),
+      written("PlaceLinesOfJoinedLinesOffTheSinglePass",
+              mixedLineEnds(scenarioOf(reunionEvents(kKaimaku, kSaikai, true), "\r\n", kKaimaku)),
+              scenarioOf(reunionEvents("CE_0000", "CE_0001", true), "\r\n", "CE_0000"),
+              {{kKaimaku, "CE_0000", 4, std::vector<std::size_t>{2, 5, 10}},
+               {kSaikai, "CE_0001", 5, std::vector<std::size_t>{11, 14, 18}}}),
+      // Fewer places than lines told; a name that is replaced nowhere else.
+      written("PlaceLinesOfFewPlaces", kTwo, kTwoRenumbered,
+              {{"E1", "CE_0000", 3, std::vector<std::size_t>{2, 5, 16}},
+               {"E2", "CE_0001", 2, std::vector<std::size_t>{9, 12}}}),
       written("CrLfLines", kTwo, kTwoRenumbered, {{"E1", "CE_0000", 3}, {"E2", "CE_0001", 2}}),
       written("LoneCrLines", scenarioOf({{"E1", {"Next : E2"}}, {"E2", {"Back : E1"}}}, "\r"),
               kTwoRenumbered, {{"E1", "CE_0000", 3}, {"E2", "CE_0001", 2}}),
@@ -470,11 +521,18 @@ TEST_P(PipelineCaseTest, GivesTheKnownOutcome) {
   expected.kind = row.kind;
   expected.bytes = row.bytes;
   expected.message = row.message;
-  for (const auto& [oldName, newId, places] : row.plan) {
-    expected.plan.emplace_back(bytes::decodedText(oldName), bytes::decodedText(newId));
-    expected.places.push_back(places);
-  }
   const PipelineOutcome actual = reference::outcomeOf(GetParam().pipeline, row.input, row.options);
+  for (std::size_t a = 0; a < row.plan.size(); ++a) {
+    const PlanRow& planned = row.plan[a];
+    expected.plan.emplace_back(bytes::decodedText(planned.oldName),
+                               bytes::decodedText(planned.newId));
+    expected.places.push_back(planned.places);
+    if (planned.lines) {
+      expected.placeLines.push_back(*planned.lines);
+    } else if (a < actual.placeLines.size()) {
+      expected.placeLines.push_back(actual.placeLines[a]);
+    }
+  }
   EXPECT_EQ(reference::describe(actual), reference::describe(expected));
 }
 

@@ -1,5 +1,7 @@
 #include "tests/reference/assign_one_pass.h"
 
+#include "renumber/place_lines.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -196,6 +198,9 @@ AssignResult assignIdsOnePass(ScenarioText text, const EventLists& lists, int st
   if (!found.singlePass) return assignIds(std::move(text), lists, startNumber, replaceSubroutines);
   auto plan = reference::literalPlan(lists, startNumber, replaceSubroutines);
   if (!plan) return {.limitExceeded = true, .text = {}, .plan = {}};
+  FirstPlaces first(plan->size());
+  for (const Span& span : found.spans) first.note(span.target, span.start);
+  first.writeLines(*plan, std::u16string_view(text), kLineMark);
   ScenarioText rewritten = rewrite(std::move(text), found.spans, lists.targets, *plan);
   std::vector<std::size_t> places(plan->size(), 0);
   for (const Span& span : found.spans) ++places[span.target];

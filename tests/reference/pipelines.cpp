@@ -113,6 +113,7 @@ PipelineOutcome outcomeOf(const Pipeline& pipeline, std::string_view bytes,
     for (const IdAssignment& a : result.plan) {
       outcome.plan.emplace_back(a.oldName, a.newId);
       outcome.places.push_back(a.places);
+      outcome.placeLines.push_back(a.placeLines);
     }
   } catch (const ProblemError& stop) {
     // The numbering's warnings stop every pipeline alike; what the run
@@ -137,6 +138,12 @@ std::string describe(const PipelineOutcome& outcome) {
       }
       if (!outcome.places.empty()) out << ", places";
       for (const std::size_t places : outcome.places) out << ' ' << places;
+      if (!outcome.placeLines.empty()) out << ", lines";
+      for (const std::vector<std::size_t>& lines : outcome.placeLines) {
+        out << " [";
+        for (std::size_t i = 0; i < lines.size(); ++i) out << (i > 0 ? " " : "") << lines[i];
+        out << ']';
+      }
       break;
     case PipelineOutcome::Kind::Warning:
       out << "warning " << escaped(outcome.message);

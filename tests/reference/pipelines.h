@@ -47,7 +47,8 @@ struct PipelineOutcome {
   std::u16string message;  // the warning or the failure's description
   std::string bytes;       // the new file, when written
   std::vector<std::pair<std::u16string, std::u16string>> plan;
-  std::vector<std::size_t> places;  // each target's, in the order of the plan
+  std::vector<std::size_t> places;                   // each target's, in the order of the plan
+  std::vector<std::vector<std::size_t>> placeLines;  // the lines of each target's first places
 
   bool operator==(const PipelineOutcome&) const = default;
 };

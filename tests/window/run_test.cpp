@@ -124,8 +124,8 @@ TEST_F(Run, CtrlCCopiesTheWholeBoxThroughTheClipboard) {
     EXPECT_TRUE(lines.contains(
         QStringLiteral("新しいファイルは %1 です。").arg(QDir::toNativeSeparators(output))))
         << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("EV_OPEN → CE_0000（2 か所）")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("EV_CLOSE → CE_0001（2 か所）")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("EV_OPEN → CE_0000（2 か所：行 5, 22）")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("EV_CLOSE → CE_0001（2 か所：行 10, 20）")));
     EXPECT_TRUE(lines.contains(QStringLiteral("SUB_BELL（そのまま）")));
     EXPECT_EQ(lines.contains(QStringLiteral("同じ名前の古いファイルを置き換えました。")), again);
   }

@@ -277,11 +277,12 @@ std::vector<Behaviour> wholeRuns() {
   return {
       {"SubroutineKeepsItsName",
        {scene, Type{u"1"}, Browse{Answer::Choose, kScene}, ExpectPath{kScene}, Start{},
-        ExpectBox{success(u"条件イベント 2 個を CE_0001〜CE_0002 に振り直しました"
-                          u"（名前をそのまま残したサブルーチン 1 個）。"),
-                  true, BoxIcon::Information, false,
-                  u"EV_OPEN → CE_0001（2 か所）\nEV_CLOSE → CE_0002（2 か所）\n"
-                  u"名前をそのまま残したサブルーチン：\nSUB_BELL（そのまま）"},
+        ExpectBox{
+            success(u"条件イベント 2 個を CE_0001〜CE_0002 に振り直しました"
+                    u"（名前をそのまま残したサブルーチン 1 個）。"),
+            true, BoxIcon::Information, false,
+            u"EV_OPEN → CE_0001（2 か所：行 5, 22）\nEV_CLOSE → CE_0002（2 か所：行 10, 20）\n"
+            u"名前をそのまま残したサブルーチン：\nSUB_BELL（そのまま）"},
         ExpectFile{kSceneOutput, scenario("CE_0001", "SUB_BELL", "CE_0002")},
         ExpectFile{kScene, kOriginal}}},
       {"SubroutineRenumberedToo",
@@ -290,20 +291,22 @@ std::vector<Behaviour> wholeRuns() {
         ExpectBox{success(u"条件イベント 3 個を CE_0007〜CE_0009 に振り直しました"
                           u"（名前をそのまま残したサブルーチン 0 個）。"),
                   true, BoxIcon::Information, false,
-                  u"EV_OPEN → CE_0007（2 か所）\nSUB_BELL → CE_0008（2 か所）\n"
-                  u"EV_CLOSE → CE_0009（2 か所）"},
+                  u"EV_OPEN → CE_0007（2 か所：行 5, 22）\nSUB_BELL → CE_0008（2 か所：行 9, 13）\n"
+                  u"EV_CLOSE → CE_0009（2 か所：行 10, 20）"},
         ExpectFile{kSceneOutput, scenario("CE_0007", "CE_0008", "CE_0009")},
         ExpectFile{kScene, kOriginal}}},
       {"SecondRunSaysItReplacedTheFirstOnesFile",
        {scene, Choose{kScene}, Start{},
-        ExpectBox{success(u""), false, BoxIcon::Information, false,
-                  u"EV_OPEN → CE_0000（2 か所）\nEV_CLOSE → CE_0001（2 か所）\n"
-                  u"名前をそのまま残したサブルーチン：\nSUB_BELL（そのまま）"},
+        ExpectBox{
+            success(u""), false, BoxIcon::Information, false,
+            u"EV_OPEN → CE_0000（2 か所：行 5, 22）\nEV_CLOSE → CE_0001（2 か所：行 10, 20）\n"
+            u"名前をそのまま残したサブルーチン：\nSUB_BELL（そのまま）"},
         ExpectFile{kSceneOutput, scenario("CE_0000", "SUB_BELL", "CE_0001")}, Start{},
-        ExpectBox{success(u""), false, BoxIcon::Information, false,
-                  u"同じ名前の古いファイルを置き換えました。\nEV_OPEN → CE_0000（2 か所）\n"
-                  u"EV_CLOSE → CE_0001（2 か所）\n名前をそのまま残したサブルーチン：\n"
-                  u"SUB_BELL（そのまま）"}}},
+        ExpectBox{
+            success(u""), false, BoxIcon::Information, false,
+            u"同じ名前の古いファイルを置き換えました。\nEV_OPEN → CE_0000（2 か所：行 5, 22）\n"
+            u"EV_CLOSE → CE_0001（2 か所：行 10, 20）\n名前をそのまま残したサブルーチン：\n"
+            u"SUB_BELL（そのまま）"}}},
       // Every box is checked to lie on the screen; this one's path would not fit it unbroken.
       {"BoxNamingALongPathBreaksItAndStaysOnTheScreen",
        {WriteFile{deepFile(), kOriginal}, Choose{deepFile()}, Start{},

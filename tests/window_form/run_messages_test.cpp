@@ -160,7 +160,10 @@ TEST(RunMessages, StartRunShowsOneSuccessBoxWithTheCountLineAndTheDetails) {
          "\tEV_CLOSE {\r\n\t\tCondition {\r\n\t\t\tAfter\t: EV_OPEN\r\n\t\t}\r\n\t\tLogic "
          "{\r\n\t\t}\r\n\t}\r\n"
          "}\r\n";
-  const std::u16string plan = u"EV_OPEN → CE_0010（2 か所）\r\nEV_CLOSE → CE_0011（2 か所）";
+  // Each name's places with their lines: EV_OPEN at its own and at After, EV_CLOSE at Next and its
+  // own.
+  const std::u16string plan =
+      u"EV_OPEN → CE_0010（2 か所：行 2, 11）\r\nEV_CLOSE → CE_0011（2 か所：行 6, 9）";
   for (const std::u16string& details :
        {plan, u"同じ名前の古いファイルを置き換えました。\r\n" + plan}) {
     RecordingWindow window;

@@ -14,10 +14,12 @@ namespace rumitaku::win32_test {
 namespace {
 
 // The sample's events as a person reads them off the file at start number
-// 0000: each one's name, its definition and the lines naming it.
+// 0000: each one's name, its definition and the lines naming it, by their lines.
 const std::vector<std::wstring> kSampleDetails = {
-    L"EV_開幕 → CE_0000（3 か所）", L"EV_再会 → CE_0001（3 か所）",
-    L"CE_0007 → CE_0002（1 か所）", L"名前をそのまま残したサブルーチン：",
+    L"EV_開幕 → CE_0000（3 か所：行 6, 26, 43）",
+    L"EV_再会 → CE_0001（3 か所：行 13, 24, 35）",
+    L"CE_0007 → CE_0002（1 か所：行 33）",
+    L"名前をそのまま残したサブルーチン：",
     L"SUB_共通演出（そのまま）",
 };
 
