@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -102,6 +103,56 @@ TEST(MessageDetails, NineThousandRowsScrollInsideABoxOnTheScreen) {
   EXPECT_TRUE(screen.contains(frame)) << frame.height() << " pixels high";
   EXPECT_GT(scrollRange, 0) << "the details do not scroll";
   EXPECT_EQ(lastRow, QStringLiteral("EV_8999 → CE_0000（1 か所）"));
+}
+
+// The details of a long plan start tall, at a share of the screen, not a few
+// rows, and grow with the box as the user drags it larger; the box never
+// shrinks below what it first showed.
+TEST(MessageDetails, StartTallAndGrowWithTheBox) {
+  Form1 form;
+  ASSERT_TRUE(showActive(form));
+  std::u16string details;
+  for (int i = 0; i < 9000; ++i) {
+    if (i > 0) details += u"\r\n";
+    details += u"EV_" + QString::number(i).toStdU16String() + u" → CE_0000（1 か所：行 5）";
+  }
+  int rowsFirst = 0;
+  int detailsFirst = 0;
+  int detailsGrown = 0;
+  int screenHeight = 0;
+  QSize boxFirst;
+  QSize boxAfterShrinking;
+  whenModalOpens([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    for (QAbstractButton* button : box->buttons()) {
+      if (box->buttonRole(button) == QMessageBox::ActionRole) button->click();
+    }
+    auto* shown = box->findChild<QTextEdit*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown->isVisible(); })) << "not expanded";
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+    QTest::qWait(100);
+    screenHeight = box->screen()->availableGeometry().height();
+    rowsFirst = shown->viewport()->height() / shown->fontMetrics().lineSpacing();
+    detailsFirst = shown->height();
+    boxFirst = box->size();
+    box->resize(boxFirst + QSize(120, 160));
+    (void)QTest::qWaitFor([&] { return shown->height() > detailsFirst; }, 2000);
+    detailsGrown = shown->height();
+    box->resize(boxFirst - QSize(60, 60));
+    QTest::qWait(100);
+    boxAfterShrinking = box->size();
+    box->accept();
+  });
+  form.showBox({.shown = u"生成しました。",
+                .whole = u"生成しました。",
+                .details = details,
+                .icon = MessageIcon::Information});
+  // Qt's own box shows five rows; a third of the 768-pixel screen holds many more.
+  EXPECT_GE(detailsFirst, screenHeight / 3 - 2);
+  EXPECT_GE(rowsFirst, 10);
+  EXPECT_GE(detailsGrown, detailsFirst + 150) << "the details did not grow with the box";
+  EXPECT_EQ(boxAfterShrinking, boxFirst);
 }
 
 class Busy : public ::testing::Test {

@@ -21,6 +21,7 @@
 #include "window/form/form.h"
 #include "window/form/form_run.h"
 #include "window/form/message_lines.h"
+#include "window/qt/growing_box.h"
 #include "window/qt/handed_files.h"
 #include "window/qt/path_label.h"
 #include "window/qt/program_icon.h"
@@ -314,8 +315,8 @@ void Form1::showMessage(const std::u16string& text, MessageIcon icon) {
 }
 
 void Form1::showBox(const form::BoxMessage& message) {
-  QMessageBox box(boxIcon(message.icon), qText(form::kAppTitle), lfLines(message.shown),
-                  QMessageBox::Ok, this);
+  GrowingBox box(boxIcon(message.icon), qText(form::kAppTitle), lfLines(message.shown),
+                 QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("messageBox"));
   box.setTextFormat(Qt::PlainText);
   if (!message.details.empty()) box.setDetailedText(lfLines(message.details));
