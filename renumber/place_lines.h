@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -14,14 +15,21 @@ namespace rumitaku {
 
 class FirstPlaces {
  public:
-  explicit FirstPlaces(std::size_t targets) : starts_(targets) {}
+  // One block for all targets, taken before the rewrite's own memory.
+  explicit FirstPlaces(std::size_t targets)
+      : starts_(targets * kPlaceLinesKept), noted_(targets, 0) {}
 
-  bool wants(std::size_t target) const { return starts_[target].size() < kPlaceLinesKept; }
+  bool wants(std::size_t target) const { return noted_[target] < kPlaceLinesKept; }
   // A place of target starting at start, noted while it is one of the first.
   void note(std::size_t target, std::size_t start) {
-    if (wants(target)) starts_[target].push_back(start);
+    if (wants(target)) starts_[target * kPlaceLinesKept + noted_[target]++] = start;
   }
-  std::vector<std::size_t>& startsOf(std::size_t target) { return starts_[target]; }
+  // Room for the starts of target's first places, which a pass fills itself,
+  // then tells how many it found.
+  std::size_t* roomOf(std::size_t target) { return &starts_[target * kPlaceLinesKept]; }
+  void setNoted(std::size_t target, std::size_t found) {
+    noted_[target] = std::min(found, kPlaceLinesKept);
+  }
 
   // The lines of the starts noted, target by target, counting the lineEnd
   // units of text before each (lines count from 1).
@@ -29,7 +37,9 @@ class FirstPlaces {
   std::vector<std::vector<std::size_t>> lines(std::basic_string_view<Char> text,
                                               Char lineEnd) const {
     std::vector<std::size_t> all;
-    for (const auto& starts : starts_) all.insert(all.end(), starts.begin(), starts.end());
+    for (std::size_t t = 0; t < noted_.size(); ++t) {
+      all.insert(all.end(), startsOf(t).begin(), startsOf(t).end());
+    }
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());
     std::vector<std::size_t> lineOf(all.size());
@@ -43,11 +53,11 @@ class FirstPlaces {
       counted = upTo;
       lineOf[i] = line;
     }
-    std::vector<std::vector<std::size_t>> result(starts_.size());
-    for (std::size_t a = 0; a < starts_.size(); ++a) {
-      for (const std::size_t start : starts_[a]) {
+    std::vector<std::vector<std::size_t>> result(noted_.size());
+    for (std::size_t t = 0; t < noted_.size(); ++t) {
+      for (const std::size_t start : startsOf(t)) {
         const auto at = std::lower_bound(all.begin(), all.end(), start) - all.begin();
-        result[a].push_back(lineOf[static_cast<std::size_t>(at)]);
+        result[t].push_back(lineOf[static_cast<std::size_t>(at)]);
       }
     }
     return result;
@@ -64,7 +74,12 @@ class FirstPlaces {
   }
 
  private:
-  std::vector<std::vector<std::size_t>> starts_;
+  std::span<const std::size_t> startsOf(std::size_t target) const {
+    return {starts_.data() + target * kPlaceLinesKept, noted_[target]};
+  }
+
+  std::vector<std::size_t> starts_;  // kPlaceLinesKept for each target
+  std::vector<std::size_t> noted_;   // how many of them are noted
 };
 
 }  // namespace rumitaku

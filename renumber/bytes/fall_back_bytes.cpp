@@ -28,7 +28,8 @@ std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>&
   {
     rewrite_pass::TokenRow<Cp932Units> row(marked, names, idViews);
     for (std::size_t a = 0; a < names.size(); ++a) {
-      places[a] = row.replaceAllOf(a, &first.startsOf(a), kPlaceLinesKept);
+      places[a] = row.replaceAllOf(a, first.roomOf(a), kPlaceLinesKept);
+      first.setNoted(a, places[a]);
     }
     if (row.remainingMarkers() > marked.markersBefore) return std::nullopt;
     row.dropSearch();
@@ -44,10 +45,12 @@ std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>&
   // only the size of the text can have changed.
   JoinedLines lines = joined;
   lines.size = marked.text.size();
-  // The starts index marked.text, which holds every line end of the text.
+  NewFileBytes output = assembleAround(std::move(marked.keeper), marked.text, lines, replacements);
+  // The starts index marked.text, which holds every line end of the text and
+  // stays in place while the output holds it. Counted once the output's own
+  // memory is taken, so that the few numbers per name split none of it.
   std::vector<std::vector<std::size_t>> placeLines = first.lines(marked.text, lineEnd);
-  return FallBackOutput{assembleAround(std::move(marked.keeper), marked.text, lines, replacements),
-                        std::move(places), std::move(placeLines)};
+  return FallBackOutput{std::move(output), std::move(places), std::move(placeLines)};
 }
 
 }  // namespace rumitaku::bytes

@@ -197,9 +197,9 @@ class TokenRow {
     std::vector<std::pair<std::size_t, std::uint32_t>>().swap(marked.opens);
   }
 
-  // Returns how many occurrences it replaced; where firstStarts is given, adds
-  // to it where the first of them start in the text, up to keep starts in all.
-  std::size_t replaceAllOf(std::size_t assignment, std::vector<std::size_t>* firstStarts = nullptr,
+  // Returns how many occurrences it replaced; where firstStarts is given, puts
+  // there where the first keep of them start in the text.
+  std::size_t replaceAllOf(std::size_t assignment, std::size_t* firstStarts = nullptr,
                            std::size_t keep = 0) {
     const Index bucket = bucketOf_[assignment];
     candidates_.clear();
@@ -227,8 +227,8 @@ class TokenRow {
       }
     }
     if (firstStarts != nullptr) {
-      for (std::size_t t = 0; t < taken_.size() && firstStarts->size() < keep; ++t) {
-        firstStarts->push_back(tokens_[taken_[t].first].at);
+      for (std::size_t t = 0; t < taken_.size() && t < keep; ++t) {
+        firstStarts[t] = tokens_[taken_[t].first].at;
       }
     }
     joined_.clear();
