@@ -120,5 +120,8 @@ grep -q "^$type=.*rumitaku.desktop" "$root/usr/share/applications/mimeinfo.cache
 while read -r path; do
   [ -d "$root$path" ] || [ ! -e "$root$path" ] || fail "purging the package left $path"
 done <<<"$contents"
-[ "$(installed_here)" = "$before" ] || fail "the check changed the rumitaku installed on this machine"
+after=$(installed_here)
+[ "$after" = "$before" ] ||
+  fail "the rumitaku installed on this machine changed during the check (another installation?):" \
+    "before: ${before:-none}; after: ${after:-none}"
 echo "installed into a temporary root, ran both programs ($said) and purged rumitaku $version"
