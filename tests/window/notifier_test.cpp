@@ -66,30 +66,44 @@ TEST(MessageText, ShownAsPlainTextOnTwoLines) {
   EXPECT_EQ(format, Qt::PlainText);
 }
 
+// Nine thousand rows of details, each event with its places.
+std::u16string nineThousandRows(std::u16string_view places) {
+  std::u16string details;
+  for (int i = 0; i < 9000; ++i) {
+    if (i > 0) details += u"\r\n";
+    details += u"EV_" + QString::number(i).toStdU16String() + u" → CE_0000（" +
+               std::u16string(places) + u"）";
+  }
+  return details;
+}
+
+// Presses the box's 詳細を表示 and returns its details once they are shown and
+// the window manager has placed the box grown; null when it has no details.
+QTextEdit* expandDetails(QMessageBox* box) {
+  for (QAbstractButton* button : box->buttons()) {
+    if (box->buttonRole(button) == QMessageBox::ActionRole) button->click();
+  }
+  auto* shown = box->findChild<QTextEdit*>();
+  if (shown == nullptr) return nullptr;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown->isVisible(); })) << "not expanded";
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+  return shown;
+}
+
 // Nine thousand rows of details, shown: the box stays on the screen and its
 // details scroll, the last row among them.
 TEST(MessageDetails, NineThousandRowsScrollInsideABoxOnTheScreen) {
   Form1 form;
   ASSERT_TRUE(showActive(form));
-  std::u16string details;
-  for (int i = 0; i < 9000; ++i) {
-    if (i > 0) details += u"\r\n";
-    details += u"EV_" + QString::number(i).toStdU16String() + u" → CE_0000（1 か所）";
-  }
+  const std::u16string details = nineThousandRows(u"1 か所");
   QRect frame;
   QRect screen;
   int scrollRange = 0;
   QString lastRow;
   whenModalOpens([&](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
-    for (QAbstractButton* button : box->buttons()) {
-      if (box->buttonRole(button) == QMessageBox::ActionRole) button->click();
-    }
-    auto* shown = box->findChild<QTextEdit*>();
+    QTextEdit* shown = expandDetails(box);
     ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown->isVisible(); })) << "not expanded";
-    // The frame is the window manager's, known once it has placed the box grown.
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
     frame = box->frameGeometry();
     screen = box->screen()->availableGeometry();
     scrollRange = shown->verticalScrollBar()->maximum();
@@ -111,11 +125,7 @@ TEST(MessageDetails, NineThousandRowsScrollInsideABoxOnTheScreen) {
 TEST(MessageDetails, StartTallAndGrowWithTheBox) {
   Form1 form;
   ASSERT_TRUE(showActive(form));
-  std::u16string details;
-  for (int i = 0; i < 9000; ++i) {
-    if (i > 0) details += u"\r\n";
-    details += u"EV_" + QString::number(i).toStdU16String() + u" → CE_0000（1 か所：行 5）";
-  }
+  const std::u16string details = nineThousandRows(u"1 か所：行 5");
   int rowsFirst = 0;
   int detailsFirst = 0;
   int detailsGrown = 0;
@@ -124,13 +134,8 @@ TEST(MessageDetails, StartTallAndGrowWithTheBox) {
   QSize boxAfterShrinking;
   whenModalOpens([&](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
-    for (QAbstractButton* button : box->buttons()) {
-      if (box->buttonRole(button) == QMessageBox::ActionRole) button->click();
-    }
-    auto* shown = box->findChild<QTextEdit*>();
+    QTextEdit* shown = expandDetails(box);
     ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown->isVisible(); })) << "not expanded";
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
     QTest::qWait(100);
     screenHeight = box->screen()->availableGeometry().height();
     rowsFirst = shown->viewport()->height() / shown->fontMetrics().lineSpacing();
