@@ -185,7 +185,8 @@ TEST_F(CliWindowsTest, DryRunListsTheJapaneseNamesAsUtf8) {
   writeScenario();
   const CliRun result = run({L"--dry-run", L"--start", L"12", scenarioPath().wstring()});
   EXPECT_EQ(result.exitCode, 0u);
-  EXPECT_EQ(result.out, utf8(u"EV_開幕\tCE_0012\nEV_再会\tCE_0013\n"));
+  EXPECT_EQ(result.out,
+            utf8(u"EV_開幕\tCE_0012\t2 か所：行 5, 14\nEV_再会\tCE_0013\t2 か所：行 9, 12\n"));
   EXPECT_EQ(readBytes(outputPath()), "<missing>");
 }
 

@@ -25,7 +25,7 @@ fail() { echo "FAIL: $*"; failed=1; }
 status=${PIPESTATUS[0]}
 [ "$status" -eq 2 ] || fail "| head -1 ended with status $status, not 2"
 [ ! -s err.txt ] || fail "| head -1 left a note: $(cat err.txt)"
-[ "$(tr -d '\r' <first.txt)" = "EV0001	CE_0000" ] || fail "the first line was $(cat first.txt)"
+[ "$(tr -d '\r' <first.txt)" = "EV0001	CE_0000	1 か所：行 2" ] || fail "the first line was $(cat first.txt)"
 
 cp "$sample" scenario.snr
 "$emulator" "$cli" --start 1 scenario.snr >/dev/null 2>&1 || fail "the run of the file failed"
