@@ -150,10 +150,9 @@ std::optional<std::filesystem::path> deliver(const NewFileBytes& bytes,
                              throwFinding(Finding::OutputIsTheScenario, Action::Create,
                                           Subject::NewFile, output, scenario);
                            }
-                           summary.replacedEarlierOutput = platform::isOrdinaryFile(output);
-                           platform::replaceFileAtomically(output, bytes.pieces(), scenario,
-                                                           refuse);
-                           return output;
+                           summary.replacedEarlierOutput = platform::replaceFileAtomically(
+                               output, bytes.pieces(), scenario, refuse);
+                           return platform::asItStands(output);
                          },
                          [&](const ToSink& sink) -> std::optional<std::filesystem::path> {
                            refuse();

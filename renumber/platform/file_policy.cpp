@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "renumber/file_problem.h"
 #include "renumber/platform/content_digest.h"
+#include "renumber/platform/temporary_name.h"
 
 namespace rumitaku::platform::policy {
 namespace {
@@ -116,7 +119,50 @@ void writeAll(std::string_view bytes, const WriteSome& write) {
   }
 }
 
+// The leftovers each folder held when it was listed, by the stem of the
+// output they were for, until that output is written or the listing is old.
+// A leftover made after the listing waits for a later process (or listing).
+class LeftoverListings {
+ public:
+  std::vector<NativeName> takeFor(const std::filesystem::path& folder, const NativeName& stem) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto now = std::chrono::steady_clock::now();
+    Listing& listing = listings_[folder.native()];
+    if (listing.made == std::chrono::steady_clock::time_point{} ||
+        now - listing.made >= kListingKept) {
+      listing.made = now;
+      listing.byStem.clear();
+      for (NativeName& name : temporaryNamesIn(folder)) {
+        NativeName own = stemOfTemporaryName<NativeName::value_type>(name);
+        listing.byStem.emplace(std::move(own), std::move(name));
+      }
+    }
+    std::vector<NativeName> names;
+    const auto [first, last] = listing.byStem.equal_range(stem);
+    for (auto at = first; at != last; ++at) names.push_back(at->second);
+    listing.byStem.erase(first, last);
+    return names;
+  }
+
+ private:
+  struct Listing {
+    std::chrono::steady_clock::time_point made;
+    std::multimap<NativeName, NativeName> byStem;
+  };
+  std::mutex mutex_;
+  std::map<NativeName, Listing> listings_;
+};
+
 }  // namespace
+
+void removeLeftoversFor(const std::filesystem::path& target) {
+  static LeftoverListings listings;
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  const NativeName stem =
+      temporaryNameStem<NativeName::value_type>(target.filename().native());
+  for (const NativeName& name : listings.takeFor(folder, stem)) removeIfLeftOver(folder / name);
+}
 
 void failCall(Action action, Subject subject, const std::filesystem::path& path, Cause cause,
               SystemCode code) {

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "renumber/file_problem.h"
 #include "renumber/platform/platform.h"
@@ -72,12 +73,27 @@ std::unique_ptr<OpenFile> openForReading(const std::filesystem::path& path, Acti
 // The state of what the path names now; nullopt where nothing stands there.
 std::optional<FileState> stateAt(const std::filesystem::path& path);
 void pause(std::chrono::milliseconds duration);
+// A file's name as the system spells it.
+using NativeName = std::filesystem::path::string_type;
+// The names in folder that are temporary names of some output; none where the
+// folder cannot be listed.
+std::vector<NativeName> temporaryNamesIn(const std::filesystem::path& folder);
+// Removes the temporary file at path when it is a leftover: an ordinary file
+// no run holds, or, where the system gives no lock to tell, one unwritten for
+// kLeftoverAge. Nothing here fails.
+void removeIfLeftOver(const std::filesystem::path& path);
 // Asks the system for large pages for a buffer about to be filled.
 void askForLargePages(std::string& buffer);
 
 // The policies both systems share.
 // The read's retry, checks and hold, as platform::readWholeFile tells.
 ScenarioRead readWholeFile(const std::filesystem::path& path);
+
+// Removes what ended runs left for target. A folder is listed once for all
+// its outputs and the listing kept for a while (kListingKept): a folder of n
+// files costs one listing, not n.
+void removeLeftoversFor(const std::filesystem::path& target);
+inline constexpr std::chrono::seconds kListingKept{60};
 
 // Writes some of the bytes and says how many; throws on failure.
 using WriteSome = std::function<std::size_t(const char* bytes, std::size_t size)>;

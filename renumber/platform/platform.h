@@ -61,32 +61,42 @@ inline constexpr std::chrono::milliseconds kReadPause{50};
 
 // Writes bytes to a temporary file beside target, flushes it to the disk and
 // puts it in target's place, so target holds its old content or all of bytes.
-// Permissions as a copy gets them: a target that stood there keeps its bits; a
-// new one gets those of permissionsFrom (the scenario) less what the system
-// masks for new files, or the system's usual bits when that is empty.
+// True when it replaced a file that stood at target. Permissions: a target
+// that stood there passes its bits (and, on Linux, its access ACL) on, less
+// what permissionsFrom (the scenario) does not grant; a new one gets those of
+// permissionsFrom less what the system masks for new files, or the system's
+// usual bits when that is empty. On Windows the folder's inherited ACL.
+// Looks that fail other than for absence (an I/O error…) are failures of the
+// new file. Leftovers of ended runs for target go first.
 // beforePlacing, when given, is called once the bytes are flushed, before
 // they are put in place, and after a write that failed: what it throws ends
 // the call as a failure does.
 // Throws FileError; the temporary file is gone and target untouched then.
 // The bytes are given as pieces, written in order without being joined first.
-void replaceFileAtomically(const std::filesystem::path& target,
+bool replaceFileAtomically(const std::filesystem::path& target,
                            std::span<const std::string_view> pieces,
                            const std::filesystem::path& permissionsFrom = {},
                            const std::function<void()>& beforePlacing = {});
 
 // The same with the bytes in one piece.
-inline void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+inline bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                   const std::filesystem::path& permissionsFrom = {},
                                   const std::function<void()>& beforePlacing = {}) {
-  replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), permissionsFrom,
+  return replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), permissionsFrom,
                         beforePlacing);
 }
 
 // True when the entry at output is the very file that scenario names (it, or
 // what a link at scenario points to): replacing output would replace the
 // scenario. A link standing at output is its own entry and not the file it
-// points to. False where either is absent or cannot be examined.
+// points to. False where either is absent; throws FileError where either
+// cannot be looked at.
 bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::path& output);
+
+// The path with its file name spelled as the folder holds it: on Windows an
+// earlier A_RNM.SNR keeps its name when a_rnm.snr replaces it. Where that
+// cannot be told, and on POSIX, the path itself.
+std::filesystem::path asItStands(const std::filesystem::path& path);
 
 #if defined(_WIN32)
 // For console programs, once at the start: Ctrl+C, Ctrl+Break or closing the

@@ -16,8 +16,10 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "renumber/file_problem.h"
+#include "renumber/platform/access_list.h"
 #include "renumber/platform/file_policy.h"
 #include "renumber/platform/platform.h"
 #include "renumber/platform/posix_calls.h"
@@ -270,11 +272,12 @@ class SignalsHeld {
   sigset_t previous_{};
 };
 
-// Installs the removing handler for its lifetime. A signal the process ignores
-// (as under nohup) stays ignored.
-class RemovalOnSignal {
- public:
-  RemovalOnSignal() {
+// Installs the removing handler once, for the rest of the process: a run of
+// a folder sets no disposition per file. A signal the process ignores (as
+// under nohup) stays ignored; while no name is armed the handler ends the
+// process as the action before it would.
+void removeTemporariesOnSignals() {
+  static const bool installed = [] {
     const SignalsHeld held;
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
       ::sigaction(kEndingSignals[i], nullptr, &previousActions[i]);
@@ -284,43 +287,39 @@ class RemovalOnSignal {
       sigemptyset(&action.sa_mask);
       for (int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
       ::sigaction(kEndingSignals[i], &action, nullptr);
-      installed_[i] = true;
     }
-  }
+    return true;
+  }();
+  (void)installed;
+}
+
+// Arms the removal of one temporary name for its lifetime.
+class RemovalOnSignal {
+ public:
+  RemovalOnSignal() { removeTemporariesOnSignals(); }
   RemovalOnSignal(const RemovalOnSignal&) = delete;
   RemovalOnSignal& operator=(const RemovalOnSignal&) = delete;
   ~RemovalOnSignal() {
     const SignalsHeld held;
     nameToRemove.store(nullptr);
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-      if (installed_[i]) ::sigaction(kEndingSignals[i], &previousActions[i], nullptr);
-    }
   }
   // Call with the signals held, right after the file came into being.
   void arm(const std::string& name) { nameToRemove.store(name.c_str()); }
   void disarm() { nameToRemove.store(nullptr); }
-
- private:
-  std::array<bool, kEndingSignals.size()> installed_{};
 };
 
-// SIGXFSZ ignored for its lifetime, so that a write past the file-size limit
-// fails with EFBIG and is reported instead of ending the process.
-class FileSizeSignalIgnored {
- public:
-  FileSizeSignalIgnored() {
+// SIGXFSZ ignored from the first write on, so that a write past the
+// file-size limit fails with EFBIG and is reported instead of ending the
+// process. Once for the process: a folder's run sets it once.
+void ignoreFileSizeSignal() {
+  static const bool ignored = [] {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, &previous_);
-  }
-  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-  ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &previous_, nullptr); }
-
- private:
-  struct sigaction previous_ {};
-};
+    return ::sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+  }();
+  (void)ignored;
+}
 
 // Writes the pieces in order to fd, through the shared staging.
 void writePieces(int fd, std::span<const std::string_view> pieces,
@@ -346,31 +345,127 @@ std::filesystem::path folderOf(const std::filesystem::path& target) {
 
 constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
 
+// Retries a look the system interrupted.
+template <typename Call>
+auto retried(const Call& call) {
+  auto result = call();
+  while (result < 0 && errno == EINTR) result = call();
+  return result;
+}
+
+bool meansAbsent(int error) { return error == ENOENT || error == ENOTDIR; }
+
+// What stands at the new file's path, or nullopt where nothing does; any
+// other failed look is a failure of the new file. A link there is looked
+// through unless ownEntry.
+std::optional<struct stat> lookAtOutput(const std::filesystem::path& target, bool ownEntry) {
+  struct stat status {};
+  const int result = retried([&] {
+    return ownEntry ? sys::calls.lstat(target.c_str(), &status)
+                    : sys::calls.stat(target.c_str(), &status);
+  });
+  if (result == 0) return status;
+  if (meansAbsent(errno)) return std::nullopt;
+  fail(Action::Create, Subject::NewFile, target, errno);
+}
+
 // The permission bits the new file is created with and, when an earlier output
-// stands at target, the bits it must be given. An earlier output that nobody
-// may write to is not silently replaced.
+// stands at target, the bits and the access ACL it must be given: the earlier
+// output's, never wider than the scenario's. An earlier output that nobody may
+// write to is not silently replaced.
 struct Permissions {
   mode_t create = 0666;
   std::optional<mode_t> keep;
+  std::optional<std::string> accessList;
 };
+
+#if defined(__linux__)
+// The earlier output's access ACL narrowed to limit, or nullopt where it has
+// none or its file system keeps none.
+std::optional<std::string> accessListOf(const std::filesystem::path& target, mode_t limit) {
+  std::string value;
+  while (true) {
+    const ssize_t size = retried(
+        [&] { return sys::calls.getxattr(target.c_str(), kAccessListAttribute, nullptr, 0); });
+    ssize_t got = size;
+    if (size > 0) {
+      value.resize(static_cast<std::size_t>(size));
+      got = retried([&] {
+        return sys::calls.getxattr(target.c_str(), kAccessListAttribute, value.data(),
+                                   value.size());
+      });
+    }
+    if (got >= 0) break;
+    if (errno == ERANGE) continue;  // it grew between the two looks
+    if (errno == ENODATA || errno == EOPNOTSUPP || meansAbsent(errno)) return std::nullopt;
+    fail(Action::Create, Subject::NewFile, target, errno);
+  }
+  if (value.empty()) return std::nullopt;
+  if (!narrowAccessList(value, limit)) fail(Action::Create, Subject::NewFile, target, EINVAL);
+  return value;
+}
+#endif
 
 Permissions permissionsFor(const std::filesystem::path& target,
                            const std::filesystem::path& permissionsFrom) {
   Permissions permissions;
-  struct stat status {};
-  if (sys::calls.stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-      throwFinding(Finding::OutputReadOnly, Action::Create, Subject::NewFile, target);
-    }
-    permissions.keep = status.st_mode & kPermissionBits;
-  }
+  mode_t limit = kPermissionBits;
   if (!permissionsFrom.empty()) {
-    if (sys::calls.stat(permissionsFrom.c_str(), &status) != 0) {
+    struct stat status {};
+    if (retried([&] { return sys::calls.stat(permissionsFrom.c_str(), &status); }) != 0) {
       failRead(permissionsFrom, errno);
     }
-    permissions.create = status.st_mode & kPermissionBits;
+    permissions.create = limit = status.st_mode & kPermissionBits;
+  }
+  const std::optional<struct stat> earlier = lookAtOutput(target, false);
+  if (earlier && S_ISREG(earlier->st_mode)) {
+    if ((earlier->st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      throwFinding(Finding::OutputReadOnly, Action::Create, Subject::NewFile, target);
+    }
+    permissions.keep = earlier->st_mode & limit;
+#if defined(__linux__)
+    permissions.accessList = accessListOf(target, limit);
+#endif
   }
   return permissions;
+}
+
+// Gives the new file behind fd the earlier output's permissions, before a
+// byte is written, so that its flush makes them durable too. Where no earlier
+// output stood, the open's bits less the umask stay.
+void setPermissions(int fd, const Permissions& permissions, const std::filesystem::path& target) {
+  if (!permissions.keep) return;
+  if (sys::calls.fchmod(fd, *permissions.keep) != 0) {
+    fail(Action::Write, Subject::NewFile, target, errno);
+  }
+#if defined(__linux__)
+  const std::optional<std::string>& list = permissions.accessList;
+  if (list) {
+    if (sys::calls.fsetxattr(fd, kAccessListAttribute, list->data(), list->size(), 0) != 0) {
+      fail(Action::Write, Subject::NewFile, target, errno);
+    }
+  } else if (sys::calls.fremovexattr(fd, kAccessListAttribute) != 0 && errno != ENODATA &&
+             errno != EOPNOTSUPP) {
+    // The folder's default ACL gave the new file one the earlier output lacked.
+    fail(Action::Write, Subject::NewFile, target, errno);
+  }
+#endif
+}
+
+// The mode the new file is opened with: never wider than it is to become.
+mode_t modeAtOpen(const Permissions& permissions) {
+  return permissions.keep ? *permissions.keep : permissions.create;
+}
+
+// Locks the new temporary for as long as the run holds fd (or a duplicate of
+// it), so that a later run tells it from a leftover. False where the clean-up
+// of another run took it in the instant between its creation and the lock:
+// it is gone or going, and the run takes another name. Where the system gives
+// no lock, the age of a leftover protects it instead.
+bool lockAsBeingWritten(int fd) {
+  if (sys::calls.flock(fd, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
+  struct stat status {};
+  return sys::calls.fstat(fd, &status) != 0 || status.st_nlink > 0;
 }
 
 // The new file is in place already; only its name's durability is in question.
@@ -394,11 +489,11 @@ void syncFolderOf(const std::filesystem::path& target) {
   if (sys::calls.fsync(folder.get()) != 0 && errno != EINVAL) failNotDurable(target, errno);
 }
 
-// Writes, flushes and sets the permissions of the file behind fd, then lets
-// beforePlacing look. A write that fails is put to it too: bytes that went
-// away under the write are its word, not the write's.
-void fill(int fd, std::span<const std::string_view> pieces, const Permissions& permissions,
-          const std::filesystem::path& target, const std::function<void()>& beforePlacing) {
+// Writes and flushes the file behind fd, then lets beforePlacing look. A
+// write that fails is put to it too: bytes that went away under the write are
+// its word, not the write's.
+void fill(int fd, std::span<const std::string_view> pieces, const std::filesystem::path& target,
+          const std::function<void()>& beforePlacing) {
   try {
     writePieces(fd, pieces, target);
   } catch (const FileError&) {
@@ -406,9 +501,6 @@ void fill(int fd, std::span<const std::string_view> pieces, const Permissions& p
     throw;
   }
   if (sys::calls.fsync(fd) != 0) fail(Action::Flush, Subject::NewFile, target, errno);
-  if (permissions.keep && sys::calls.fchmod(fd, *permissions.keep) != 0) {
-    fail(Action::Write, Subject::NewFile, target, errno);
-  }
   if (beforePlacing) beforePlacing();
 }
 
@@ -434,19 +526,25 @@ void replaceThroughNamedFile(const std::filesystem::path& target,
   RemovalOnSignal removal;
   std::string temporary;
   int fd = -1;
-  {
+  while (true) {
     const SignalsHeld held;
-    do {
-      temporary = temporaryPathFor(target).native();
-      fd = sys::calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                           permissions.create);
-    } while (fd < 0 && errno == EEXIST);
+    temporary = temporaryPathFor(target).native();
+    fd = sys::calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                         modeAtOpen(permissions));
+    if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) fail(Action::Create, Subject::NewFile, target, errno);
-    removal.arm(temporary);
+    if (lockAsBeingWritten(fd)) {
+      removal.arm(temporary);
+      break;
+    }
+    sys::calls.close(fd);
   }
   Descriptor file(fd);
+  // Holds the lock past the close, until the rename has taken the name.
+  const Descriptor lock(sys::calls.fcntl(fd, F_DUPFD_CLOEXEC, 0));
   try {
-    fill(file.get(), pieces, permissions, target, beforePlacing);
+    setPermissions(file.get(), permissions, target);
+    fill(file.get(), pieces, target, beforePlacing);
     if (file.close() != 0) fail(Action::Close, Subject::NewFile, target, errno);
   } catch (...) {
     const SignalsHeld held;
@@ -497,6 +595,7 @@ bool placeNameless(int fd, const std::filesystem::path& target) {
     case Link::NameTaken:
       break;
   }
+  lockAsBeingWritten(fd);  // no name yet, so no clean-up can have taken it
   RemovalOnSignal removal;
   std::string temporary;
   while (true) {
@@ -513,32 +612,17 @@ bool placeNameless(int fd, const std::filesystem::path& target) {
   return true;
 }
 
-// Removes what killed runs for target left: its temporaries not written to
-// for a while. Only ordinary files; nothing here can fail the run.
-void removeLeftoversFor(const std::filesystem::path& target) {
-  DIR* folder = sys::calls.opendir(folderOf(target).c_str());
-  if (folder == nullptr) return;
-  const std::string outputName = target.filename().native();
-  const auto now = std::chrono::system_clock::now();
-  while (const struct dirent* entry = sys::calls.readdir(folder)) {
-    if (!isTemporaryNameFor<char>(entry->d_name, outputName)) continue;
-    const std::filesystem::path leftover = target.parent_path() / entry->d_name;
-    struct stat status {};
-    if (sys::calls.lstat(leftover.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-    const auto written = std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec);
-    if (now - written >= kLeftoverAge) sys::calls.unlink(leftover.c_str());
-  }
-  sys::calls.closedir(folder);
-}
-
 }  // namespace
 
 bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::path& output) {
+  const std::optional<struct stat> existing = lookAtOutput(output, true);
+  if (!existing) return false;
   struct stat input {};
-  struct stat existing {};
-  return sys::calls.stat(scenario.c_str(), &input) == 0 &&
-         sys::calls.lstat(output.c_str(), &existing) == 0 &&
-         policy::sameIdentity(stateOf(input), stateOf(existing));
+  if (retried([&] { return sys::calls.stat(scenario.c_str(), &input); }) != 0) {
+    if (meansAbsent(errno)) return false;
+    fail(Action::Check, Subject::Scenario, scenario, errno);
+  }
+  return policy::sameIdentity(stateOf(input), stateOf(*existing));
 }
 
 bool isOrdinaryFile(const std::filesystem::path& path) {
@@ -564,25 +648,29 @@ ScenarioRead readWholeFile(const std::filesystem::path& path) {
   return policy::readWholeFile(path);
 }
 
-void replaceFileAtomically(const std::filesystem::path& target,
+bool replaceFileAtomically(const std::filesystem::path& target,
                            std::span<const std::string_view> pieces,
                            const std::filesystem::path& permissionsFrom,
                            const std::function<void()>& beforePlacing) {
   const Permissions permissions = permissionsFor(target, permissionsFrom);
-  removeLeftoversFor(target);
-  const FileSizeSignalIgnored sizeLimitIsAnError;
-  if (const std::optional<int> nameless = openNameless(target, permissions.create)) {
+  policy::removeLeftoversFor(target);
+  ignoreFileSizeSignal();
+  if (const std::optional<int> nameless = openNameless(target, modeAtOpen(permissions))) {
     // Nothing of it can be left behind: until it is linked it has no name.
     Descriptor file(*nameless);
-    fill(file.get(), pieces, permissions, target, beforePlacing);
+    setPermissions(file.get(), permissions, target);
+    fill(file.get(), pieces, target, beforePlacing);
     if (placeNameless(file.get(), target)) {
       syncFolderOf(target);
-      return;  // closing cannot lose what fsync has already written
+      return permissions.keep.has_value();  // closing cannot lose what fsync has already written
     }
   }
   replaceThroughNamedFile(target, pieces, permissions, beforePlacing);
   syncFolderOf(target);
+  return permissions.keep.has_value();
 }
+
+std::filesystem::path asItStands(const std::filesystem::path& path) { return path; }
 
 Cause causeOf(unsigned long error) { return causeOfError(static_cast<int>(error)); }
 
@@ -612,6 +700,36 @@ std::optional<FileState> stateAt(const std::filesystem::path& path) {
     failRead(path, errno);
   }
   return stateOf(named);
+}
+
+std::vector<NativeName> temporaryNamesIn(const std::filesystem::path& folder) {
+  std::vector<NativeName> names;
+  DIR* listing = sys::calls.opendir(folder.c_str());
+  if (listing == nullptr) return names;
+  while (const struct dirent* entry = sys::calls.readdir(listing)) {
+    if (!stemOfTemporaryName<char>(entry->d_name).empty()) names.emplace_back(entry->d_name);
+  }
+  sys::calls.closedir(listing);
+  return names;
+}
+
+void removeIfLeftOver(const std::filesystem::path& path) {
+  struct stat named {};
+  if (sys::calls.lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
+  const Descriptor file(
+      sys::calls.open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0));
+  if (file.get() >= 0 && sys::calls.flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
+    // No run holds it: removed at once, unless another file took its name meanwhile.
+    struct stat locked {};
+    if (sys::calls.fstat(file.get(), &locked) == 0 &&
+        policy::sameIdentity(stateOf(locked), stateOf(named))) {
+      sys::calls.unlink(path.c_str());
+    }
+    return;
+  }
+  if (file.get() >= 0 && errno == EWOULDBLOCK) return;  // a run is writing it
+  const auto written = std::chrono::system_clock::from_time_t(named.st_mtim.tv_sec);
+  if (std::chrono::system_clock::now() - written >= kLeftoverAge) sys::calls.unlink(path.c_str());
 }
 
 void pause(std::chrono::milliseconds duration) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "renumber/file_problem.h"
 #include "renumber/platform/file_policy.h"
@@ -318,29 +319,24 @@ std::uint64_t ticksOf(const FILETIME& time) {
   return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
 
-// Removes what killed runs for target left: its temporaries not written to
-// for a while. One still open in a run is refused by its share mode anyway.
-void removeLeftoversFor(const std::filesystem::path& target) {
-  const std::wstring outputName = target.filename().native();
-  const std::filesystem::path pattern =
-      target.parent_path() / (temporaryNameStem<wchar_t>(outputName) + L"*" +
-                              std::wstring(kTempSuffix.begin(), kTempSuffix.end()));
-  WIN32_FIND_DATAW found{};
-  const HANDLE search = sys::calls.findFirstFile(forFileCalls(pattern).c_str(), FindExInfoBasic,
+// What a search finds at exactly path (no wildcard in it): its name as the
+// folder spells it, its attributes and times. False where nothing is found.
+bool findExactly(const std::filesystem::path& path, WIN32_FIND_DATAW& found) {
+  const HANDLE search = sys::calls.findFirstFile(forFileCalls(path).c_str(), FindExInfoBasic,
                                                  &found, FindExSearchNameMatch, nullptr, 0);
-  if (search == INVALID_HANDLE_VALUE) return;
-  FILETIME now{};
-  ::GetSystemTimeAsFileTime(&now);
-  constexpr std::uint64_t kTicksPerSecond = 10'000'000;
-  const std::uint64_t oldest =
-      ticksOf(now) - kTicksPerSecond * std::chrono::seconds(kLeftoverAge).count();
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-    if (!isTemporaryNameFor<wchar_t>(found.cFileName, outputName)) continue;
-    if (ticksOf(found.ftLastWriteTime) > oldest) continue;
-    sys::calls.deleteFile(forFileCalls(target.parent_path() / found.cFileName).c_str());
-  } while (sys::calls.findNextFile(search, &found));
+  if (search == INVALID_HANDLE_VALUE) return false;
   sys::calls.findClose(search);
+  return true;
+}
+
+// The attributes of an earlier output at target, or nullopt where none stands
+// there; a look that fails otherwise is a failure of the new file.
+std::optional<DWORD> earlierOutputAt(const std::filesystem::path& target) {
+  const DWORD attributes = attributesOf(target);
+  if (attributes != INVALID_FILE_ATTRIBUTES) return attributes;
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+  failCreate(target, error);
 }
 
 // True where the file lies on a fixed local drive, whose file system keeps
@@ -478,12 +474,13 @@ ScenarioRead readWholeFile(const std::filesystem::path& path) {
 
 // Permissions: the replaced file's ACL comes from the folder, as the rename
 // keeps it today; permissionsFrom has no part in that here.
-void replaceFileAtomically(const std::filesystem::path& target,
+bool replaceFileAtomically(const std::filesystem::path& target,
                            std::span<const std::string_view> pieces,
                            const std::filesystem::path& /*permissionsFrom*/,
                            const std::function<void()>& beforePlacing) {
-  if (isReadOnlyFile(attributesOf(target))) failReadOnly(target);
-  removeLeftoversFor(target);
+  const std::optional<DWORD> earlier = earlierOutputAt(target);
+  if (earlier && isReadOnlyFile(*earlier)) failReadOnly(target);
+  policy::removeLeftoversFor(target);
   std::filesystem::path temporary;
   Handle file(createTemporary(target, temporary));
   try {
@@ -504,18 +501,37 @@ void replaceFileAtomically(const std::filesystem::path& target,
     discard(file, temporary);
     throw;
   }
+  return earlier && (*earlier & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::filesystem::path asItStands(const std::filesystem::path& path) {
+  WIN32_FIND_DATAW found{};
+  if (!findExactly(path, found)) return path;
+  return path.parent_path() / found.cFileName;
 }
 
 bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::path& output) {
   // The output's entry itself, not what a link there points to, since the
   // rename replaces the entry.
-  const Handle input = openForQuery(scenario);
   const Handle existing = openForQuery(output, FILE_FLAG_OPEN_REPARSE_POINT);
+  if (!existing.valid()) {
+    const DWORD error = ::GetLastError();
+    if (meansAbsent(error)) return false;
+    failCreate(output, error);
+  }
+  const Handle input = openForQuery(scenario);
+  if (!input.valid()) {
+    const DWORD error = ::GetLastError();
+    if (meansAbsent(error)) return false;
+    fail(Action::Check, Subject::Scenario, scenario, error);
+  }
   BY_HANDLE_FILE_INFORMATION a{};
   BY_HANDLE_FILE_INFORMATION b{};
-  return input.valid() && existing.valid() && sys::calls.getFileInformation(input.get(), &a) &&
-         sys::calls.getFileInformation(existing.get(), &b) &&
-         policy::sameIdentity(stateOf(a), stateOf(b));
+  if (!sys::calls.getFileInformation(existing.get(), &b)) failCreate(output, ::GetLastError());
+  if (!sys::calls.getFileInformation(input.get(), &a)) {
+    fail(Action::Check, Subject::Scenario, scenario, ::GetLastError());
+  }
+  return policy::sameIdentity(stateOf(a), stateOf(b));
 }
 
 void endRunOnConsoleInterrupt() { ::SetConsoleCtrlHandler(&endOnInterrupt, TRUE); }
@@ -549,6 +565,47 @@ std::optional<FileState> stateAt(const std::filesystem::path& path) {
     failRead(path, error);
   }
   return stateOf(named.get(), Action::Read, path);
+}
+
+std::vector<NativeName> temporaryNamesIn(const std::filesystem::path& folder) {
+  std::vector<NativeName> names;
+  const std::filesystem::path pattern =
+      folder / (L"*" + std::wstring(kTempSuffix.begin(), kTempSuffix.end()));
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = sys::calls.findFirstFile(forFileCalls(pattern).c_str(), FindExInfoBasic,
+                                                 &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    if (!stemOfTemporaryName<wchar_t>(found.cFileName).empty()) names.emplace_back(found.cFileName);
+  } while (sys::calls.findNextFile(search, &found));
+  sys::calls.findClose(search);
+  return names;
+}
+
+// A run holds its temporary open sharing nothing, so an open that shares
+// nothing succeeds only on one no run has open: that one goes at once.
+void removeIfLeftOver(const std::filesystem::path& path) {
+  Handle file(sys::calls.createFile(forFileCalls(path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (file.valid()) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (sys::calls.getFileInformation(file.get(), &information) &&
+        (information.dwFileAttributes &
+         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0) {
+      markForDeletion(file.get(), true);  // gone as the handle closes
+    }
+    return;
+  }
+  if (::GetLastError() == ERROR_SHARING_VIOLATION) return;  // a run is writing it
+  WIN32_FIND_DATAW found{};
+  if (!findExactly(path, found) || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
+  FILETIME now{};
+  ::GetSystemTimeAsFileTime(&now);
+  constexpr std::uint64_t kTicksPerSecond = 10'000'000;
+  const std::uint64_t oldest =
+      ticksOf(now) - kTicksPerSecond * std::chrono::seconds(kLeftoverAge).count();
+  if (ticksOf(found.ftLastWriteTime) <= oldest) sys::calls.deleteFile(forFileCalls(path).c_str());
 }
 
 void pause(std::chrono::milliseconds duration) {

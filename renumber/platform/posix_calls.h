@@ -4,10 +4,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #if defined(__linux__)
 #include <sys/vfs.h>
+#include <sys/xattr.h>
 #endif
 #include <time.h>
 #include <unistd.h>
@@ -33,10 +35,15 @@ struct Calls {
   DIR* (*opendir)(const char* path);
   struct dirent* (*readdir)(DIR* folder);
   int (*closedir)(DIR* folder);
-  int (*fcntl)(int fd, int command, int argument);  // the lease commands only
+  int (*fcntl)(int fd, int command, int argument);  // leases and F_DUPFD_CLOEXEC only
   int (*nanosleep)(const struct timespec* duration, struct timespec* left);
+  int (*flock)(int fd, int operation);
 #if defined(__linux__)
   int (*fstatfs)(int fd, struct statfs* system);
+  // The access ACL of an earlier output, carried over to the new file.
+  ssize_t (*getxattr)(const char* path, const char* name, void* value, size_t size);
+  int (*fsetxattr)(int fd, const char* name, const void* value, size_t size, int flags);
+  int (*fremovexattr)(int fd, const char* name);
 #endif
 };
 
@@ -49,8 +56,10 @@ inline constexpr Calls kRealCalls {
   .write = &::write, .fsync = &::fsync, .close = &::close, .rename = &::rename, .unlink = &::unlink,
   .linkat = &::linkat, .fchmod = &::fchmod, .lstat = &::lstat, .opendir = &::opendir,
   .readdir = &::readdir, .closedir = &::closedir, .fcntl = &controlFile, .nanosleep = &::nanosleep,
+  .flock = &::flock,
 #if defined(__linux__)
-  .fstatfs = &::fstatfs,
+  .fstatfs = &::fstatfs, .getxattr = &::getxattr, .fsetxattr = &::fsetxattr,
+  .fremovexattr = &::fremovexattr,
 #endif
 };
 

@@ -17,6 +17,8 @@ namespace rumitaku::platform {
 inline constexpr std::chrono::minutes kLeftoverAge{10};
 
 // The usual limit of a file name: bytes on POSIX, UTF-16 units on Windows.
+// A Windows name on a share that a Linux server backs must also fit in as
+// many UTF-8 bytes, so Windows' temporaries fit both.
 inline constexpr std::size_t kMaxNameUnits = 255;
 inline constexpr std::size_t kRandomDigits = 12;
 
@@ -27,17 +29,29 @@ inline bool continuesCharacter(char unit) {
 }
 inline bool continuesCharacter(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+// What the unit costs of the limit: one byte on POSIX; on Windows the UTF-8
+// bytes of its character where they outnumber its UTF-16 units (a pair of
+// surrogates is four bytes, two each).
+inline std::size_t limitCost(char /*unit*/) { return 1; }
+inline std::size_t limitCost(wchar_t unit) {
+  if (unit < 0x80) return 1;
+  if (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF)) return 2;
+  return 3;
+}
+
 // The output's name as it begins its temporaries' names: cut short (at a
 // character boundary) where the whole would pass the limit, so that every
 // output name that fits can also be written through a temporary.
 template <typename Char>
 std::basic_string<Char> temporaryNameStem(std::basic_string_view<Char> outputName) {
   constexpr std::size_t kAdded = 1 + kRandomDigits + kTempSuffix.size();
-  std::size_t keep = outputName.size();
-  if (keep + kAdded > kMaxNameUnits) {
-    keep = kMaxNameUnits - kAdded;
-    while (keep > 0 && continuesCharacter(outputName[keep])) --keep;
+  std::size_t keep = 0;
+  std::size_t cost = 0;
+  while (keep < outputName.size() && cost + limitCost(outputName[keep]) + kAdded <= kMaxNameUnits) {
+    cost += limitCost(outputName[keep]);
+    ++keep;
   }
+  while (keep > 0 && keep < outputName.size() && continuesCharacter(outputName[keep])) --keep;
   return std::basic_string<Char>(outputName.substr(0, keep)) + Char('.');
 }
 
@@ -68,6 +82,19 @@ bool isTemporaryNameFor(std::basic_string_view<Char> name,
     if (!hex) return false;
   }
   return true;
+}
+
+// The stem of the output whose temporary name is, as temporaryNameStem gives
+// it; empty where name is no temporary name at all.
+template <typename Char>
+std::basic_string<Char> stemOfTemporaryName(std::basic_string_view<Char> name) {
+  constexpr std::size_t kTail = kRandomDigits + kTempSuffix.size();
+  if (name.size() <= kTail + 1 || name.back() != static_cast<Char>(kTempSuffix.back())) return {};
+  const std::basic_string_view<Char> stem = name.substr(0, name.size() - kTail);
+  if (stem.back() != Char('.') || !isTemporaryNameFor(name, stem.substr(0, stem.size() - 1))) {
+    return {};
+  }
+  return std::basic_string<Char>(stem);
 }
 
 }  // namespace rumitaku::platform

@@ -108,18 +108,43 @@ int failingFcntl(int fd, int command, int argument) {
 int failingFstatfs(int fd, struct statfs* system) {
   return injection.fails() ? -1 : sys::kRealCalls.fstatfs(fd, system);
 }
+int failingFlock(int fd, int operation) {
+  return injection.fails() ? -1 : sys::kRealCalls.flock(fd, operation);
+}
+ssize_t failingGetxattr(const char* path, const char* name, void* value, size_t size) {
+  return injection.fails() ? -1 : sys::kRealCalls.getxattr(path, name, value, size);
+}
+int failingFsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+  return injection.fails() ? -1 : sys::kRealCalls.fsetxattr(fd, name, value, size, flags);
+}
+int failingFremovexattr(int fd, const char* name) {
+  return injection.fails() ? -1 : sys::kRealCalls.fremovexattr(fd, name);
+}
 // The clean-up after a failure is left real: if it failed too, a temporary file
 // would stay behind whatever the code did.
-constexpr sys::Calls kFailingCalls{&failingOpen,    &failingStat,
-                                   &failingFstat,   &failingRead,
-                                   &failingPread,   &failingWrite,
-                                   &failingFsync,   &failingClose,
-                                   &failingRename,  sys::kRealCalls.unlink,
-                                   &failingLinkat,  &failingFchmod,
-                                   &failingLstat,   &failingOpendir,
-                                   &failingReaddir, sys::kRealCalls.closedir,
-                                   &failingFcntl,   sys::kRealCalls.nanosleep,
-                                   &failingFstatfs};
+constexpr sys::Calls kFailingCalls{.open = &failingOpen,
+                                   .stat = &failingStat,
+                                   .fstat = &failingFstat,
+                                   .read = &failingRead,
+                                   .pread = &failingPread,
+                                   .write = &failingWrite,
+                                   .fsync = &failingFsync,
+                                   .close = &failingClose,
+                                   .rename = &failingRename,
+                                   .unlink = sys::kRealCalls.unlink,
+                                   .linkat = &failingLinkat,
+                                   .fchmod = &failingFchmod,
+                                   .lstat = &failingLstat,
+                                   .opendir = &failingOpendir,
+                                   .readdir = &failingReaddir,
+                                   .closedir = sys::kRealCalls.closedir,
+                                   .fcntl = &failingFcntl,
+                                   .nanosleep = sys::kRealCalls.nanosleep,
+                                   .flock = &failingFlock,
+                                   .fstatfs = &failingFstatfs,
+                                   .getxattr = &failingGetxattr,
+                                   .fsetxattr = &failingFsetxattr,
+                                   .fremovexattr = &failingFremovexattr};
 
 int noLease(int, int, int) {
   errno = EINVAL;
