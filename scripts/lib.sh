@@ -109,8 +109,9 @@ ensure_packages() {
 
 # The packages every build needs.
 core_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev python3 man-db)
-# A FUSE mount for the test of a writer behind it, which no lease sees.
-robust_packages=(bindfs)
+# A FUSE mount for the test of a writer behind it, which no lease sees; setfacl
+# and getfacl for the test that an earlier output's ACL is carried over.
+robust_packages=(bindfs acl)
 
 # The main window and its GUI tests: Qt, its Japanese translation, a Japanese
 # font, an X server with a window manager and the tools that drive it, and the

@@ -159,8 +159,7 @@ void removeLeftoversFor(const std::filesystem::path& target) {
   static LeftoverListings listings;
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  const NativeName stem =
-      temporaryNameStem<NativeName::value_type>(target.filename().native());
+  const NativeName stem = temporaryNameStem<NativeName::value_type>(target.filename().native());
   for (const NativeName& name : listings.takeFor(folder, stem)) removeIfLeftOver(folder / name);
 }
 

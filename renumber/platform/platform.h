@@ -82,8 +82,8 @@ bool replaceFileAtomically(const std::filesystem::path& target,
 inline bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                   const std::filesystem::path& permissionsFrom = {},
                                   const std::function<void()>& beforePlacing = {}) {
-  return replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1), permissionsFrom,
-                        beforePlacing);
+  return replaceFileAtomically(target, std::span<const std::string_view>(&bytes, 1),
+                               permissionsFrom, beforePlacing);
 }
 
 // True when the entry at output is the very file that scenario names (it, or

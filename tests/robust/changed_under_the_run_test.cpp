@@ -34,6 +34,7 @@ enum class Guard {
   LeaseBrokeWhileStopped,  // granted, then broken: the writer got in after the break time
   NoLease,                 // another owner's file: no lease at all
   LeaseOnFuse,             // granted, on a file system whose leases miss writers behind it
+  LeaseHeld,  // granted and never broken, on a file system whose leases see every writer
 };
 
 // When the writer changes the file: once the run has read it and made the new
@@ -44,6 +45,7 @@ enum class Moment { BeforeTheNewFile, WhileTheNewFileIsWritten, OnceItIsFlushed,
 enum class Change {
   TruncatedAndRewritten,  // to half, then a whole other version
   SameLengthInPlace,      // one byte, size kept, times put back, attributes cached as before
+  SavedByRename,          // a new version renamed over it; the held file's attributes cached
 };
 
 struct Row {
@@ -181,6 +183,14 @@ TEST_P(ChangedUnderTheRun, IsRefusedAndLeavesTheEarlierOutputAndNoTemporary) {
       ::truncate(scenario.c_str(), static_cast<off_t>(first.size() / 2));
       writeBytes(scenario, second);
     };
+  } else if (row.change == Change::SavedByRename) {
+    // Only the path tells: the file held is unchanged and its lease stands.
+    script.stale = true;
+    script.change = [this] {
+      const fs::path saved = folder.path() / "a.snr.saving";
+      writeBytes(saved, second);
+      ASSERT_EQ(::rename(saved.c_str(), scenario.c_str()), 0);
+    };
   } else {
     script.stale = true;
     const std::size_t padding = first.find("xxxx");
@@ -215,6 +225,9 @@ constexpr Row kRows[] = {
      Change::SameLengthInPlace},
     {"FuseInPlaceWhileWriting", Guard::LeaseOnFuse, Moment::WhileTheNewFileIsWritten,
      Change::SameLengthInPlace},
+    {"SavedByRenameBeforeTheNewFile", Guard::LeaseHeld, Moment::BeforeTheNewFile,
+     Change::SavedByRename},
+    {"SavedByRenameOnceFlushed", Guard::LeaseHeld, Moment::OnceItIsFlushed, Change::SavedByRename},
 };
 INSTANTIATE_TEST_SUITE_P(, ChangedUnderTheRun, ::testing::ValuesIn(kRows), RowName());
 

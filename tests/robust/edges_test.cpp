@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "renumber/messages.h"
 #include "renumber/platform/posix_calls.h"
@@ -152,7 +155,9 @@ TEST_P(ChangedWhileRead, IsRefusedAndNothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(, ChangedWhileRead, ::testing::ValuesIn(kChangeRows), RowName());
 
-// Permissions as cp gives them, through the nameless file and the named one.
+// Permissions through the nameless file and the named one: a new output gets
+// the scenario's bits less the umask; a replaced one keeps its own bits, but
+// none that the scenario lacks, whatever the umask.
 struct ModeRow {
   const char* name;
   mode_t scenario;
@@ -168,9 +173,17 @@ const ModeRow kModeRows[] = {
     {"GroupUmask", 0664, 027, std::nullopt, 0640},
     {"ExecutableBitsFollow", 0755, 022, std::nullopt, 0755},
     {"StrictUmask", 0644, 077, std::nullopt, 0600},
-    {"EarlierOutputKeepsItsBits", 0600, 022, 0640, 0640},
-    {"EarlierOutputIgnoresTheUmask", 0644, 077, 0664, 0664},
+    {"EarlierOutputKeepsItsNarrowerBits", 0664, 002, 0640, 0640},
+    {"EarlierOutputIgnoresTheUmask", 0664, 077, 0664, 0664},
     {"EarlierPrivateOutputStaysPrivate", 0666, 0, 0600, 0600},
+    {"PrivateScenarioOverGroupReadable", 0600, 022, 0640, 0600},
+    {"PrivateScenarioOverWorldWritable", 0600, 022, 0666, 0600},
+    {"PrivateScenarioOverWorldReadable", 0600, 0, 0644, 0600},
+    {"PrivateScenarioOverOthersOnly", 0600, 077, 0604, 0600},
+    {"GroupScenarioOverOthersReadable", 0640, 022, 0664, 0640},
+    {"ExecutableOnlyWhereBothAre", 0755, 022, 0644, 0644},
+    {"ExecutableEarlierOverPlainScenario", 0644, 022, 0751, 0640},
+    {"WriteOnlyOwnerKept", 0644, 022, 0204, 0204},
 };
 
 class Permissions : public Edges,
@@ -197,6 +210,84 @@ TEST_P(Permissions, AreThoseOfACopy) {
 
 INSTANTIATE_TEST_SUITE_P(, Permissions,
                          ::testing::Combine(::testing::ValuesIn(kModeRows), ::testing::Bool()),
+                         [](const auto& row) {
+                           return std::string(std::get<0>(row.param).name) +
+                                  (std::get<1>(row.param) ? "Named" : "Nameless");
+                         });
+
+// An earlier output's access ACL goes over to the new file, with the owner,
+// mask and others entries narrowed to the scenario's bits, as getfacl reads
+// them (numeric ids, no effective rights); an ACL that a folder's default
+// gives the new file goes where the earlier output had none.
+struct AccessRow {
+  const char* name;
+  mode_t scenario;
+  mode_t earlierOutput;
+  const char* earlierAccess;  // setfacl -m, or empty
+  const char* folderDefault;  // setfacl -d -m on the folder, or empty
+  const char* expected;
+};
+
+const AccessRow kAccessRows[] = {
+    {"NamedUserKeptAndGroupNotWidened", 0640, 0600, "u:4242:r,g::-,m::r", "",
+     "user::rw-\nuser:4242:r--\ngroup::---\nmask::r--\nother::---\n\n"},
+    {"MaskNarrowedToAPrivateScenario", 0600, 0600, "u:4242:r,g::-,m::r", "",
+     "user::rw-\nuser:4242:r--\ngroup::---\nmask::---\nother::---\n\n"},
+    {"OthersAndMaskNarrowed", 0640, 0644, "g:4343:rw", "",
+     "user::rw-\ngroup::r--\ngroup:4343:rw-\nmask::r--\nother::---\n\n"},
+    {"OwnerNarrowed", 0444, 0644, "u:4242:rw", "",
+     "user::r--\nuser:4242:rw-\ngroup::r--\nmask::r--\nother::r--\n\n"},
+    {"FolderDefaultDroppedWithoutAnEarlierAcl", 0644, 0640, "", "u:4242:rw",
+     "user::rw-\ngroup::r--\nother::---\n\n"},
+    {"EarlierAclOverTheFolderDefault", 0644, 0640, "u:4343:r", "u:4242:rw",
+     "user::rw-\nuser:4343:r--\ngroup::r--\nmask::r--\nother::---\n\n"},
+};
+
+// What a command prints, and whether it ended with 0.
+std::pair<bool, std::string> commandOutput(const std::string& command) {
+  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return {false, {}};
+  std::string text;
+  char buffer[512];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+  return {::pclose(pipe) == 0, text};
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.native() + "'"; }
+
+class AccessLists : public Edges,
+                    public ::testing::WithParamInterface<std::tuple<AccessRow, bool>> {};
+
+TEST_P(AccessLists, OfTheEarlierOutputGoOverNarrowed) {
+  const auto& [row, refuseNameless] = GetParam();
+  hooks.refuseNameless = refuseNameless;
+  writeBytes(output, kOldOutput);
+  ::chmod(scenario.c_str(), row.scenario);
+  ::chmod(output.c_str(), row.earlierOutput);
+  if (!commandOutput("setfacl -m u:4242:r " + quoted(folder.path())).first ||
+      !commandOutput("setfacl -b " + quoted(folder.path())).first) {
+    GTEST_SKIP() << "no POSIX ACLs here (no setfacl, or a file system without them)";
+  }
+  if (*row.earlierAccess != '\0') {
+    ASSERT_TRUE(
+        commandOutput(std::string("setfacl -m ") + row.earlierAccess + " " + quoted(output)).first);
+  }
+  if (*row.folderDefault != '\0') {
+    ASSERT_TRUE(commandOutput(std::string("setfacl -d -m ") + row.folderDefault + " " +
+                              quoted(folder.path()))
+                    .first);
+  }
+  ASSERT_EQ(run(scenario), RunOutcome::Succeeded)
+      << std::string(onlyMessage().begin(), onlyMessage().end());
+  const auto [read, access] =
+      commandOutput("getfacl -n --omit-header --no-effective " + quoted(output));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(access, row.expected);
+  EXPECT_EQ(folder.listing(), "a.snr a_rnm.snr");
+}
+
+INSTANTIATE_TEST_SUITE_P(, AccessLists,
+                         ::testing::Combine(::testing::ValuesIn(kAccessRows), ::testing::Bool()),
                          [](const auto& row) {
                            return std::string(std::get<0>(row.param).name) +
                                   (std::get<1>(row.param) ? "Named" : "Nameless");

@@ -213,20 +213,13 @@ std::vector<std::string> withoutNamelessFiles() {
        std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"});
 }
 
-void makeOld(const fs::path& path, std::chrono::seconds age) {
-  timespec times[2]{};
-  times[0].tv_sec = times[1].tv_sec =
-      std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - age);
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
 constexpr int kKillsLeavingFiles = 12;
 
 // Where the file system has no nameless files (FAT, exFAT, network shares) the
 // new file is written under a temporary name, which a SIGKILL leaves behind. A
-// later run for the same output removes those unwritten for ten minutes, and
-// none younger: such a one may belong to a run still going.
-TEST(KillWithoutNamelessFiles, LeftoversGoWithALaterRunOnceOld) {
+// later run for the same output removes at once those no run holds any more,
+// so each kill leaves at most its own; the run after the last leaves none.
+TEST(KillWithoutNamelessFiles, LeftoversGoWithTheNextRun) {
   TempFolder folder;
   const fs::path scenario = folder.path() / "big.snr";
   const fs::path output = folder.path() / "big_rnm.snr";
@@ -239,9 +232,9 @@ TEST(KillWithoutNamelessFiles, LeftoversGoWithALaterRunOnceOld) {
 
   std::mt19937 random(20261225);
   std::uniform_int_distribution<long long> delay(0, times->writing.count());
-  std::size_t left = 0;
+  std::size_t leaving = 0;
   int kills = 0;
-  for (; kills < kAtMost && left < kKillsLeavingFiles; ++kills) {
+  for (; kills < kAtMost && leaving < kKillsLeavingFiles; ++kills) {
     SCOPED_TRACE("kill " + std::to_string(kills));
     const pid_t pid = startCli(scenario, environment);
     ASSERT_GT(pid, 0);
@@ -250,17 +243,14 @@ TEST(KillWithoutNamelessFiles, LeftoversGoWithALaterRunOnceOld) {
     ::kill(pid, SIGKILL);
     waitFor(pid);
     const std::size_t now = leftoverTemporaries(folder.path()).size();
-    EXPECT_GE(now, left) << "a later run removed a young temporary file";
-    left = std::max(left, now);
+    EXPECT_LE(now, 1u) << "a later run kept the temporary of a killed one";
+    if (now > 0) ++leaving;
     EXPECT_EQ(readIfPresent(output), newOutput);
   }
-  std::cout << "[ KILLS    ] without nameless files: " << kills << " kills left " << left
-            << " temporary files\n";
-  ASSERT_GT(left, 0u);
+  std::cout << "[ KILLS    ] without nameless files: " << kills << " kills, " << leaving
+            << " left a temporary file\n";
+  ASSERT_GT(leaving, 0u);
 
-  for (const fs::path& leftover : leftoverTemporaries(folder.path())) {
-    makeOld(leftover, std::chrono::minutes(11));
-  }
   EXPECT_EQ(waitFor(startCli(scenario, environment)), 0);
   EXPECT_EQ(folder.listing(), "big.snr big_rnm.snr");
   EXPECT_EQ(readIfPresent(output), newOutput);

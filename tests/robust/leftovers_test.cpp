@@ -1,13 +1,19 @@
 // What killed runs left beside an output: a later run for the same output
-// removes its temporaries once they have stood unwritten for ten minutes, and
+// removes at once its temporaries that no run holds, and, where the system
+// gives no lock to tell, those that have stood unwritten for ten minutes; and
 // nothing else, whatever fails on the way.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "renumber/platform/platform.h"
 #include "renumber/platform/posix_calls.h"
@@ -33,12 +39,15 @@ void makeOld(const fs::path& path, seconds age) {
 struct Entry {
   const char* name;
   seconds age;
-  bool removed;
+  bool held;  // a run has it open and locked, writing it
+  bool removedAtOnce;
+  bool removedByAge;  // where no lock can be had
 };
 
 class Leftovers : public ::testing::Test {
  protected:
   void SetUp() override { writeBytes(scenario, generatedScenario(3)); }
+  void TearDown() override { sys::calls = sys::kRealCalls; }
 
   RunOutcome run() {
     RecordingNotifier notifier;
@@ -49,31 +58,102 @@ class Leftovers : public ::testing::Test {
   const fs::path scenario = folder / "a.snr";
 };
 
-TEST_F(Leftovers, OnlyTheOutputsOwnOlderThanTenMinutesAreRemoved) {
+int noLocks(int, int) {
+  errno = ENOLCK;
+  return -1;
+}
+
+class LeftoversRemoved : public Leftovers, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LeftoversRemoved, AreTheOutputsOwnThatNoRunHolds) {
+  const bool locks = GetParam();
   const Entry entries[] = {
-      {"a_rnm.snr.0123456789ab.rumitaku-tmp", minutes(11), true},
-      {"a_rnm.snr.ba9876543210.rumitaku-tmp", std::chrono::hours(24 * 400), true},
-      {"a_rnm.snr.00000000000a.rumitaku-tmp", minutes(9), false},       // a run may be writing it
-      {"a_rnm.snr.00000000000b.rumitaku-tmp", seconds(-3600), false},   // a clock set back
-      {"b_rnm.snr.0123456789ab.rumitaku-tmp", minutes(60), false},      // another output's
-      {"a_rnm.snr.0123456789ab.rumitaku-tmp.txt", minutes(60), false},  // the user's file
-      {"a_rnm.snr.my-notes.rumitaku-tmp", minutes(60), false},
+      {"a_rnm.snr.0123456789ab.rumitaku-tmp", minutes(11), false, true, true},
+      {"a_rnm.snr.ba9876543210.rumitaku-tmp", std::chrono::hours(24 * 400), false, true, true},
+      {"a_rnm.snr.00000000000a.rumitaku-tmp", minutes(9), false, true, false},
+      {"a_rnm.snr.00000000000b.rumitaku-tmp", seconds(-3600), false, true,
+       false},  // clock set back
+      {"a_rnm.snr.00000000000c.rumitaku-tmp", seconds(0), true, false, false},
+      {"a_rnm.snr.00000000000d.rumitaku-tmp", minutes(60), true, false, true},
+      {"b_rnm.snr.0123456789ab.rumitaku-tmp", minutes(60), false, false, false},      // another's
+      {"a_rnm.snr.0123456789ab.rumitaku-tmp.txt", minutes(60), false, false, false},  // the user's
+      {"a_rnm.snr.my-notes.rumitaku-tmp", minutes(60), false, false, false},
   };
+  std::vector<int> holders;
   for (const Entry& entry : entries) {
     writeBytes(folder / entry.name, "left\r\n");
     makeOld(folder / entry.name, entry.age);
+    if (!entry.held) continue;
+    holders.push_back(::open((folder / entry.name).c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(holders.back(), LOCK_EX | LOCK_NB), 0);
   }
   const fs::path folderLike = folder / "a_rnm.snr.cccccccccccc.rumitaku-tmp";
   fs::create_directory(folderLike);
   makeOld(folderLike, minutes(60));
+  if (!locks) {
+    sys::Calls calls = sys::kRealCalls;
+    calls.flock = &noLocks;
+    sys::calls = calls;
+  }
 
   ASSERT_EQ(run(), RunOutcome::Succeeded);
+  for (const int holder : holders) ::close(holder);
   for (const Entry& entry : entries) {
-    EXPECT_EQ(fs::exists(folder / entry.name), !entry.removed) << entry.name;
+    const bool removed = locks ? entry.removedAtOnce : entry.removedByAge;
+    EXPECT_EQ(fs::exists(folder / entry.name), !removed) << entry.name;
   }
   EXPECT_TRUE(fs::is_directory(folderLike));
   EXPECT_TRUE(fs::exists(folder / "a_rnm.snr"));
 }
+
+INSTANTIATE_TEST_SUITE_P(, LeftoversRemoved, ::testing::Bool(),
+                         [](const auto& row) { return row.param ? "WithLocks" : "WithoutLocks"; });
+
+// A run ended at the rename, in either way of writing (no nameless files; a
+// nameless one linked under a temporary name over an earlier output), leaves
+// its temporary; the next run for that output removes it at once.
+void killedAtTheRename(const fs::path& scenario, bool refuseNameless) {
+  sys::Calls calls = sys::kRealCalls;
+  calls.rename = [](const char*, const char*) -> int {
+    ::kill(::getpid(), SIGKILL);
+    return -1;
+  };
+  if (refuseNameless) {
+    calls.open = [](const char* path, int flags, mode_t mode) {
+      if ((flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+      }
+      return sys::kRealCalls.open(path, flags, mode);
+    };
+  }
+  sys::calls = calls;
+  RecordingNotifier notifier;
+  runRenumber({.startNumberText = u"1", .scenarioPath = scenario}, notifier);
+  ::_exit(0);
+}
+
+class KilledAtTheRename : public Leftovers, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KilledAtTheRename, LeavesNothingOnceTheNextRunIsDone) {
+  writeBytes(folder / "a_rnm.snr", "an earlier output\r\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) killedAtTheRename(scenario, GetParam());
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  ASSERT_EQ(leftoverTemporaries(folder.path()).size(), 1u) << folder.listing();
+  EXPECT_EQ(readIfPresent(folder / "a_rnm.snr"), "an earlier output\r\n");
+
+  ASSERT_EQ(run(), RunOutcome::Succeeded);
+  EXPECT_EQ(folder.listing(), "a.snr a_rnm.snr");
+  EXPECT_NE(readIfPresent(folder / "a_rnm.snr"), "an earlier output\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(, KilledAtTheRename, ::testing::Bool(), [](const auto& row) {
+  return row.param ? "WithoutNamelessFiles" : "Nameless";
+});
 
 // A dry run and a refused run write nothing, and so remove nothing either.
 TEST_F(Leftovers, StayWhenTheRunWritesNothing) {
@@ -115,6 +195,11 @@ TEST_F(Leftovers, ThatCannotBeRemovedDoNotFailTheRun) {
   EXPECT_EQ(run(), RunOutcome::Succeeded);
   calls.opendir = &refusedOpendir;
   sys::calls = calls;
+  const TempFolder another;  // a folder not listed yet in this process
+  writeBytes(another / "a.snr", generatedScenario(3));
+  RecordingNotifier notifier;
+  EXPECT_EQ(runRenumber({.startNumberText = u"1", .scenarioPath = another / "a.snr"}, notifier),
+            RunOutcome::Succeeded);
   EXPECT_EQ(run(), RunOutcome::Succeeded);
   sys::calls = sys::kRealCalls;
   EXPECT_TRUE(fs::exists(leftover));
