@@ -21,11 +21,26 @@ struct Place {
   fs::path::string_type key;
 };
 
-Place placeOf(const fs::path& file, bool folded) {
-  std::error_code error;
-  fs::path folder = fs::weakly_canonical(fs::absolute(file, error).parent_path(), error);
-  if (error) folder = file.parent_path();
-  fs::path::string_type key = (folder / file.filename()).native();
+// Each folder's links resolved once for all its files: a folder of n
+// scenarios costs one resolution, not n.
+class Folders {
+ public:
+  const fs::path& canonical(const fs::path& file) {
+    const fs::path given = file.parent_path();
+    const auto known = canonical_.find(given);
+    if (known != canonical_.end()) return known->second;
+    std::error_code error;
+    fs::path folder = fs::weakly_canonical(fs::absolute(file, error).parent_path(), error);
+    if (error) folder = given;
+    return canonical_.emplace(given, std::move(folder)).first->second;
+  }
+
+ private:
+  std::map<fs::path, fs::path> canonical_;
+};
+
+Place placeOf(const fs::path& file, bool folded, Folders& folders) {
+  fs::path::string_type key = (folders.canonical(file) / file.filename()).native();
   return {file, folded ? caseFolded(std::move(key)) : std::move(key)};
 }
 
@@ -61,11 +76,12 @@ void refuseSharedOutputs(std::vector<Job>& jobs) {
   // that makes it; only an input that is a file makes one.
   std::vector<std::optional<Place>> outputs(jobs.size());
   std::map<fs::path::string_type, const Job*> madeBy;
+  Folders folders;
   for (std::size_t k = 0; k < jobs.size(); ++k) {
     const Job& job = jobs[k];
     if (job.scenario.empty() || job.problem || !isOrdinaryFile(job.scenario)) continue;
     if (const std::optional<fs::path> output = outputOf(job.scenario)) {
-      outputs[k] = placeOf(*output, foldsCase(job.scenario));
+      outputs[k] = placeOf(*output, foldsCase(job.scenario), folders);
       madeBy.emplace(outputs[k]->key, &job);
     }
   }
@@ -74,7 +90,8 @@ void refuseSharedOutputs(std::vector<Job>& jobs) {
     Job& job = jobs[k];
     if (job.scenario.empty() || job.problem) continue;
     // An input the run makes is skipped whether it exists yet or not.
-    const auto maker = madeBy.find(placeOf(resolved(job.scenario), foldsCase(job.scenario)).key);
+    const auto maker =
+        madeBy.find(placeOf(resolved(job.scenario), foldsCase(job.scenario), folders).key);
     if (maker != madeBy.end() && maker->second != &job) {
       job.problem = OutputOfAnotherInput{maker->second->scenario};
     } else if (!outputs[k]) {
