@@ -516,31 +516,58 @@ void setLastWrite(const fs::path& path, std::chrono::seconds age) {
   ::CloseHandle(file);
 }
 
-// What killed runs left: the output's own temporaries, ten minutes unwritten,
-// go with the next run for it; younger ones and those of others stay.
-TEST_F(WholeRunTest, RemovesOnlyTheOutputsOwnOldTemporaries) {
+// What killed runs left: the output's own temporaries that no run holds open
+// go with the next run for it, however young; one a run holds open (its share
+// mode keeps others out) stays, and those of others stay.
+TEST_F(WholeRunTest, RemovesTheOutputsOwnTemporariesThatNoRunHolds) {
   const fs::path scenario = folder() / L"台本.snr";
   writeBytes(scenario, kScenario);
   struct Leftover {
     const wchar_t* name;
     std::chrono::seconds age;
+    bool held;
     bool removed;
   };
   const Leftover leftovers[] = {
-      {L"台本_rnm.snr.0123456789ab.rumitaku-tmp", std::chrono::minutes(11), true},
-      {L"台本_rnm.snr.00000000000a.rumitaku-tmp", std::chrono::minutes(9), false},
-      {L"別_rnm.snr.0123456789ab.rumitaku-tmp", std::chrono::minutes(60), false},
-      {L"台本_rnm.snr.my-notes.rumitaku-tmp", std::chrono::minutes(60), false},
+      {L"台本_rnm.snr.0123456789ab.rumitaku-tmp", std::chrono::minutes(11), false, true},
+      {L"台本_rnm.snr.00000000000a.rumitaku-tmp", std::chrono::minutes(0), false, true},
+      {L"台本_rnm.snr.00000000000b.rumitaku-tmp", std::chrono::minutes(60), true, false},
+      {L"別_rnm.snr.0123456789ab.rumitaku-tmp", std::chrono::minutes(60), false, false},
+      {L"台本_rnm.snr.my-notes.rumitaku-tmp", std::chrono::minutes(60), false, false},
   };
   for (const Leftover& leftover : leftovers) {
     writeBytes(folder() / leftover.name, "left");
     setLastWrite(folder() / leftover.name, leftover.age);
   }
-  EXPECT_EQ(run(scenario), RunOutcome::Succeeded);
+  {
+    const HeldOpen writing(folder() / leftovers[2].name, GENERIC_WRITE | DELETE, 0);
+    ASSERT_TRUE(writing.isOpen());
+    EXPECT_EQ(run(scenario), RunOutcome::Succeeded);
+  }
   for (std::size_t i = 0; i < std::size(leftovers); ++i) {
     EXPECT_EQ(readBytes(folder() / leftovers[i].name) == "<missing>", leftovers[i].removed)
         << "leftover " << i;
   }
+}
+
+// An earlier output whose name differs in case only is the same file here: its
+// content is replaced, its name stays, and the run names it as it stands.
+TEST_F(WholeRunTest, AnEarlierOutputInOtherCaseKeepsItsNameAndIsNamedSo) {
+  const fs::path scenario = folder() / L"A.snr";
+  writeBytes(scenario, kScenario);
+  writeBytes(folder() / L"A_RNM.SNR", "an earlier output");
+  EXPECT_EQ(run(scenario), RunOutcome::Succeeded);
+  ASSERT_EQ(notifier.messages.size(), 1u);
+  const std::u16string standing = (folder() / L"A_RNM.SNR").u16string();
+  EXPECT_NE(notifier.messages[0].text.find(u"新しいファイルは " + standing + u" です。"),
+            std::u16string::npos)
+      << ::testing::PrintToString(notifier.messages[0].text);
+  ASSERT_TRUE(notifier.report);
+  EXPECT_EQ(notifier.report->newFile, folder() / L"A_RNM.SNR");
+  EXPECT_NE(readBytes(folder() / L"A_RNM.SNR"), "an earlier output");
+  std::vector<std::wstring> names = entries();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"A.snr", L"A_RNM.SNR"}));
 }
 
 }  // namespace

@@ -40,6 +40,59 @@ TEST(TemporaryName, FitsTheLimitAndCutsOnlyBetweenCharacters) {
   }
 }
 
+// UTF-8 bytes of a UTF-16 name, counted here on their own: a pair of
+// surrogates is one character of four bytes.
+std::size_t utf8Bytes(const std::wstring& name) {
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto unit = static_cast<unsigned>(name[i]);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      bytes += 4;
+      ++i;
+    } else {
+      bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+    }
+  }
+  return bytes;
+}
+
+struct WideNameRow {
+  const char* name;
+  std::wstring output;
+  std::size_t keptUnits;  // of the output's name, in the temporary's
+};
+void PrintTo(const WideNameRow& row, std::ostream* out) { *out << row.name; }
+
+class WideTemporaryName : public ::testing::TestWithParam<WideNameRow> {};
+
+// A share that a Linux server backs counts a name's UTF-8 bytes against the
+// 255: a Windows temporary fits that as well as the 255 UTF-16 units.
+TEST_P(WideTemporaryName, FitsInUtf8BytesAsWell) {
+  const WideNameRow& row = GetParam();
+  const std::wstring name = temporaryName<wchar_t>(row.output, kRandom);
+  EXPECT_LE(name.size(), kMaxNameUnits);
+  EXPECT_LE(utf8Bytes(name), kMaxNameUnits);
+  EXPECT_EQ(temporaryNameStem<wchar_t>(row.output), row.output.substr(0, row.keptUnits) + L".");
+  EXPECT_TRUE(isTemporaryNameFor<wchar_t>(name, row.output));
+}
+
+// The marker and the random part take 26 bytes, so 229 remain for the output's name.
+INSTANTIATE_TEST_SUITE_P(
+    , WideTemporaryName,
+    ::testing::Values(WideNameRow{"EightyKana", std::wstring(80, L'\x3042') + L"_rnm.snr", 76},
+                      WideNameRow{"KanaThatFit", std::wstring(73, L'\x3042') + L"_rnm.snr", 81},
+                      WideNameRow{"TwoByteLetters", std::wstring(120, L'\x00E9') + L"_rnm.snr",
+                                  114},
+                      WideNameRow{"PairsNeverCut",
+                                  [] {
+                                    std::wstring pairs;
+                                    for (int i = 0; i < 60; ++i) pairs += L"\xD842\xDFB7";
+                                    return pairs + L"_rnm.snr";
+                                  }(),
+                                  114},
+                      WideNameRow{"Ascii", std::wstring(240, L'n') + L"_rnm.snr", 229}),
+    test::RowName());
+
 struct Recognition {
   const char* name;
   std::string candidate;
@@ -53,6 +106,9 @@ class LeftoverName : public ::testing::TestWithParam<Recognition> {};
 TEST_P(LeftoverName, BelongsOnlyToItsOwnOutput) {
   const Recognition& row = GetParam();
   EXPECT_EQ(isTemporaryNameFor<char>(row.candidate, row.outputName), row.isLeftover);
+  // A folder's one listing files each leftover under its output's stem.
+  EXPECT_EQ(stemOfTemporaryName<char>(row.candidate) == temporaryNameStem<char>(row.outputName),
+            row.isLeftover);
   const std::wstring candidate(row.candidate.begin(), row.candidate.end());
   const std::wstring outputName(row.outputName.begin(), row.outputName.end());
   EXPECT_EQ(isTemporaryNameFor<wchar_t>(candidate, outputName), row.isLeftover);
