@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,69 @@ TEST_P(KilledAtTheRename, LeavesNothingOnceTheNextRunIsDone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, KilledAtTheRename, ::testing::Bool(), [](const auto& row) {
+  return row.param ? "WithoutNamelessFiles" : "Nameless";
+});
+
+// Whether another open of the run's one temporary in folder can lock it, or
+// nullopt where none stands there.
+std::optional<bool> temporaryLockable(const fs::path& folder) {
+  const std::vector<fs::path> temporaries = leftoverTemporaries(folder);
+  if (temporaries.size() != 1) return std::nullopt;
+  const int fd = ::open(temporaries[0].c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return locked;
+}
+
+struct LockSeen {
+  fs::path folder;
+  std::vector<std::optional<bool>> lockable;  // at each write, then at the rename
+} lockSeen;
+
+ssize_t lookingWrite(int fd, const void* buffer, size_t size) {
+  lockSeen.lockable.push_back(temporaryLockable(lockSeen.folder));
+  return sys::kRealCalls.write(fd, buffer, size);
+}
+int lookingRename(const char* from, const char* to) {
+  lockSeen.lockable.push_back(temporaryLockable(lockSeen.folder));
+  return sys::kRealCalls.rename(from, to);
+}
+int namelessRefused(const char* path, int flags, mode_t mode) {
+  if ((flags & O_TMPFILE) == O_TMPFILE) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return sys::kRealCalls.open(path, flags, mode);
+}
+
+class HeldWhileWritten : public Leftovers, public ::testing::WithParamInterface<bool> {};
+
+// A run's temporary with a name is locked from its first byte until the rename
+// has taken the name, in either way of writing: a later run keeps it.
+TEST_P(HeldWhileWritten, IsLockedUntilTheRename) {
+  const bool refuseNameless = GetParam();
+  writeBytes(folder / "a_rnm.snr", "an earlier output\r\n");
+  lockSeen = {.folder = folder.path(), .lockable = {}};
+  sys::Calls calls = sys::kRealCalls;
+  calls.write = &lookingWrite;
+  calls.rename = &lookingRename;
+  if (refuseNameless) calls.open = &namelessRefused;
+  sys::calls = calls;
+  ASSERT_EQ(run(), RunOutcome::Succeeded);
+  sys::calls = sys::kRealCalls;
+  ASSERT_FALSE(lockSeen.lockable.empty());
+  // Nameless, the file has no name until it is linked under one for the rename.
+  const std::optional<bool> whileWritten =
+      refuseNameless ? std::optional<bool>(false) : std::nullopt;
+  for (std::size_t i = 0; i + 1 < lockSeen.lockable.size(); ++i) {
+    EXPECT_EQ(lockSeen.lockable[i], whileWritten) << "write " << i;
+  }
+  EXPECT_EQ(lockSeen.lockable.back(), std::optional<bool>(false)) << "at the rename";
+  EXPECT_EQ(folder.listing(), "a.snr a_rnm.snr");
+}
+
+INSTANTIATE_TEST_SUITE_P(, HeldWhileWritten, ::testing::Bool(), [](const auto& row) {
   return row.param ? "WithoutNamelessFiles" : "Nameless";
 });
 
