@@ -186,6 +186,11 @@ const ModeRow kModeRows[] = {
     {"WriteOnlyOwnerKept", 0644, 022, 0204, 0204},
 };
 
+// A row's name and the way the new file is written, for the tables run both ways.
+constexpr auto kRowAndWay = [](const auto& row) {
+  return std::string(std::get<0>(row.param).name) + (std::get<1>(row.param) ? "Named" : "Nameless");
+};
+
 class Permissions : public Edges,
                     public ::testing::WithParamInterface<std::tuple<ModeRow, bool>> {};
 
@@ -210,10 +215,7 @@ TEST_P(Permissions, AreThoseOfACopy) {
 
 INSTANTIATE_TEST_SUITE_P(, Permissions,
                          ::testing::Combine(::testing::ValuesIn(kModeRows), ::testing::Bool()),
-                         [](const auto& row) {
-                           return std::string(std::get<0>(row.param).name) +
-                                  (std::get<1>(row.param) ? "Named" : "Nameless");
-                         });
+                         kRowAndWay);
 
 // An earlier output's access ACL goes over to the new file, with the owner,
 // mask and others entries narrowed to the scenario's bits, as getfacl reads
@@ -288,10 +290,7 @@ TEST_P(AccessLists, OfTheEarlierOutputGoOverNarrowed) {
 
 INSTANTIATE_TEST_SUITE_P(, AccessLists,
                          ::testing::Combine(::testing::ValuesIn(kAccessRows), ::testing::Bool()),
-                         [](const auto& row) {
-                           return std::string(std::get<0>(row.param).name) +
-                                  (std::get<1>(row.param) ? "Named" : "Nameless");
-                         });
+                         kRowAndWay);
 
 // シナリオ/テスト.snr as Shift_JIS bytes, the way an archive made on Windows unpacks.
 TEST_F(Edges, ShiftJisNamedScenarioInAShiftJisNamedFolder) {
