@@ -595,7 +595,7 @@ bool placeNameless(int fd, const std::filesystem::path& target) {
     case Link::NameTaken:
       break;
   }
-  lockAsBeingWritten(fd);  // no name yet, so no clean-up can have taken it
+  sys::calls.flock(fd, LOCK_EX | LOCK_NB);  // no name yet, so no clean-up can have taken it
   RemovalOnSignal removal;
   std::string temporary;
   while (true) {

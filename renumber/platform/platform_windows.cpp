@@ -329,13 +329,18 @@ bool findExactly(const std::filesystem::path& path, WIN32_FIND_DATAW& found) {
   return true;
 }
 
-// The attributes of an earlier output at target, or nullopt where none stands
-// there; a look that fails otherwise is a failure of the new file.
+// Whether a failed look at the new file's name says nothing stands there; any
+// other error is a failure of the new file.
+bool nothingAtOutput(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// The attributes of an earlier output at target, or nullopt where none stands there.
 std::optional<DWORD> earlierOutputAt(const std::filesystem::path& target) {
   const DWORD attributes = attributesOf(target);
   if (attributes != INVALID_FILE_ATTRIBUTES) return attributes;
   const DWORD error = ::GetLastError();
-  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+  if (nothingAtOutput(error)) return std::nullopt;
   failCreate(target, error);
 }
 
@@ -516,7 +521,7 @@ bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::pa
   const Handle existing = openForQuery(output, FILE_FLAG_OPEN_REPARSE_POINT);
   if (!existing.valid()) {
     const DWORD error = ::GetLastError();
-    if (meansAbsent(error)) return false;
+    if (nothingAtOutput(error)) return false;
     failCreate(output, error);
   }
   const Handle input = openForQuery(scenario);
