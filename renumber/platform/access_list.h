@@ -20,10 +20,11 @@ inline bool narrowAccessList(std::string& value, unsigned limit) {
   constexpr std::size_t kEntry = 8;
   constexpr std::uint32_t kVersion = 2;
   constexpr unsigned kOwner = 0x01, kOwningGroup = 0x04, kMask = 0x10, kOthers = 0x20;
-  const auto byte = [&value](std::size_t at) { return static_cast<unsigned char>(value[at]); };
+  const auto byte = [&value](std::size_t at) -> unsigned {
+    return static_cast<unsigned char>(value[at]);
+  };
   if (value.size() < kHeader || (value.size() - kHeader) % kEntry != 0) return false;
-  const std::uint32_t version =
-      byte(0) | byte(1) << 8 | byte(2) << 16 | std::uint32_t{byte(3)} << 24;
+  const std::uint32_t version = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
   if (version != kVersion) return false;
   bool masked = false;
   for (std::size_t at = kHeader; at < value.size(); at += kEntry) masked |= byte(at) == kMask;
