@@ -39,6 +39,13 @@ enum class Cause {
   NetworkUnreachable,
   Closed,
   OutOfMemory,
+  Interrupted,        // a signal broke off a call that cannot be retried
+  SystemOutOfMemory,  // the system's own memory, not the scenario's size
+  TooLargeForSystem,  // a size or number the system's call cannot give
+  StaleHandle,        // a network file that went away under its handle
+  DeviceGone,         // no device or driver behind the name
+  TimedOut,
+  Busy,
   Other,  // only the code itself tells
 };
 

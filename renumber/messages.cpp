@@ -316,6 +316,7 @@ std::u16string_view whatFailedOnScenario(Action action) {
 }
 
 std::u16string_view whatFailedOnNewFile(Action action) {
+  if (action == Action::Check) return kCannotCheckOutput;
   if (action == Action::Create) return kCannotCreateOutput;
   if (action == Action::Flush) return kCannotFlushOutput;
   if (action == Action::Close) return kCannotCloseOutput;
@@ -414,6 +415,20 @@ std::u16string reasonFor(Cause cause, SystemCode code, Subject subject) {
       return std::u16string(subject == Subject::StandardInput ? kStdinClosed : kStdoutClosed);
     case Cause::OutOfMemory:
       return std::u16string(kOutOfMemory);
+    case Cause::Interrupted:
+      return std::u16string(kReasonInterrupted);
+    case Cause::SystemOutOfMemory:
+      return std::u16string(kReasonSystemOutOfMemory);
+    case Cause::TooLargeForSystem:
+      return std::u16string(kReasonTooLargeForSystem);
+    case Cause::StaleHandle:
+      return std::u16string(kReasonStaleHandle);
+    case Cause::DeviceGone:
+      return std::u16string(kReasonDeviceGone);
+    case Cause::TimedOut:
+      return std::u16string(kReasonTimedOut);
+    case Cause::Busy:
+      return std::u16string(kReasonBusy);
     case Cause::Other:
       break;
   }

@@ -82,6 +82,7 @@ inline constexpr std::u16string_view kCannotCheckScenario =
     u"シナリオファイルの有無を確かめられません";
 inline constexpr std::u16string_view kCannotOpenScenario = u"シナリオファイルを開けません";
 inline constexpr std::u16string_view kCannotReadScenario = u"シナリオファイルを読み込めません";
+inline constexpr std::u16string_view kCannotCheckOutput = u"新しいファイルの有無を確かめられません";
 inline constexpr std::u16string_view kCannotCreateOutput = u"新しいファイルを作成できません";
 inline constexpr std::u16string_view kCannotWriteOutput = u"新しいファイルに書き込めません";
 inline constexpr std::u16string_view kCannotFlushOutput =
@@ -113,6 +114,15 @@ inline constexpr std::u16string_view kReasonBadName =
     u"ファイル名またはフォルダー名が正しくありません";
 inline constexpr std::u16string_view kReasonNetworkUnreachable =
     u"ネットワーク上の場所に接続できません";
+inline constexpr std::u16string_view kReasonInterrupted = u"処理がシグナルで中断されました";
+inline constexpr std::u16string_view kReasonSystemOutOfMemory = u"システムのメモリが足りません";
+inline constexpr std::u16string_view kReasonTooLargeForSystem =
+    u"ファイルが大きすぎて、この環境では扱えません";
+inline constexpr std::u16string_view kReasonStaleHandle =
+    u"ネットワーク上のファイルが、開いている間に使えなくなりました";
+inline constexpr std::u16string_view kReasonDeviceGone = u"デバイスが見つかりません";
+inline constexpr std::u16string_view kReasonTimedOut = u"応答がないまま時間切れになりました";
+inline constexpr std::u16string_view kReasonBusy = u"デバイスまたはファイルが使用中です";
 // The console's standard output, closed when the tool writes to it.
 inline constexpr std::u16string_view kStdoutClosed = u"標準出力が閉じています";
 // Its standard input, closed when the tool was started.

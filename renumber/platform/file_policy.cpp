@@ -81,17 +81,58 @@ class HeldScenario final : public ScenarioHold {
   std::optional<ContentDigest::Value> digest_;
 };
 
+// Whether a file's last change on the wall clock lies within the quiet time
+// or ahead of now: a server's clock may be ahead of this machine's.
+bool changedLately(const FileState& state) {
+  const std::int64_t now = wallClockNow();
+  const auto quiet = std::chrono::nanoseconds(kQuietTime).count();
+  return state.changedAt > now || now - state.changedAt < quiet;
+}
+
+// The watch of one read over all its attempts: it gives up once it has
+// followed a file for kLongestWatch without seeing it stand still.
+class QuietWatch {
+ public:
+  explicit QuietWatch(std::filesystem::path path) : path_(std::move(path)) {}
+
+  // True once the open file has stood still for the quiet time: at once where
+  // it last changed before that; else watched, on the monotonic clock so that
+  // a skewed wall clock costs a wait and never a wrong answer. False when it
+  // or what the path names changed meanwhile: the caller opens it again.
+  bool stoodStill(const OpenFile& file, const FileState& state) {
+    if (!changedLately(state)) return true;
+    const std::chrono::nanoseconds since = monotonicNow();
+    if (!giveUpAt_) giveUpAt_ = since + kLongestWatch;
+    while (monotonicNow() - since < kQuietTime) {
+      if (monotonicNow() >= *giveUpAt_) {
+        throwFinding(Finding::ScenarioBeingWritten, Action::Read, Subject::Scenario, path_);
+      }
+      pause(kReadPause);
+      if (!sameState(state, file.state()) || !pathStillNames(path_, state)) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::optional<std::chrono::nanoseconds> giveUpAt_;
+};
+
 // The whole file, or nothing while another program has it open for writing,
-// locked or asked for it during the read: the caller tries again. The bytes
-// go into a buffer of the run's own; the file stays open for the look before
-// the new file is put in place.
-std::optional<ScenarioRead> readUnlessBeingWritten(const std::filesystem::path& path) {
+// locked or asked for it during the read, or while it does not stand still
+// where nothing keeps writers out: the caller tries again. The bytes go into
+// a buffer of the run's own; the file stays open for the look before the new
+// file is put in place.
+std::optional<ScenarioRead> readUnlessBeingWritten(const std::filesystem::path& path,
+                                                   QuietWatch& watch) {
   std::unique_ptr<OpenFile> file = openForReading(path, Action::Open, false);
   if (!file || !file->keepWritersOut()) return std::nullopt;
   const FileState before = file->state();
-  if (!before.ordinary) {
+  if (!before.ordinary || file->madeUpOnRead()) {
     throwFinding(Finding::ScenarioNotOrdinary, Action::Read, Subject::Scenario, path);
   }
+  const bool vouched = file->writersKeptOut();
+  if (!vouched && !watch.stoodStill(*file, before)) return std::nullopt;
   std::string bytes;
   if (!readToEnd(*file, before.size, bytes) || file->writerAsked()) return std::nullopt;
   const FileState after = file->state();
@@ -99,7 +140,7 @@ std::optional<ScenarioRead> readUnlessBeingWritten(const std::filesystem::path& 
     throwFinding(Finding::ScenarioChangedWhileRead, Action::Read, Subject::Scenario, path);
   }
   std::optional<ContentDigest::Value> digest;
-  if (!file->writersKeptOut()) {
+  if (!vouched) {
     ContentDigest read;
     read.add(bytes);
     digest = read.value();
@@ -183,8 +224,11 @@ bool sameState(const FileState& before, const FileState& after) {
 }
 
 ScenarioRead readWholeFile(const std::filesystem::path& path) {
+  QuietWatch watch(path);
   for (int attempt = 1;; ++attempt) {
-    if (std::optional<ScenarioRead> read = readUnlessBeingWritten(path)) return *std::move(read);
+    if (std::optional<ScenarioRead> read = readUnlessBeingWritten(path, watch)) {
+      return *std::move(read);
+    }
     if (attempt == kReadAttempts) {
       throwFinding(Finding::ScenarioBeingWritten, Action::Read, Subject::Scenario, path);
     }

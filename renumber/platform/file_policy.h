@@ -30,6 +30,8 @@ struct FileState {
   std::uint64_t index = 0;  // the file's number on its volume
   std::uint64_t size = 0;
   std::array<std::int64_t, 4> times{};  // the system's marks of the last changes
+  // The latest of those marks on the wall clock, in nanoseconds since 1970.
+  std::int64_t changedAt = 0;
 };
 
 // Whether two looks found the same file, whatever names led to it.
@@ -51,6 +53,9 @@ class OpenFile {
   // True when no writer can have changed the bytes while the file is open,
   // so that a second read would tell nothing new.
   virtual bool writersKeptOut() const = 0;
+  // True where the system makes the content up as it is read (the files of
+  // /proc and /sys): their size says nothing of what a read gives.
+  virtual bool madeUpOnRead() const = 0;
   virtual FileState state() const = 0;
   // Reads the next bytes into buffer: how many (0 at the end), or nullopt
   // where another program locked that part.
@@ -82,11 +87,19 @@ std::vector<NativeName> temporaryNamesIn(const std::filesystem::path& folder);
 // no run holds, or, where the system gives no lock to tell, one unwritten for
 // kLeftoverAge. Nothing here fails.
 void removeIfLeftOver(const std::filesystem::path& path);
+// Now on the wall clock that files' times are marked on, in nanoseconds since 1970.
+std::int64_t wallClockNow();
+// Now on a clock that only goes forward, whatever is done to the wall clock.
+std::chrono::nanoseconds monotonicNow();
 // Asks the system for large pages for a buffer about to be filled.
 void askForLargePages(std::string& buffer);
 
 // The policies both systems share.
-// The read's retry, checks and hold, as platform::readWholeFile tells.
+// The read's retry, checks and hold, as platform::readWholeFile tells. Where
+// nothing keeps writers out, a file whose last change is younger than the
+// quiet time (or lies ahead of the wall clock) is read only once it has stood
+// still that long on the monotonic clock: a save that pauses between its
+// pieces shows itself meanwhile.
 ScenarioRead readWholeFile(const std::filesystem::path& path);
 
 // Removes what ended runs left for target. A folder is listed once for all
@@ -94,6 +107,12 @@ ScenarioRead readWholeFile(const std::filesystem::path& path);
 // files costs one listing, not n.
 void removeLeftoversFor(const std::filesystem::path& target);
 inline constexpr std::chrono::seconds kListingKept{60};
+// How long a file must stand still to be taken as saved: the wait for a writer.
+inline constexpr std::chrono::milliseconds kQuietTime = kReadAttempts * kReadPause;
+// How long the watch follows a file that goes on changing before it calls the
+// file still being written: a save that ends within the quiet time, then
+// stands still for it.
+inline constexpr std::chrono::milliseconds kLongestWatch = 2 * kQuietTime;
 
 // Writes some of the bytes and says how many; throws on failure.
 using WriteSome = std::function<std::size_t(const char* bytes, std::size_t size)>;

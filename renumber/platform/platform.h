@@ -16,11 +16,14 @@ namespace rumitaku::platform {
 
 // True when an ordinary file stands at exactly this path: no folder, FIFO or
 // device, and on systems with such attributes neither hidden nor system.
-// Throws FileError when the test itself cannot be made.
-bool isOrdinaryFile(const std::filesystem::path& path);
+// Throws FileError (a check of subject) when the test itself cannot be made:
+// only "nothing there" is an answer.
+bool isOrdinaryFile(const std::filesystem::path& path, Subject subject = Subject::Scenario);
 
 // True when what stands at the path (a link's target) is there but is a FIFO,
-// a socket or a device; false for nothing, a folder or a file, hidden or not.
+// a socket or a device (on Windows, also a name the system keeps for one);
+// false for nothing, a folder or a file, hidden or not. Throws FileError when
+// the test cannot be made.
 bool isSpecialFile(const std::filesystem::path& path);
 
 // True when a folder stands at the path (a link's target); false for anything

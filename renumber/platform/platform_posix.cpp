@@ -4,6 +4,7 @@
 #include <sys/vfs.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -56,6 +57,22 @@ Cause causeOfError(int error) {
     case EMFILE:
     case ENFILE:
       return Cause::TooManyOpenFiles;
+    case EINTR:
+      return Cause::Interrupted;
+    case ENOMEM:
+      return Cause::SystemOutOfMemory;
+    case EOVERFLOW:
+      return Cause::TooLargeForSystem;
+    case ESTALE:
+      return Cause::StaleHandle;
+    case ENXIO:
+    case ENODEV:
+      return Cause::DeviceGone;
+    case ETIMEDOUT:
+      return Cause::TimedOut;
+    case EBUSY:
+    case ETXTBSY:
+      return Cause::Busy;
     default:
       return Cause::Other;
   }
@@ -95,14 +112,39 @@ class Descriptor {
   int fd_;
 };
 
+std::int64_t nanosecondsOf(const timespec& time) {
+  constexpr std::int64_t kPerSecond = 1'000'000'000;
+  return static_cast<std::int64_t>(time.tv_sec) * kPerSecond + time.tv_nsec;
+}
+
 policy::FileState stateOf(const struct stat& status) {
   return {.ordinary = S_ISREG(status.st_mode),
           .volume = static_cast<std::uint64_t>(status.st_dev),
           .index = static_cast<std::uint64_t>(status.st_ino),
           .size = static_cast<std::uint64_t>(status.st_size),
           .times = {status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_ctim.tv_sec,
-                    status.st_ctim.tv_nsec}};
+                    status.st_ctim.tv_nsec},
+          .changedAt = std::max(nanosecondsOf(status.st_mtim), nanosecondsOf(status.st_ctim))};
 }
+
+// stat and open may be broken off by a signal before they did anything: asked again then.
+int statOf(const std::filesystem::path& path, struct stat& status) {
+  int result = 0;
+  do {
+    result = sys::calls.stat(path.c_str(), &status);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
+int openOf(const std::filesystem::path& path, int flags) {
+  int fd = -1;
+  do {
+    fd = sys::calls.open(path.c_str(), flags, 0);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool meansAbsent(int error) { return error == ENOENT || error == ENOTDIR; }
 
 // The lease-break signal, SIGIO, ends the process by default. Once a lease was
 // taken it may still arrive after the read, on any thread, so the handler that
@@ -187,6 +229,37 @@ bool leasesSeeEveryWriter(int fd) {
 #endif
 }
 
+// File systems whose files the kernel makes up as they are read: a size of 0
+// or 4096 says nothing of what a read gives.
+bool madeUpByTheKernel(int fd, const std::filesystem::path& path) {
+#if defined(__linux__)
+  struct statfs system {};
+  if (sys::calls.fstatfs(fd, &system) != 0) failRead(path, errno);
+  switch (static_cast<unsigned long>(system.f_type)) {
+    case 0x9FA0:      // proc
+    case 0x62656572:  // sysfs
+    case 0x64626720:  // debugfs
+    case 0x74726163:  // tracefs
+    case 0x73636673:  // securityfs
+    case 0x27E0EB:    // cgroup
+    case 0x63677270:  // cgroup2
+    case 0x62656570:  // configfs
+    case 0xCAFE4A11:  // bpf
+    case 0x6E736673:  // nsfs
+    case 0x42494E4D:  // binfmt_misc
+    case 0xDE5E81E4:  // efivarfs
+    case 0x67596969:  // rpc_pipefs
+      return true;
+    default:
+      return false;
+  }
+#else
+  (void)fd;
+  (void)path;
+  return false;
+#endif
+}
+
 // The scenario behind a descriptor, under a read lease once one is taken.
 class PosixFile final : public policy::OpenFile {
  public:
@@ -203,6 +276,7 @@ class PosixFile final : public policy::OpenFile {
   bool writersKeptOut() const override {
     return lease_ == Lease::Held && leasesSeeEveryWriter(file_.get());
   }
+  bool madeUpOnRead() const override { return madeUpByTheKernel(file_.get(), path_); }
   policy::FileState state() const override {
     struct stat status {};
     if (sys::calls.fstat(file_.get(), &status) != 0) failRead(path_, errno);
@@ -625,16 +699,19 @@ bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::pa
   return policy::sameIdentity(stateOf(input), stateOf(*existing));
 }
 
-bool isOrdinaryFile(const std::filesystem::path& path) {
+bool isOrdinaryFile(const std::filesystem::path& path, Subject subject) {
   struct stat status {};
-  if (sys::calls.stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode);
-  if (errno == ENOENT || errno == ENOTDIR) return false;
-  fail(Action::Check, Subject::Scenario, path, errno);
+  if (statOf(path, status) == 0) return S_ISREG(status.st_mode);
+  if (meansAbsent(errno)) return false;
+  fail(Action::Check, subject, path, errno);
 }
 
 bool isSpecialFile(const std::filesystem::path& path) {
   struct stat status {};
-  if (sys::calls.stat(path.c_str(), &status) != 0) return false;
+  if (statOf(path, status) != 0) {
+    if (meansAbsent(errno)) return false;
+    fail(Action::Check, Subject::Scenario, path, errno);
+  }
   return S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ||
          S_ISSOCK(status.st_mode);
 }
@@ -684,10 +761,10 @@ std::unique_ptr<OpenFile> openForReading(const std::filesystem::path& path, Acti
                                          bool absentIsAnAnswer) {
   // Non-blocking, so that a FIFO swapped in after the check cannot hang the run,
   // and a write lease of another program is an answer, not a wait.
-  Descriptor file(sys::calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
+  Descriptor file(openOf(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) {
     if (errno == EWOULDBLOCK) return nullptr;
-    if (absentIsAnAnswer && (errno == ENOENT || errno == ENOTDIR)) return nullptr;
+    if (absentIsAnAnswer && meansAbsent(errno)) return nullptr;
     fail(action, Subject::Scenario, path, errno);
   }
   return std::make_unique<PosixFile>(std::move(file), path);
@@ -695,8 +772,8 @@ std::unique_ptr<OpenFile> openForReading(const std::filesystem::path& path, Acti
 
 std::optional<FileState> stateAt(const std::filesystem::path& path) {
   struct stat named {};
-  if (sys::calls.stat(path.c_str(), &named) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+  if (statOf(path, named) != 0) {
+    if (meansAbsent(errno)) return std::nullopt;
     failRead(path, errno);
   }
   return stateOf(named);
@@ -735,6 +812,18 @@ void removeIfLeftOver(const std::filesystem::path& path) {
 void pause(std::chrono::milliseconds duration) {
   const timespec pause{0, static_cast<long>(std::chrono::nanoseconds(duration).count())};
   sys::calls.nanosleep(&pause, nullptr);
+}
+
+std::int64_t wallClockNow() {
+  timespec now{};
+  sys::calls.clock_gettime(CLOCK_REALTIME, &now);
+  return nanosecondsOf(now);
+}
+
+std::chrono::nanoseconds monotonicNow() {
+  timespec now{};
+  sys::calls.clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::chrono::nanoseconds(nanosecondsOf(now));
 }
 
 // A large buffer in pages of 2 MiB where the system has them: its first

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "renumber/file_problem.h"
+#include "renumber/platform/device_name.h"
 #include "renumber/platform/file_policy.h"
 #include "renumber/platform/platform.h"
 #include "renumber/platform/temporary_name.h"
@@ -68,6 +69,21 @@ Cause causeOfError(DWORD error) {
       return Cause::IoError;
     case ERROR_TOO_MANY_OPEN_FILES:
       return Cause::TooManyOpenFiles;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+      return Cause::SystemOutOfMemory;
+    case ERROR_FILE_TOO_LARGE:
+      return Cause::FileTooLarge;
+    case ERROR_ARITHMETIC_OVERFLOW:
+      return Cause::TooLargeForSystem;
+    case ERROR_SEM_TIMEOUT:
+    case ERROR_TIMEOUT:
+      return Cause::TimedOut;
+    case ERROR_BUSY:
+      return Cause::Busy;
+    case ERROR_DEV_NOT_EXIST:
+      return Cause::DeviceGone;
     default:
       return Cause::Other;
   }
@@ -89,19 +105,10 @@ Cause causeOfError(DWORD error) {
 }
 
 // Errors that say nothing stands at the path, as opposed to a test that could
-// not be made (a drive that is not ready, a refused network share).
+// not be made (a drive that is not ready, a refused network share, a name the
+// system cannot take).
 bool meansAbsent(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_DIRECTORY:
-    case ERROR_INVALID_DRIVE:
-      return true;
-    default:
-      return false;
-  }
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 // Closes the handle when it goes out of scope.
@@ -140,31 +147,63 @@ std::uint64_t sizeOf(const BY_HANDLE_FILE_INFORMATION& information) {
   return (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
 }
 
-policy::FileState stateOf(const BY_HANDLE_FILE_INFORMATION& information) {
+// Ticks of 100 ns since 1601 as nanoseconds since 1970.
+std::int64_t nanosecondsSince1970(std::int64_t ticks) {
+  constexpr std::int64_t kTicksTo1970 = 116'444'736'000'000'000;
+  return (ticks - kTicksTo1970) * 100;
+}
+
+std::int64_t nanosecondsSince1970(const FILETIME& time) {
+  return nanosecondsSince1970(
+      static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime));
+}
+
+// changed: the file's change time (of its data or its attributes), which no
+// program can set back as it can the write time; 0 where the system gives none.
+policy::FileState stateOf(const BY_HANDLE_FILE_INFORMATION& information, std::int64_t changed = 0) {
   const FILETIME& written = information.ftLastWriteTime;
   return {.ordinary = (information.dwFileAttributes & kNotOrdinary) == 0,
           .volume = information.dwVolumeSerialNumber,
           .index = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow,
           .size = sizeOf(information),
-          .times = {written.dwHighDateTime, written.dwLowDateTime, 0, 0}};
+          .times = {written.dwHighDateTime, written.dwLowDateTime, changed, 0},
+          .changedAt = std::max(nanosecondsSince1970(written),
+                                changed == 0 ? 0 : nanosecondsSince1970(changed))};
+}
+
+// The change time of the file behind the handle, or 0 where its file system
+// keeps none (the call is refused as not supported there).
+std::int64_t changeTimeOf(HANDLE file, Action action, Subject subject,
+                          const std::filesystem::path& path) {
+  FILE_BASIC_INFO basic{};
+  if (sys::calls.getFileInformationEx(file, FileBasicInfo, &basic, sizeof basic)) {
+    return basic.ChangeTime.QuadPart;
+  }
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+      error == ERROR_INVALID_FUNCTION) {
+    return 0;
+  }
+  fail(action, subject, path, error);
 }
 
 // What the handle is open on. Ordinary only for a disk file whose own
 // attributes (those of a link's target) pass too: the path's attributes alone
-// would call a device name such as NUL a file. Throws FileError (action) when
-// the system cannot tell.
-policy::FileState stateOf(HANDLE file, Action action, const std::filesystem::path& path) {
+// would call a device name such as NUL a file. Throws FileError (action on
+// subject) when the system cannot tell.
+policy::FileState stateOf(HANDLE file, Action action, Subject subject,
+                          const std::filesystem::path& path) {
   ::SetLastError(NO_ERROR);
   const DWORD type = sys::calls.getFileType(file);
   if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) {
-    fail(action, Subject::Scenario, path, ::GetLastError());
+    fail(action, subject, path, ::GetLastError());
   }
   if (type != FILE_TYPE_DISK) return {};
   BY_HANDLE_FILE_INFORMATION information{};
   if (!sys::calls.getFileInformation(file, &information)) {
-    fail(action, Subject::Scenario, path, ::GetLastError());
+    fail(action, subject, path, ::GetLastError());
   }
-  return stateOf(information);
+  return stateOf(information, changeTimeOf(file, action, subject, path));
 }
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
@@ -383,7 +422,10 @@ class WindowsFile final : public policy::OpenFile {
   bool keepWritersOut() override { return !lockedByAnother(file_.get()); }
   bool writerAsked() const override { return false; }
   bool writersKeptOut() const override { return onFixedDrive(path_); }
-  policy::FileState state() const override { return stateOf(file_.get(), Action::Read, path_); }
+  bool madeUpOnRead() const override { return false; }
+  policy::FileState state() const override {
+    return stateOf(file_.get(), Action::Read, Subject::Scenario, path_);
+  }
   std::optional<std::size_t> readSome(char* buffer, std::size_t size) override {
     DWORD got = 0;
     const auto asked = static_cast<DWORD>(std::min<std::size_t>(size, DWORD{1} << 30));
@@ -439,12 +481,13 @@ std::wstring forFileCalls(const std::filesystem::path& path) {
   return LR"(\\?\)" + full;
 }
 
-bool isOrdinaryFile(const std::filesystem::path& path) {
+bool isOrdinaryFile(const std::filesystem::path& path, Subject subject) {
+  if (namesADevice(path.filename().native())) return false;
   const DWORD attributes = attributesOf(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
     if (meansAbsent(error)) return false;
-    fail(Action::Check, Subject::Scenario, path, error);
+    fail(Action::Check, subject, path, error);
   }
   if (attributes & kNotOrdinary) return false;
   // No access asked for: this open meets no sharing conflict with other programs.
@@ -452,20 +495,30 @@ bool isOrdinaryFile(const std::filesystem::path& path) {
   if (!file.valid()) {
     const DWORD error = ::GetLastError();
     if (meansAbsent(error)) return false;  // a link whose target is gone
-    fail(Action::Check, Subject::Scenario, path, error);
+    fail(Action::Check, subject, path, error);
   }
-  return stateOf(file.get(), Action::Check, path).ordinary;
+  return stateOf(file.get(), Action::Check, subject, path).ordinary;
 }
 
 bool isSpecialFile(const std::filesystem::path& path) {
+  if (namesADevice(path.filename().native())) return true;
   const DWORD attributes = attributesOf(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    if (meansAbsent(error)) return false;
+    fail(Action::Check, Subject::Scenario, path, error);
+  }
   constexpr DWORD kCountsAsAbsent =
       FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   if (attributes & kCountsAsAbsent) return false;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return true;
   const Handle file = openForQuery(path);
-  return file.valid() && sys::calls.getFileType(file.get()) != FILE_TYPE_DISK;
+  if (!file.valid()) {
+    const DWORD error = ::GetLastError();
+    if (meansAbsent(error)) return false;
+    fail(Action::Check, Subject::Scenario, path, error);
+  }
+  return sys::calls.getFileType(file.get()) != FILE_TYPE_DISK;
 }
 
 bool isFolder(const std::filesystem::path& path) {
@@ -569,7 +622,7 @@ std::optional<FileState> stateAt(const std::filesystem::path& path) {
     if (meansAbsent(error)) return std::nullopt;
     failRead(path, error);
   }
-  return stateOf(named.get(), Action::Read, path);
+  return stateOf(named.get(), Action::Read, Subject::Scenario, path);
 }
 
 std::vector<NativeName> temporaryNamesIn(const std::filesystem::path& folder) {
@@ -615,6 +668,16 @@ void removeIfLeftOver(const std::filesystem::path& path) {
 
 void pause(std::chrono::milliseconds duration) {
   sys::calls.sleep(static_cast<DWORD>(duration.count()));
+}
+
+std::int64_t wallClockNow() {
+  FILETIME now{};
+  sys::calls.getSystemTime(&now);
+  return nanosecondsSince1970(now);
+}
+
+std::chrono::nanoseconds monotonicNow() {
+  return std::chrono::milliseconds(sys::calls.getTickCount());
 }
 
 void askForLargePages(std::string& /*buffer*/) {}

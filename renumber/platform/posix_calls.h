@@ -38,6 +38,7 @@ struct Calls {
   int (*fcntl)(int fd, int command, int argument);  // leases and F_DUPFD_CLOEXEC only
   int (*nanosleep)(const struct timespec* duration, struct timespec* left);
   int (*flock)(int fd, int operation);
+  int (*clock_gettime)(clockid_t clock, struct timespec* now);
 #if defined(__linux__)
   int (*fstatfs)(int fd, struct statfs* system);
   // The access ACL of an earlier output, carried over to the new file.
@@ -57,6 +58,7 @@ inline constexpr Calls kRealCalls {
   .linkat = &::linkat, .fchmod = &::fchmod, .lstat = &::lstat, .opendir = &::opendir,
   .readdir = &::readdir, .closedir = &::closedir, .fcntl = &controlFile, .nanosleep = &::nanosleep,
   .flock = &::flock,
+  .clock_gettime = &::clock_gettime,
 #if defined(__linux__)
   .fstatfs = &::fstatfs, .getxattr = &::getxattr, .fsetxattr = &::fsetxattr,
   .fremovexattr = &::fremovexattr,

@@ -10,6 +10,7 @@ struct Calls {
   decltype(&::CreateFileW) createFile;
   decltype(&::GetFileType) getFileType;
   decltype(&::GetFileInformationByHandle) getFileInformation;
+  decltype(&::GetFileInformationByHandleEx) getFileInformationEx;
   decltype(&::ReadFile) readFile;
   decltype(&::WriteFile) writeFile;
   decltype(&::FlushFileBuffers) flushFileBuffers;
@@ -26,6 +27,8 @@ struct Calls {
   decltype(&::GetVolumePathNameW) getVolumePathName;
   decltype(&::GetDriveTypeW) getDriveType;
   decltype(&::Sleep) sleep;
+  decltype(&::GetSystemTimePreciseAsFileTime) getSystemTime;
+  decltype(&::GetTickCount64) getTickCount;
 };
 
 // Not constexpr: the address of a function from a DLL is known only at load time.
@@ -33,6 +36,7 @@ inline const Calls kRealCalls{
     .createFile = &::CreateFileW,
     .getFileType = &::GetFileType,
     .getFileInformation = &::GetFileInformationByHandle,
+    .getFileInformationEx = &::GetFileInformationByHandleEx,
     .readFile = &::ReadFile,
     .writeFile = &::WriteFile,
     .flushFileBuffers = &::FlushFileBuffers,
@@ -49,6 +53,8 @@ inline const Calls kRealCalls{
     .getVolumePathName = &::GetVolumePathNameW,
     .getDriveType = &::GetDriveTypeW,
     .sleep = &::Sleep,
+    .getSystemTime = &::GetSystemTimePreciseAsFileTime,
+    .getTickCount = &::GetTickCount64,
 };
 
 // The table in force; only tests ever assign to it, and they restore kRealCalls.

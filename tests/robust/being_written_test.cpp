@@ -18,6 +18,7 @@
 #include "renumber/platform/posix_calls.h"
 #include "renumber/run.h"
 #include "tests/robust/robust_support.h"
+#include "tests/robust/test_clock.h"
 
 namespace rumitaku::robust {
 namespace {
@@ -75,10 +76,14 @@ class BeingWritten : public ::testing::Test {
     calls.fcntl = &scriptedFcntl;
     calls.read = &scriptedRead;
     calls.nanosleep = &countedPause;
+    // Saved long before the run: no quiet time to wait out where no lease is had.
+    calls.clock_gettime = &testClockNow;
+    testClock.wallShift = std::chrono::hours(1);
     sys::calls = calls;
   }
   void TearDown() override {
     sys::calls = sys::kRealCalls;
+    testClock = {};
     script = {};
     realPauses = false;
   }

@@ -16,6 +16,7 @@
 #include "renumber/platform/posix_calls.h"
 #include "renumber/run.h"
 #include "tests/robust/robust_support.h"
+#include "tests/robust/test_clock.h"
 
 namespace rumitaku::robust {
 namespace {
@@ -78,6 +79,9 @@ sys::Calls hookedCalls() {
   calls.write = &hookedWrite;
   calls.rename = &hookedRename;
   calls.fcntl = &noLeases;
+  // Saved long before the run: the read itself meets the changes below, not
+  // the quiet time's watch.
+  calls.clock_gettime = &testClockNow;
   return calls;
 }
 
@@ -86,9 +90,11 @@ class Edges : public ::testing::Test {
   void SetUp() override {
     writeBytes(scenario, scenarioBytes);
     sys::calls = hookedCalls();
+    testClock.wallShift = std::chrono::hours(1);
   }
   void TearDown() override {
     sys::calls = sys::kRealCalls;
+    testClock = {};
     hooks = {};
   }
 
