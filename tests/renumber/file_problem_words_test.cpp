@@ -66,6 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
                   u"ネットワーク上の場所に接続できません"},
         CauseCase{"OutOfMemory", Cause::OutOfMemory,
                   u"メモリが足りません。シナリオファイルが大きすぎる可能性があります。"},
+        CauseCase{"Interrupted", Cause::Interrupted, u"処理がシグナルで中断されました"},
+        CauseCase{"SystemOutOfMemory", Cause::SystemOutOfMemory, u"システムのメモリが足りません"},
+        CauseCase{"TooLargeForSystem", Cause::TooLargeForSystem,
+                  u"ファイルが大きすぎて、この環境では扱えません"},
+        CauseCase{"StaleHandle", Cause::StaleHandle,
+                  u"ネットワーク上のファイルが、開いている間に使えなくなりました"},
+        CauseCase{"DeviceGone", Cause::DeviceGone, u"デバイスが見つかりません"},
+        CauseCase{"TimedOut", Cause::TimedOut, u"応答がないまま時間切れになりました"},
+        CauseCase{"Busy", Cause::Busy, u"デバイスまたはファイルが使用中です"},
         CauseCase{"OtherGivesTheCode", Cause::Other, u"システムエラー 5"}),
     RowName());
 
@@ -291,6 +300,15 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"WriteFault", ERROR_WRITE_FAULT, Cause::IoError},
         CodeCase{"GenFailure", ERROR_GEN_FAILURE, Cause::IoError},
         CodeCase{"TooManyOpenFiles", ERROR_TOO_MANY_OPEN_FILES, Cause::TooManyOpenFiles},
+        CodeCase{"NotEnoughMemory", ERROR_NOT_ENOUGH_MEMORY, Cause::SystemOutOfMemory},
+        CodeCase{"OutOfMemory", ERROR_OUTOFMEMORY, Cause::SystemOutOfMemory},
+        CodeCase{"NoSystemResources", ERROR_NO_SYSTEM_RESOURCES, Cause::SystemOutOfMemory},
+        CodeCase{"FileTooLarge", ERROR_FILE_TOO_LARGE, Cause::FileTooLarge},
+        CodeCase{"ArithmeticOverflow", ERROR_ARITHMETIC_OVERFLOW, Cause::TooLargeForSystem},
+        CodeCase{"SemTimeout", ERROR_SEM_TIMEOUT, Cause::TimedOut},
+        CodeCase{"Timeout", ERROR_TIMEOUT, Cause::TimedOut},
+        CodeCase{"Busy", ERROR_BUSY, Cause::Busy},
+        CodeCase{"DevNotExist", ERROR_DEV_NOT_EXIST, Cause::DeviceGone},
         CodeCase{"AnyOther", ERROR_NOT_SUPPORTED, Cause::Other}),
     RowName());
 #else
@@ -310,7 +328,14 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"FileTooBig", EFBIG, Cause::FileTooLarge},
         CodeCase{"ProcessFiles", EMFILE, Cause::TooManyOpenFiles},
         CodeCase{"SystemFiles", ENFILE, Cause::TooManyOpenFiles},
-        CodeCase{"AnyOther", EXDEV, Cause::Other}),
+        CodeCase{"Interrupted", EINTR, Cause::Interrupted},
+        CodeCase{"NoMemory", ENOMEM, Cause::SystemOutOfMemory},
+        CodeCase{"Overflow", EOVERFLOW, Cause::TooLargeForSystem},
+        CodeCase{"Stale", ESTALE, Cause::StaleHandle},
+        CodeCase{"NoDeviceOrAddress", ENXIO, Cause::DeviceGone},
+        CodeCase{"NoDevice", ENODEV, Cause::DeviceGone},
+        CodeCase{"TimedOut", ETIMEDOUT, Cause::TimedOut}, CodeCase{"Busy", EBUSY, Cause::Busy},
+        CodeCase{"TextBusy", ETXTBSY, Cause::Busy}, CodeCase{"AnyOther", EXDEV, Cause::Other}),
     RowName());
 #endif
 

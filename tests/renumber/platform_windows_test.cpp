@@ -570,5 +570,46 @@ TEST_F(WholeRunTest, AnEarlierOutputInOtherCaseKeepsItsNameAndIsNamedSo) {
   EXPECT_EQ(names, (std::vector<std::wstring>{L"A.snr", L"A_RNM.SNR"}));
 }
 
+// --- names the system keeps for its devices ---------------------------------
+
+struct DeviceCase {
+  const char* name;
+  const wchar_t* file;
+  bool inFolder;  // beside the run's other files, or as given
+};
+void PrintTo(const DeviceCase& row, std::ostream* out) { *out << row.name; }
+
+class DeviceNameRun : public JapaneseFolderTest,
+                      public ::testing::WithParamInterface<DeviceCase> {};
+
+// With or without an extension, in a folder or not, in any case: one answer,
+// that it is no ordinary file, and no file made beside it.
+TEST_P(DeviceNameRun, IsNotAnOrdinaryFile) {
+  const fs::path path =
+      GetParam().inFolder ? folder() / GetParam().file : fs::path(GetParam().file);
+  rumitaku::test::RecordingNotifier notifier;
+  EXPECT_EQ(runRenumber({.startNumberText = u"1", .scenarioPath = path}, notifier),
+            RunOutcome::Rejected);
+  ASSERT_EQ(notifier.messages.size(), 1u);
+  EXPECT_EQ(notifier.messages[0].text, u"シナリオファイル「" + path.u16string() +
+                                           u"」は通常のファイルではありません。\r\n名前付きパイプ"
+                                           u"やデバイスは読み込めません。通常のファイルを指定して"
+                                           u"ください。");
+  EXPECT_TRUE(fs::is_empty(folder()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DeviceNameRun,
+    ::testing::Values(DeviceCase{"ConWithExtension", L"CON.snr", true},
+                      DeviceCase{"ConsoleInput", L"CONIN$.snr", true},
+                      DeviceCase{"ConsoleOutput", L"conout$.snr", true},
+                      DeviceCase{"Null", L"NUL", false},
+                      DeviceCase{"NullInFolder", L"nul.snr", true},
+                      DeviceCase{"Com1", L"COM1", false}, DeviceCase{"Com9Snr", L"COM9.snr", true},
+                      DeviceCase{"Aux", L"AUX", false}, DeviceCase{"AuxSnr", L"Aux.snr", true},
+                      DeviceCase{"Lpt1", L"LPT1", false}, DeviceCase{"Lpt1Snr", L"LPT1.snr", true},
+                      DeviceCase{"Prn", L"PRN.snr", true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace rumitaku::platform

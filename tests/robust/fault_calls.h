@@ -2,6 +2,7 @@
 // failing calls for this system, which the fault-injection sweep puts in force.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 namespace rumitaku::robust {
@@ -23,14 +24,20 @@ struct Injection {
   // Folder syncs failed, or the folder's open for one, with an error that
   // says the folder was not flushed.
   int folderSyncsFailed = 0;
+  // The system's code an error sets (errno, GetLastError); 0 for an I/O error.
+  // Only the calls that can give it count and fail.
+  unsigned long error = 0;
 
   bool hits() {
     ++calls;
     return failAt != 0 && (calls == failAt || (lasting && calls > failAt));
   }
+  // Whether the call, which can give the codes in fitting, meets the error.
+  bool meets(std::initializer_list<unsigned long> fitting) const;
   // For calls that move no bytes: only an error applies to them. Sets the
-  // system's error (an I/O error) when it fails.
-  bool fails();
+  // system's error when it fails; a call that cannot give it is not counted.
+  bool fails(std::initializer_list<unsigned long> fitting);
+  bool fails();  // for calls that can give every code of errorClasses()
 };
 
 extern Injection injection;
@@ -45,5 +52,8 @@ void refuseLeases();
 // interrupted one where calls can be interrupted (only once: a lasting
 // interruption would never end).
 std::vector<Fault> brokenTransfers(bool lasting);
+// The codes the sweep injects, each at every call that can give it (an
+// interruption, retried where it may be, only once: a lasting one never ends).
+std::vector<unsigned long> errorClasses(bool lasting);
 
 }  // namespace rumitaku::robust

@@ -6,7 +6,12 @@
 
 #include <cerrno>
 #include <iostream>
+#include <string>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 #include "renumber/run.h"
 #include "tests/robust/fault_calls.h"
@@ -73,55 +78,98 @@ bool saysNotDurable(const std::u16string& text) {
   return text.find(u"停電などで失われるおそれがあります") != std::u16string::npos;
 }
 
+#if !defined(_WIN32)
+// The bits the system takes from the mode of a new file.
+unsigned currentMask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// The permission bits of the file at path.
+unsigned modeOf(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0);
+  return status.st_mode & 0777u;
+}
+#endif
+
+// The words of a failure name its cause: never only the system's number.
+bool namesItsCause(const std::u16string& text) {
+  return text.find(u"システムエラー") == std::u16string::npos &&
+         text.find(u"Windows のエラー") == std::u16string::npos;
+}
+
 TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
   const Sweep sweep = GetParam();
+#if !defined(_WIN32)
+  // An earlier output that only its owner may read: the new file keeps that.
+  constexpr unsigned kOldMode = 0600;
+  const unsigned newMode = modeOf(scenario) & ~currentMask();
+#endif
 
   int tried = 0;
   int failed = 0;
-  for (int failAt = 1;; ++failAt) {
-    SCOPED_TRACE("failing call " + std::to_string(failAt));
-    std::filesystem::remove(output);
-    if (sweep.oldOutput) writeBytes(output, kOldOutput);
-    injection = {.calls = 0,
-                 .failAt = failAt,
-                 .lasting = sweep.lasting,
-                 .fault = Fault::Error,
-                 .refuseNameless = sweep.refuseNameless};
-    RecordingNotifier notifier;
-    const RunOutcome outcome = runRenumber(request, notifier);
-    const bool reached = injection.calls >= failAt;
-    injection.failAt = 0;
-    injection.refuseNameless = 0;
-
-    EXPECT_EQ(readIfPresent(scenario), scenarioBytes);
-    // Asserted: each leftover would add a call to the next run, and the sweep never end.
-    ASSERT_TRUE(leftoverTemporaries(folder.path()).empty());
-    ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_TRUE(leftCursorOff(notifier));
-    const auto old = sweep.oldOutput ? std::optional<std::string>(kOldOutput) : std::nullopt;
-    if (outcome == RunOutcome::Succeeded) {
-      EXPECT_EQ(notifier.messages[0].icon, MessageIcon::Information);
-      EXPECT_EQ(readIfPresent(output), expectedOutput);
-      // Success is told only once the new name is durable.
-      EXPECT_EQ(injection.folderSyncsFailed, 0);
-      if (sweep.refuseNameless != 0) {
-        EXPECT_EQ(injection.namelessRefused, 1);
+  for (const unsigned long error : errorClasses(sweep.lasting)) {
+    for (int failAt = 1;; ++failAt) {
+      SCOPED_TRACE("code " + std::to_string(error) + ", failing call " + std::to_string(failAt));
+      std::filesystem::remove(output);
+      if (sweep.oldOutput) {
+        writeBytes(output, kOldOutput);
+#if !defined(_WIN32)
+        ::chmod(output.c_str(), kOldMode);
+#endif
       }
-    } else if (saysNotDurable(notifier.messages[0].text)) {
-      EXPECT_EQ(outcome, RunOutcome::Failed);
-      ++failed;
-      EXPECT_TRUE(notifier.messages[0].text.starts_with(u"想定外エラー。残念。\r\n"));
-      EXPECT_EQ(readIfPresent(output), expectedOutput);
-    } else {
-      // An I/O error is never mistaken for a rejected input.
-      EXPECT_EQ(outcome, RunOutcome::Failed);
-      ++failed;
-      EXPECT_EQ(notifier.messages[0].icon, MessageIcon::None);
-      EXPECT_TRUE(notifier.messages[0].text.starts_with(u"想定外エラー。残念。\r\n"));
-      EXPECT_EQ(readIfPresent(output), old);
+      injection = {.calls = 0,
+                   .failAt = failAt,
+                   .lasting = sweep.lasting,
+                   .fault = Fault::Error,
+                   .injected = 0,
+                   .refuseNameless = sweep.refuseNameless,
+                   .namelessRefused = 0,
+                   .folderSyncsFailed = 0,
+                   .error = error};
+      RecordingNotifier notifier;
+      const RunOutcome outcome = runRenumber(request, notifier);
+      const bool reached = injection.calls >= failAt;
+      injection.failAt = 0;
+      injection.refuseNameless = 0;
+
+      EXPECT_EQ(readIfPresent(scenario), scenarioBytes);
+      // Asserted: each leftover would add a call to the next run, and the sweep never end.
+      ASSERT_TRUE(leftoverTemporaries(folder.path()).empty());
+      ASSERT_EQ(notifier.messages.size(), 1u);
+      EXPECT_TRUE(leftCursorOff(notifier));
+      const auto old = sweep.oldOutput ? std::optional<std::string>(kOldOutput) : std::nullopt;
+      if (outcome == RunOutcome::Succeeded) {
+        EXPECT_EQ(notifier.messages[0].icon, MessageIcon::Information);
+        EXPECT_EQ(readIfPresent(output), expectedOutput);
+#if !defined(_WIN32)
+        EXPECT_EQ(modeOf(output), sweep.oldOutput ? kOldMode : newMode);
+#endif
+        // Success is told only once the new name is durable.
+        EXPECT_EQ(injection.folderSyncsFailed, 0);
+        if (sweep.refuseNameless != 0) {
+          EXPECT_EQ(injection.namelessRefused, 1);
+        }
+      } else if (saysNotDurable(notifier.messages[0].text)) {
+        EXPECT_EQ(outcome, RunOutcome::Failed);
+        ++failed;
+        EXPECT_TRUE(notifier.messages[0].text.starts_with(u"想定外エラー。残念。\r\n"));
+        EXPECT_TRUE(namesItsCause(notifier.messages[0].text));
+        EXPECT_EQ(readIfPresent(output), expectedOutput);
+      } else {
+        // An I/O error is never mistaken for a rejected input.
+        EXPECT_EQ(outcome, RunOutcome::Failed);
+        ++failed;
+        EXPECT_EQ(notifier.messages[0].icon, MessageIcon::None);
+        EXPECT_TRUE(notifier.messages[0].text.starts_with(u"想定外エラー。残念。\r\n"));
+        EXPECT_TRUE(namesItsCause(notifier.messages[0].text));
+        EXPECT_EQ(readIfPresent(output), old);
+      }
+      if (!reached) break;
+      ++tried;
     }
-    if (!reached) break;
-    ++tried;
   }
   EXPECT_GT(tried, 5);
   EXPECT_GT(failed, 5);
