@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <functional>
 
@@ -350,6 +351,38 @@ INSTANTIATE_TEST_SUITE_P(
                                   NotOrdinary::There::Nothing}),
     RowName());
 
+// --- Files the kernel makes up as they are read -----------------------------
+
+// Ordinary files by their type, but their size (0, or a page) says nothing of
+// what a read gives: not files to read, never "changed during the read".
+class PseudoFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PseudoFile, IsNotAnOrdinaryFileToRead) {
+  const fs::path path = GetParam();
+  if (!fs::exists(path)) GTEST_SKIP() << path << " is not here";
+  const Result result = run(path);
+  EXPECT_EQ(result.outcome, RunOutcome::Rejected);
+  ASSERT_EQ(result.notifier.messages.size(), 1u);
+  EXPECT_EQ(result.notifier.messages[0].text,
+            u"シナリオファイル「" + path.u16string() +
+                u"」は通常のファイルではありません。\r\n名前付きパイプやデバイスは読み込めません。"
+                u"通常のファイルを指定してください。");
+  EXPECT_EQ(result.notifier.messages[0].icon, MessageIcon::Warning);
+  EXPECT_TRUE(leftCursorOff(result.notifier));
+}
+
+INSTANTIATE_TEST_SUITE_P(, PseudoFile,
+                         ::testing::Values("/proc/self/status", "/proc/version",
+                                           "/proc/self/cmdline", "/sys/devices/system/cpu/online",
+                                           "/sys/kernel/mm/transparent_hugepage/enabled"),
+                         [](const auto& row) {
+                           std::string name;
+                           for (const char* c = row.param; *c != '\0'; ++c) {
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           }
+                           return name;
+                         });
+
 // --- A scenario that changes between the check and the read ----------------
 
 struct Swap {
@@ -460,7 +493,9 @@ TEST_P(LongFileName, RunsWhileTheNewNameFits) {
   if (GetParam().succeeds) {
     expectSuccess(result, newFile);
   } else {
-    expectFailure(result, u"ファイル名が長すぎます");
+    // The name that does not fit is the new file's, and the words say so.
+    expectFailure(result, u"新しいファイルの有無を確かめられません「" + newFile.u16string() +
+                              u"」（ファイル名が長すぎます）");
   }
   EXPECT_EQ(readIfPresent(path), scenarioBytes);
   EXPECT_TRUE(leftoverTemporaries(folder.path()).empty());
