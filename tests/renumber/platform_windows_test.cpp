@@ -110,6 +110,22 @@ TEST_P(IsOrdinaryFileTest, AnswersForWhatStandsAtThePath) {
 INSTANTIATE_TEST_SUITE_P(Rows, IsOrdinaryFileTest, ::testing::ValuesIn(kPresenceCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A name the system cannot take is not "nothing there": only file not found
+// and path not found are. The look fails, naming the file and why.
+class BadNameLook : public JapaneseFolderTest,
+                    public ::testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(BadNameLook, IsAFailureNotAbsence) {
+  const fs::path path = folder() / GetParam();
+  EXPECT_TRUE(failsAs([&] { isOrdinaryFile(path); },
+                      {Finding::None, Action::Check, Subject::Scenario, path, Cause::BadName}));
+  EXPECT_TRUE(failsAs([&] { isSpecialFile(path); },
+                      {Finding::None, Action::Check, Subject::Scenario, path, Cause::BadName}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadNameLook,
+                         ::testing::Values(L"a?b.snr", L"a*b.snr", L"a<b.snr", L"a|b.snr"));
+
 // --- reading -----------------------------------------------------------------
 
 using ReadWholeFileTest = JapaneseFolderTest;
@@ -196,6 +212,19 @@ TEST_F(ReadWholeFileTest, TheHeldFileLetsNoWriterInWhileTheHoldLives) {
   }
   const HeldOpen writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
   EXPECT_TRUE(writer.isOpen());
+}
+
+// The change time, which no program sets back as it can the write time, is
+// part of the file's state: a change of the file's attributes alone shows.
+TEST_F(ReadWholeFileTest, AChangeThatKeepsTheWriteTimeShowsInTheChangeTime) {
+  const fs::path path = folder() / L"台本.snr";
+  writeBytes(path, "abc\r\n");
+  const ScenarioRead read = readWholeFile(path);
+  EXPECT_TRUE(read.hold->stillAsRead());
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(read.hold->stillAsRead());
+  ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(ReadWholeFileTest, AnEmptyFileIsReadAsNothing) {
