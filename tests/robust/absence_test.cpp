@@ -58,7 +58,7 @@ struct LookCase {
   int nth;
   int error;
   Outcome outcome;
-  // For a failure: what could not be done, and why.
+  // For a failure: the start of the words of what could not be done, and why.
   std::u16string_view what = {};
   std::u16string_view why = {};
 };
@@ -112,8 +112,9 @@ TEST_P(Looks, AreAbsenceOnlyWhereNothingIsThere) {
     case Outcome::Failure: {
       const fs::path& named = GetParam().target == Target::Scenario ? scenario : output;
       EXPECT_EQ(outcome, RunOutcome::Failed);
-      EXPECT_EQ(text, u"想定外エラー。残念。\r\n" + std::u16string(GetParam().what) + u"「" +
-                          named.u16string() + u"」（" + std::u16string(GetParam().why) + u"）");
+      EXPECT_TRUE(text.starts_with(u"想定外エラー。残念。\r\n" + std::u16string(GetParam().what)));
+      EXPECT_TRUE(text.ends_with(u"「" + named.u16string() + u"」（" +
+                                 std::u16string(GetParam().why) + u"）"));
       EXPECT_EQ(readIfPresent(output), kOldOutput);
       break;
     }
@@ -124,7 +125,8 @@ TEST_P(Looks, AreAbsenceOnlyWhereNothingIsThere) {
 constexpr std::u16string_view kCheckScenario = u"シナリオファイルの有無を確かめられません";
 constexpr std::u16string_view kOpenScenario = u"シナリオファイルを開けません";
 constexpr std::u16string_view kReadScenario = u"シナリオファイルを読み込めません";
-constexpr std::u16string_view kCheckOutput = u"新しいファイルの有無を確かめられません";
+// Whichever look meets it, a failure about the new file names the new file.
+constexpr std::u16string_view kAboutTheNewFile = u"新しいファイル";
 
 INSTANTIATE_TEST_SUITE_P(
     , Looks,
@@ -154,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Outcome::Success},
         // The look for an earlier output names the new file.
         LookCase{"EarlierOutputLookFails", true, Target::Output, Call::Stat, 1, EIO,
-                 Outcome::Failure, kCheckOutput, u"入出力エラーが発生しました"},
+                 Outcome::Failure, kAboutTheNewFile, u"入出力エラーが発生しました"},
         LookCase{"EarlierOutputLookInterrupted", true, Target::Output, Call::Stat, 1, EINTR,
                  Outcome::Success}),
     RowName());

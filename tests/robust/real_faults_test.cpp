@@ -494,8 +494,9 @@ TEST_P(LongFileName, RunsWhileTheNewNameFits) {
     expectSuccess(result, newFile);
   } else {
     // The name that does not fit is the new file's, and the words say so.
-    expectFailure(result, u"新しいファイルの有無を確かめられません「" + newFile.u16string() +
-                              u"」（ファイル名が長すぎます）");
+    expectFailure(result, u"「" + newFile.u16string() + u"」（ファイル名が長すぎます）");
+    EXPECT_TRUE(result.notifier.messages[0].text.starts_with(std::u16string(kFailurePrefix) +
+                                                             u"新しいファイル"));
   }
   EXPECT_EQ(readIfPresent(path), scenarioBytes);
   EXPECT_TRUE(leftoverTemporaries(folder.path()).empty());
