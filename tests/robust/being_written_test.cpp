@@ -17,6 +17,7 @@
 #include "renumber/platform/platform.h"
 #include "renumber/platform/posix_calls.h"
 #include "renumber/run.h"
+#include "tests/robust/real_calls.h"
 #include "tests/robust/robust_support.h"
 #include "tests/robust/test_clock.h"
 
@@ -53,18 +54,6 @@ int countedPause(const struct timespec* duration, struct timespec* left) {
       std::chrono::seconds(duration->tv_sec) + std::chrono::nanoseconds(duration->tv_nsec);
   ++script.pauses;
   return realPauses ? sys::kRealCalls.nanosleep(duration, left) : 0;
-}
-
-// What a run makes of bytes, found with the real calls in a folder of its own.
-std::string renumbered(std::string_view bytes) {
-  const sys::Calls scripted = std::exchange(sys::calls, sys::kRealCalls);
-  TempFolder elsewhere;
-  writeBytes(elsewhere / "a.snr", bytes);
-  RecordingNotifier notifier;
-  EXPECT_EQ(runRenumber({.startNumberText = u"1", .scenarioPath = elsewhere / "a.snr"}, notifier),
-            RunOutcome::Succeeded);
-  sys::calls = scripted;
-  return readIfPresent(elsewhere / "a_rnm.snr").value_or("");
 }
 
 class BeingWritten : public ::testing::Test {
@@ -135,7 +124,7 @@ TEST_F(BeingWritten, AWriterThatFinishesWithinTheWaitGivesTheWholeNewFile) {
   };
   EXPECT_EQ(run(), RunOutcome::Succeeded);
   EXPECT_EQ(script.pauses, 5);
-  EXPECT_EQ(readIfPresent(output), renumbered(second));
+  EXPECT_EQ(readIfPresent(output), renumberedWithTheRealCalls(second));
 }
 
 // A writer that opens the file during the read is held until the read is over;
@@ -152,7 +141,7 @@ TEST_F(BeingWritten, AWriterThatAsksDuringTheReadIsLetInAndTheNewFileRead) {
     writeBytes(scenario, second);  // as if the writer had been quick
   };
   EXPECT_EQ(run(), RunOutcome::Succeeded);
-  EXPECT_EQ(readIfPresent(output), renumbered(second));
+  EXPECT_EQ(readIfPresent(output), renumberedWithTheRealCalls(second));
 }
 
 // A save that writes a new file and renames it over the scenario leaves the
@@ -172,7 +161,7 @@ TEST_F(BeingWritten, WithoutALeaseTheReadGoesOnWithTheChecks) {
     return -1;
   };
   EXPECT_EQ(run(), RunOutcome::Succeeded);
-  EXPECT_EQ(readIfPresent(output), renumbered(first));
+  EXPECT_EQ(readIfPresent(output), renumberedWithTheRealCalls(first));
   EXPECT_EQ(script.pauses, 0);
 }
 
@@ -208,7 +197,7 @@ TEST_F(BeingWritten, ARealWriterDuringTheReadWaitsAndItsWholeFileIsRead) {
   ::waitpid(writer, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(outcome, RunOutcome::Succeeded);
-  EXPECT_EQ(readIfPresent(output), renumbered(second));
+  EXPECT_EQ(readIfPresent(output), renumberedWithTheRealCalls(second));
   EXPECT_GT(script.pauses, 0);
 }
 

@@ -2,6 +2,7 @@
 // failing calls for this system, which the fault-injection sweep puts in force.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -33,10 +34,12 @@ struct Injection {
     return failAt != 0 && (calls == failAt || (lasting && calls > failAt));
   }
   // Whether the call, which can give the codes in fitting, meets the error.
-  bool meets(std::initializer_list<unsigned long> fitting) const;
+  bool meets(std::initializer_list<unsigned long> fitting) const {
+    return error == 0 || std::find(fitting.begin(), fitting.end(), error) != fitting.end();
+  }
   // For calls that move no bytes: only an error applies to them. Sets the
   // system's error when it fails; a call that cannot give it is not counted.
-  bool fails(std::initializer_list<unsigned long> fitting);
+  bool fails(std::initializer_list<unsigned long> fitting) { return meets(fitting) && fails(); }
   bool fails();  // for calls that can give every code of errorClasses()
 };
 

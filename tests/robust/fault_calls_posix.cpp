@@ -1,5 +1,4 @@
 // The POSIX calls of a run through the injection.
-#include <algorithm>
 #include <cerrno>
 #include <initializer_list>
 
@@ -20,17 +19,6 @@ int codeOf(const Injection& injection) {
 }
 
 }  // namespace
-
-bool Injection::meets(Codes fitting) const {
-  return error == 0 || std::find(fitting.begin(), fitting.end(), error) != fitting.end();
-}
-
-bool Injection::fails(Codes fitting) {
-  if (!meets(fitting) || !hits() || fault != Fault::Error) return false;
-  ++injected;
-  errno = codeOf(*this);
-  return true;
-}
 
 bool Injection::fails() {
   if (!hits() || fault != Fault::Error) return false;

@@ -1,7 +1,6 @@
 // The Windows calls of a run through the injection.
 #include <windows.h>
 
-#include <algorithm>
 #include <initializer_list>
 
 #include "renumber/platform/windows_calls.h"
@@ -20,17 +19,6 @@ DWORD codeOf(const Injection& injection) {
 }
 
 }  // namespace
-
-bool Injection::meets(Codes fitting) const {
-  return error == 0 || std::find(fitting.begin(), fitting.end(), error) != fitting.end();
-}
-
-bool Injection::fails(Codes fitting) {
-  if (!meets(fitting) || !hits() || fault != Fault::Error) return false;
-  ++injected;
-  ::SetLastError(codeOf(*this));
-  return true;
-}
 
 bool Injection::fails() {
   if (!hits() || fault != Fault::Error) return false;

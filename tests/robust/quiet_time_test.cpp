@@ -15,6 +15,7 @@
 #include "renumber/platform/file_policy.h"
 #include "renumber/platform/posix_calls.h"
 #include "renumber/run.h"
+#include "tests/robust/real_calls.h"
 #include "tests/robust/robust_support.h"
 #include "tests/robust/test_clock.h"
 
@@ -42,18 +43,6 @@ struct Save {
   std::string part = whole.substr(0, whole.size() / 3);
 };
 
-// What a run with nobody writing makes of bytes, on a file old enough.
-std::string renumbered(const std::string& bytes) {
-  const sys::Calls before = std::exchange(sys::calls, sys::kRealCalls);
-  TempFolder elsewhere;
-  writeBytes(elsewhere / "a.snr", bytes);
-  RecordingNotifier notifier;
-  EXPECT_EQ(runRenumber({.startNumberText = u"1", .scenarioPath = elsewhere / "a.snr"}, notifier),
-            RunOutcome::Succeeded);
-  sys::calls = before;
-  return readIfPresent(elsewhere / "a_rnm.snr").value_or("");
-}
-
 enum class Expect { WholeSave, PartOnly, BeingWritten };
 
 struct QuietCase {
@@ -72,8 +61,8 @@ void PrintTo(const QuietCase& row, std::ostream* out) { *out << row.name; }
 class QuietTime : public ::testing::TestWithParam<QuietCase> {
  protected:
   void SetUp() override {
-    expectedWhole = renumbered(save.whole);
-    expectedPart = renumbered(save.part);
+    expectedWhole = renumberedWithTheRealCalls(save.whole);
+    expectedPart = renumberedWithTheRealCalls(save.part);
     writeBytes(scenario, GetParam().startsWithThePart ? save.part : save.whole);
     writeBytes(output, kOldOutput);
     sys::Calls calls = sys::kRealCalls;
