@@ -189,8 +189,17 @@ int noLease(int, int, int) {
 
 }  // namespace
 
-void useFailingCalls() { sys::calls = kFailingCalls; }
-void useRealCalls() { sys::calls = sys::kRealCalls; }
+// The scenario, written just before, stays just saved: where no lease is had,
+// every run of a sweep meets the quiet time's watch, in pauses that take no time.
+void useFailingCalls() {
+  sys::calls = kFailingCalls;
+  testClock = {};
+  testClock.wallStoppedAt = realWallClock();
+}
+void useRealCalls() {
+  sys::calls = sys::kRealCalls;
+  testClock = {};
+}
 void refuseLeases() { sys::calls.fcntl = &noLease; }
 
 std::vector<unsigned long> errorClasses(bool lasting) {

@@ -136,6 +136,10 @@ BOOL WINAPI failingGetFileInformationEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS k
 ULONGLONG pausedMilliseconds = 0;
 VOID WINAPI pauseWithoutWaiting(DWORD milliseconds) { pausedMilliseconds += milliseconds; }
 ULONGLONG WINAPI pausedTickCount() { return 86'400'000 + pausedMilliseconds; }
+// The wall clock stands still: the scenario, written just before, stays just
+// saved for every run of a sweep.
+FILETIME wallStoppedAt{};
+VOID WINAPI stoppedWallClock(LPFILETIME now) { *now = wallStoppedAt; }
 
 // The clean-up after a failure is left real: if it failed too, a temporary file
 // would stay behind whatever the code did. So is the unlock after the probe
@@ -160,12 +164,16 @@ sys::Calls failingCalls() {
   calls.getDriveType = &failingGetDriveType;
   calls.sleep = &pauseWithoutWaiting;
   calls.getTickCount = &pausedTickCount;
+  calls.getSystemTime = &stoppedWallClock;
   return calls;
 }
 
 }  // namespace
 
-void useFailingCalls() { sys::calls = failingCalls(); }
+void useFailingCalls() {
+  ::GetSystemTimePreciseAsFileTime(&wallStoppedAt);
+  sys::calls = failingCalls();
+}
 void useRealCalls() { sys::calls = sys::kRealCalls; }
 void refuseLeases() {}  // no leases here: the read's loop meets every transfer
 

@@ -70,7 +70,11 @@ class QuietTime : public ::testing::TestWithParam<QuietCase> {
     calls.clock_gettime = &testClockNow;
     calls.nanosleep = &testPause;
     sys::calls = calls;
-    testClock = {.paused = {}, .pauses = 0, .wallShift = GetParam().shift, .atPause = {}};
+    testClock = {.paused = {},
+                 .pauses = 0,
+                 .wallShift = GetParam().shift,
+                 .wallStoppedAt = {},
+                 .atPause = {}};
     if (GetParam().writer) {
       testClock.atPause = [this](int pause) { GetParam().writer(pause, scenario, save); };
     }

@@ -8,13 +8,17 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace rumitaku::robust {
 
 struct TestClock {
   std::chrono::nanoseconds paused{};  // all the run's pauses together
   int pauses = 0;
-  std::chrono::nanoseconds wallShift{};    // added to the real wall clock
+  std::chrono::nanoseconds wallShift{};  // added to the real wall clock
+  // Where the wall clock stands still, if it does: a file saved just before
+  // stays just saved for every run, however long the runs take.
+  std::optional<std::chrono::nanoseconds> wallStoppedAt;
   std::function<void(int pause)> atPause;  // what the world does in a pause (from 1)
 };
 
@@ -25,6 +29,11 @@ inline timespec timespecOf(std::chrono::nanoseconds time) {
   return {static_cast<time_t>(seconds.count()), static_cast<long>((time - seconds).count())};
 }
 
+inline std::chrono::nanoseconds realWallClock() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+}
+
 // CLOCK_MONOTONIC gives only the pauses (from a day on, as a real one might);
 // CLOCK_REALTIME the real wall clock, shifted: the times of files written in a
 // pause are real ones.
@@ -33,9 +42,7 @@ inline int testClockNow(clockid_t clock, timespec* now) {
     *now = timespecOf(std::chrono::hours(24) + testClock.paused);
     return 0;
   }
-  const auto wall = std::chrono::system_clock::now().time_since_epoch();
-  *now =
-      timespecOf(std::chrono::duration_cast<std::chrono::nanoseconds>(wall) + testClock.wallShift);
+  *now = timespecOf(testClock.wallStoppedAt.value_or(realWallClock()) + testClock.wallShift);
   return 0;
 }
 
