@@ -107,7 +107,7 @@ TEST_P(Looks, AreAbsenceOnlyWhereNothingIsThere) {
       break;
     case Outcome::Missing:
       EXPECT_EQ(outcome, RunOutcome::Rejected);
-      EXPECT_EQ(text, u"シナリオファイルが存在しません");
+      EXPECT_EQ(text, u"シナリオファイルが存在しません\r\n「" + scenario.u16string() + u"」");
       break;
     case Outcome::Failure: {
       const fs::path& named = GetParam().target == Target::Scenario ? scenario : output;
