@@ -127,21 +127,21 @@ policy::FileState stateOf(const struct stat& status) {
           .changedAt = std::max(nanosecondsOf(status.st_mtim), nanosecondsOf(status.st_ctim))};
 }
 
-// stat and open may be broken off by a signal before they did anything: asked again then.
-int statOf(const std::filesystem::path& path, struct stat& status) {
-  int result = 0;
-  do {
-    result = sys::calls.stat(path.c_str(), &status);
-  } while (result != 0 && errno == EINTR);
+// A call the system broke off by a signal before it did anything (EINTR),
+// asked again: stat, open and the other looks may be.
+template <typename Call>
+auto retried(const Call& call) {
+  auto result = call();
+  while (result < 0 && errno == EINTR) result = call();
   return result;
 }
 
+int statOf(const std::filesystem::path& path, struct stat& status) {
+  return retried([&] { return sys::calls.stat(path.c_str(), &status); });
+}
+
 int openOf(const std::filesystem::path& path, int flags) {
-  int fd = -1;
-  do {
-    fd = sys::calls.open(path.c_str(), flags, 0);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return retried([&] { return sys::calls.open(path.c_str(), flags, 0); });
 }
 
 bool meansAbsent(int error) { return error == ENOENT || error == ENOTDIR; }
@@ -419,16 +419,6 @@ std::filesystem::path folderOf(const std::filesystem::path& target) {
 
 constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
 
-// Retries a look the system interrupted.
-template <typename Call>
-auto retried(const Call& call) {
-  auto result = call();
-  while (result < 0 && errno == EINTR) result = call();
-  return result;
-}
-
-bool meansAbsent(int error) { return error == ENOENT || error == ENOTDIR; }
-
 // What stands at the new file's path, or nullopt where nothing does; any
 // other failed look is a failure of the new file. A link there is looked
 // through unless ownEntry.
@@ -486,7 +476,7 @@ Permissions permissionsFor(const std::filesystem::path& target,
   mode_t limit = kPermissionBits;
   if (!permissionsFrom.empty()) {
     struct stat status {};
-    if (retried([&] { return sys::calls.stat(permissionsFrom.c_str(), &status); }) != 0) {
+    if (statOf(permissionsFrom, status) != 0) {
       failRead(permissionsFrom, errno);
     }
     permissions.create = limit = status.st_mode & kPermissionBits;
@@ -692,7 +682,7 @@ bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::pa
   const std::optional<struct stat> existing = lookAtOutput(output, true);
   if (!existing) return false;
   struct stat input {};
-  if (retried([&] { return sys::calls.stat(scenario.c_str(), &input); }) != 0) {
+  if (statOf(scenario, input) != 0) {
     if (meansAbsent(errno)) return false;
     fail(Action::Check, Subject::Scenario, scenario, errno);
   }
