@@ -148,6 +148,9 @@ RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& opti
 }
 
 RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions& options) {
+  // Every kind alike, whatever its line ends: joined lines may make a text
+  // short enough for the passes, lines kept as they are may not.
+  if (scenario.view().size() > kLargestScenario) throw ProblemError(ScenarioTooLarge{});
   ScenarioLines read = readLines(std::move(scenario));
   const JoinedLines joined = read.lines;
   const std::string_view text = read.text();

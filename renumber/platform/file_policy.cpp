@@ -9,6 +9,7 @@
 #include "renumber/file_problem.h"
 #include "renumber/platform/content_digest.h"
 #include "renumber/platform/temporary_name.h"
+#include "renumber/problem.h"
 
 namespace rumitaku::platform::policy {
 namespace {
@@ -22,8 +23,10 @@ bool pathStillNames(const std::filesystem::path& path, const FileState& read) {
 
 // Reads everything into bytes, straight into a buffer of the size the file
 // had and one byte more, which shows its end without a grow. False where
-// another program locked a part of the file.
+// another program locked a part of the file. A file too large for the run is
+// refused before any of it is read.
 bool readToEnd(OpenFile& file, std::uint64_t size, std::string& bytes) {
+  if (size > kLargestScenario) throw ProblemError(ScenarioTooLarge{});
   bytes.reserve(static_cast<std::size_t>(size) + 1);
   askForLargePages(bytes);
   bytes.resize(static_cast<std::size_t>(size) + 1);

@@ -56,9 +56,9 @@ class InsertionPoints {
 // and byName[first[n] .. first[n + 1]) the indices in ends of the
 // occurrences of name n (the first of the equal names), in text order.
 struct Occurrences {
-  std::vector<std::size_t> ends;
+  std::vector<std::uint32_t> ends;
   std::vector<std::size_t> first;
-  std::vector<std::size_t> byName;
+  std::vector<std::uint32_t> byName;
 };
 
 // The nearest node on each node's failure chain, itself excluded, that ends a name.
@@ -86,9 +86,7 @@ Occurrences findOccurrences(typename Units::View text, const typename Units::Sea
     std::vector<std::uint32_t> names;
   };
   std::vector<Found> found(cuts.size() - 1);
-  for (std::size_t part = 0; part < found.size(); ++part) {
-    if (cuts[part + 1] - cuts[part] >= UINT32_MAX) throw std::length_error("text too long");
-  }
+  if (text.size() >= UINT32_MAX) throw std::length_error("text too long");
   Units::Search::forEachPart(found.size(), [&](std::size_t part) {
     const std::size_t from = cuts[part];
     Found& mine = found[part];
@@ -108,7 +106,8 @@ Occurrences findOccurrences(typename Units::View text, const typename Units::Sea
   for (const Found& part : found) count += part.ends.size();
   result.ends.reserve(count);
   for (std::size_t part = 0; part < found.size(); ++part) {
-    for (const std::uint32_t end : found[part].ends) result.ends.push_back(cuts[part] + end);
+    const auto base = static_cast<std::uint32_t>(cuts[part]);
+    for (const std::uint32_t end : found[part].ends) result.ends.push_back(base + end);
     std::vector<std::uint32_t>().swap(found[part].ends);
   }
   result.first.assign(nameCount + 1, 0);
@@ -118,7 +117,7 @@ Occurrences findOccurrences(typename Units::View text, const typename Units::Sea
   for (std::size_t n = 1; n <= nameCount; ++n) result.first[n] += result.first[n - 1];
   std::vector<std::size_t> fill(result.first.begin(), result.first.end() - 1);
   result.byName.resize(count);
-  std::size_t k = 0;
+  std::uint32_t k = 0;
   for (const Found& part : found) {
     for (std::uint32_t name : part.names) result.byName[fill[name]++] = k++;
   }
@@ -139,7 +138,7 @@ struct Window {
 template <class Units>
 void windowAround(const BasicMarkedText<Units>& marked, std::size_t group, std::size_t length,
                   Window<Units>& window) {
-  const std::vector<std::size_t>& points = marked.markersAt;
+  const std::vector<std::uint32_t>& points = marked.markersAt;
   const typename Units::View text = marked.text;
   const std::size_t p = points[group];
   const std::size_t lo = Units::startAtOrBefore(text, p >= length - 1 ? p - (length - 1) : 0);
@@ -201,7 +200,7 @@ MarkerEnds markerEndsIn(typename Units::View name) {
 // byte, which passes by no group that fits character by character.
 template <class Units>
 bool meetsInsertedMarkers(const BasicMarkedText<Units>& marked, typename Units::View name) {
-  const std::vector<std::size_t>& points = marked.markersAt;
+  const std::vector<std::uint32_t>& points = marked.markersAt;
   const typename Units::View text = marked.text;
   const MarkerEnds ends = markerEndsIn<Units>(name);
   Window<Units> window;  // one buffer for all windows
@@ -229,14 +228,44 @@ bool meetsInsertedMarkers(const BasicMarkedText<Units>& marked, typename Units::
 }
 
 // Sorts what was appended to items since sortedUpTo and merges it with the
-// sorted part before it; a part appended in order costs no sort.
+// sorted part before it; a part appended in order costs no sort. The merge
+// copies out only the shorter part (std::inplace_merge takes room for both,
+// which was the largest block of the whole pass).
 template <class Item>
 void settleSorted(std::vector<Item>& items, std::size_t& sortedUpTo) {
   if (sortedUpTo == items.size()) return;
   const auto middle = items.begin() + static_cast<std::ptrdiff_t>(sortedUpTo);
   if (!std::is_sorted(middle, items.end())) std::sort(middle, items.end());
-  std::inplace_merge(items.begin(), middle, items.end());
   sortedUpTo = items.size();
+  if (middle == items.begin() || !(*middle < *(middle - 1))) return;
+  if (middle - items.begin() <= items.end() - middle) {
+    // The first part out, merged from the front: what is written never
+    // passes what is still to be read of the second.
+    const std::vector<Item> first(items.begin(), middle);
+    auto out = items.begin();
+    auto b = middle;
+    for (auto a = first.begin(); a != first.end();) {
+      if (b != items.end() && *b < *a) {
+        *out++ = *b++;
+      } else {
+        *out++ = *a++;
+      }
+    }
+    return;
+  }
+  // The second part out, merged from the back; of equal items the first
+  // part's stay first.
+  const std::vector<Item> second(middle, items.end());
+  auto out = items.end();
+  auto a = middle;
+  auto b = second.end();
+  while (b != second.begin()) {
+    if (a != items.begin() && *(b - 1) < *(a - 1)) {
+      *--out = *--a;
+    } else {
+      *--out = *--b;
+    }
+  }
 }
 
 // The spans wrapped so far: their insertion points, the marked text's
@@ -267,19 +296,19 @@ class Claims {
     if (inserted_.anyInside(start, end)) return false;
     inserted_.add(start);
     inserted_.add(end);
-    marked_.markersAt.push_back(start);
-    marked_.markersAt.push_back(end);
+    marked_.markersAt.push_back(static_cast<std::uint32_t>(start));
+    marked_.markersAt.push_back(static_cast<std::uint32_t>(end));
     return true;
   }
 
   // The occurrence (its index in occurrences.ends) of target t, a name with
   // no marker character.
   void claimOccurrence(std::size_t occurrence, std::uint32_t t) {
-    const std::size_t end = occurrences_.ends[occurrence] + 1;
+    const std::size_t end = std::size_t{occurrences_.ends[occurrence]} + 1;
     const std::size_t start = end - targets_[t].size();
     if (claimedBy_[occurrence] != kUnclaimed) {
       // An equal name claimed it already: listed now, sorted with the rest.
-      if (claim(start, end)) marked_.opens.emplace_back(start, t);
+      if (claim(start, end)) marked_.opens.emplace_back(static_cast<std::uint32_t>(start), t);
     } else if (!inserted_.anyInside(start, end)) {
       inserted_.add(start);
       inserted_.add(end);
@@ -309,10 +338,11 @@ class Claims {
       const std::uint32_t t = claimedBy_[k];
       if (t == kUnclaimed) continue;
       claimedBy_[k] = kUnclaimed;
-      const std::size_t end = occurrences_.ends[k] + 1;
-      marked_.markersAt.push_back(end - targets_[t].size());
+      const std::uint32_t end = occurrences_.ends[k] + 1;
+      const auto start = static_cast<std::uint32_t>(end - targets_[t].size());
+      marked_.markersAt.push_back(start);
       marked_.markersAt.push_back(end);
-      marked_.opens.emplace_back(end - targets_[t].size(), t);
+      marked_.opens.emplace_back(start, t);
     }
   }
 
@@ -352,8 +382,8 @@ std::size_t wrapOverText(BasicMarkedText<Units>& marked,
   const std::uint32_t markerName = automaton.nameAt(markerNode);
   marked.textMarkers.clear();
   for (std::size_t k = occurrences.first[markerName]; k < occurrences.first[markerName + 1]; ++k) {
-    marked.textMarkers.push_back(occurrences.ends[occurrences.byName[k]] + 1 -
-                                 Units::marker().size());
+    marked.textMarkers.push_back(static_cast<std::uint32_t>(
+        occurrences.ends[occurrences.byName[k]] + 1 - Units::marker().size()));
   }
   marked.textMarkersKnown = true;
   marked.markersBefore = marked.textMarkers.size();

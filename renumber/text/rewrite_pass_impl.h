@@ -33,26 +33,33 @@ using Index = std::uint32_t;
 inline constexpr Index kNone = UINT32_MAX;
 inline constexpr Index kLong =
     UINT32_MAX;  // a gap too long to match, or one with no token after it
+inline constexpr Index kJoinedLong = UINT32_MAX - 1;
 
-// A marker occurrence of the marked text: one still to be inserted before
-// text[at] (then gapStart == at), or one the text holds at at.
-struct Token {
-  Index at;
-  Index gapStart;  // where the gap after it starts in the text
+// The marker occurrences of the marked text ("tokens") in its order: each at
+// a position, either still to be inserted before text[at] (the gap after it
+// starts at at) or one the text holds at at (held; the gap starts after it).
+// Inserted ones come before the character they precede, and the text's own
+// occurrences are those no insertion splits (an inserted marker cannot be
+// part of another occurrence).
+struct Tokens {
+  std::vector<Index> at;
+  std::vector<bool> held;
+
+  std::size_t size() const { return at.size(); }
 };
 
-// The tokens in the order of the marked text: inserted ones before the
-// character they precede, and the text's own occurrences that no insertion
-// splits (an inserted marker cannot be part of another occurrence).
-inline Token inserted(std::size_t at) { return {static_cast<Index>(at), static_cast<Index>(at)}; }
-
 template <class Units>
-std::vector<Token> findTokens(const BasicMarkedText<Units>& marked) {
+Tokens findTokens(const BasicMarkedText<Units>& marked) {
   using View = typename Units::View;
   const View text = marked.text;
   if (text.size() >= kNone) throw std::length_error("text too long");
-  std::vector<Token> tokens;
-  tokens.reserve(marked.markersAt.size() + marked.markersBefore);
+  Tokens tokens;
+  tokens.at.reserve(marked.markersAt.size() + marked.markersBefore);
+  tokens.held.reserve(marked.markersAt.size() + marked.markersBefore);
+  auto add = [&](std::size_t at, bool held) {
+    tokens.at.push_back(static_cast<Index>(at));
+    tokens.held.push_back(held);
+  };
   const View marker = Units::marker();
   auto point = marked.markersAt.begin();
   const auto points = marked.markersAt.end();
@@ -64,14 +71,14 @@ std::vector<Token> findTokens(const BasicMarkedText<Units>& marked) {
     if (marked.markerFree) return none;
     if (!marked.textMarkersKnown) return Units::find(text, marker, from);
     while (known != marked.textMarkers.end() && *known < from) ++known;
-    return known != marked.textMarkers.end() ? *known : none;
+    return known != marked.textMarkers.end() ? std::size_t{*known} : none;
   };
   for (std::size_t at = nextMarker(0); at != none; at = nextMarker(at + marker.size())) {
-    for (; point != points && *point <= at; ++point) tokens.push_back(inserted(*point));
+    for (; point != points && *point <= at; ++point) add(*point, false);
     if (point != points && *point < at + marker.size()) continue;
-    tokens.push_back({static_cast<Index>(at), static_cast<Index>(at + marker.size())});
+    add(at, true);
   }
-  for (; point != points; ++point) tokens.push_back(inserted(*point));
+  for (; point != points; ++point) add(*point, false);
   if (tokens.size() >= kNone) throw std::length_error("too many markers");
   return tokens;
 }
@@ -175,26 +182,25 @@ class TokenRow {
         ids_(ids),
         tokens_(findTokens(marked)),
         pieces_(piecesOf<Units>(names)) {
-    std::vector<std::size_t>().swap(marked.markersAt);
-    std::vector<std::size_t>().swap(marked.textMarkers);
+    std::vector<std::uint32_t>().swap(marked.markersAt);
+    std::vector<std::uint32_t>().swap(marked.textMarkers);
     marked.textMarkersKnown = false;
+    // What only the search needs is made once the opens are spent: the two
+    // never take memory at the same time.
     const std::size_t count = tokens_.size();
-    next_.resize(count);
-    prev_.resize(count);
-    length_.resize(count);
     owned_.assign(count, kNone);
-    version_.assign(count, 0);
-    replacementLast_.assign(count, kNone);
-    replacementOf_.resize(count);
-    for (std::size_t k = 0; k < count; ++k) {
-      next_[k] = k + 1 < count ? static_cast<Index>(k + 1) : kNone;
-      prev_[k] = k > 0 ? static_cast<Index>(k - 1) : kNone;
-      length_[k] = k + 1 < count ? clamped(tokens_[k + 1].at - tokens_[k].gapStart) : kLong;
-    }
     prepareBuckets();
     pool_.reserve(count);
     indexAll(marked.opens);
-    std::vector<std::pair<std::size_t, std::uint32_t>>().swap(marked.opens);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(marked.opens);
+    next_.resize(count);
+    prev_.resize(count);
+    version_.assign(count, 0);
+    replacementLast_.assign(count, kNone);
+    for (std::size_t k = 0; k < count; ++k) {
+      next_[k] = k + 1 < count ? static_cast<Index>(k + 1) : kNone;
+      prev_[k] = k > 0 ? static_cast<Index>(k - 1) : kNone;
+    }
   }
 
   // Returns how many occurrences it replaced; where firstStarts is given, puts
@@ -228,7 +234,7 @@ class TokenRow {
     }
     if (firstStarts != nullptr) {
       for (std::size_t t = 0; t < taken_.size() && t < keep; ++t) {
-        firstStarts[t] = tokens_[taken_[t].first].at;
+        firstStarts[t] = tokens_.at[taken_[t].first];
       }
     }
     joined_.clear();
@@ -252,10 +258,10 @@ class TokenRow {
   void forEachPiece(Visit visit) const {
     for (std::size_t k = 0; k < tokens_.size(); ++k) {
       if (replacementLast_[k] != kNone) {
-        visit(tokens_[k].at, tokens_[replacementLast_[k]].gapStart, ids_[replacementOf_[k]]);
+        visit(tokens_.at[k], gapStart(replacementLast_[k]), ids_[replacementOf_[k]]);
         k = replacementLast_[k];
-      } else if (tokens_[k].gapStart == tokens_[k].at) {
-        visit(tokens_[k].at, tokens_[k].at, Units::marker());
+      } else if (!tokens_.held[k]) {
+        visit(tokens_.at[k], tokens_.at[k], Units::marker());
       }
     }
   }
@@ -266,7 +272,6 @@ class TokenRow {
     auto drop = [](auto& container) { std::decay_t<decltype(container)>().swap(container); };
     drop(next_);
     drop(prev_);
-    drop(length_);
     drop(owned_);
     drop(version_);
     drop(ownedText_);
@@ -291,13 +296,27 @@ class TokenRow {
   }
 
  private:
-  static Index clamped(std::size_t length) {
-    return length < kLong ? static_cast<Index>(length) : kLong;
+  std::size_t gapStart(Index token) const {
+    return tokens_.at[token] + (tokens_.held[token] ? Units::marker().size() : 0);
+  }
+
+  // The length of the gap after the token up to the next one, or kLong where
+  // it is longer than any piece: no name then matches it, and no join with
+  // it is short enough to be kept. A gap never joined ends at the token after
+  // it in the text.
+  Index length(Index token) const {
+    const Index owned = owned_[token];
+    if (owned == kJoinedLong) return kLong;
+    if (owned != kNone) return static_cast<Index>(ownedText_[owned].size());
+    if (std::size_t{token} + 1 == tokens_.size()) return kLong;
+    const std::size_t length = tokens_.at[token + 1] - gapStart(token);
+    return length <= longestPiece_ ? static_cast<Index>(length) : kLong;
   }
 
   View content(Index token) const {
-    if (owned_[token] != kNone) return ownedText_[owned_[token]];
-    return text_.substr(tokens_[token].gapStart, length_[token]);
+    const Index owned = owned_[token];
+    if (owned != kNone && owned != kJoinedLong) return ownedText_[owned];
+    return text_.substr(gapStart(token), length(token));
   }
 
   void prepareBuckets() {
@@ -321,19 +340,20 @@ class TokenRow {
   // by one). Where the marker pass wrapped an occurrence of a name with no
   // marker character and the gap from there is as long as the name, the gap
   // is that occurrence, so its bucket is known without a look-up.
-  void indexAll(const std::vector<std::pair<std::size_t, std::uint32_t>>& opens) {
+  void indexAll(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& opens) {
     // Each gap's bucket, held where the replacements are noted later: no
     // token has one before the row is built.
     std::vector<Index>& bucketOfGap = replacementOf_;
     bucketOfGap.assign(tokens_.size(), kNone);
     auto open = opens.begin();
     for (Index k = 0; k + 1 < tokens_.size(); ++k) {
-      const Token& token = tokens_[k];
-      while (open != opens.end() && open->first < token.gapStart) ++open;
+      const Index at = tokens_.at[k];
+      const bool held = tokens_.held[k];
+      while (open != opens.end() && open->first < gapStart(k)) ++open;
       bool known = false;
-      for (auto o = open; token.at == token.gapStart && o != opens.end() && o->first == token.at;
-           ++o) {
-        if (names_[o->second].size() == length_[k] && length_[k] > 0) {
+      const Index gap = length(k);
+      for (auto o = open; !held && o != opens.end() && o->first == at; ++o) {
+        if (names_[o->second].size() == gap && gap > 0) {
           bucketOfGap[k] = bucketOf_[o->second];
           known = true;
           break;
@@ -351,7 +371,7 @@ class TokenRow {
       const Index bucket = bucketOfGap[k];
       if (bucket == kNone) continue;
       const Index at = next[bucket]++;
-      pool_[at] = {k, version_[k], head_[bucket]};
+      pool_[at] = {k, 0, head_[bucket]};  // every version is 0 before the first join
       head_[bucket] = at;
     }
   }
@@ -359,8 +379,8 @@ class TokenRow {
   // The bucket of the gap after token by its content, or kNone when no name
   // starts with it.
   Index bucketOfContent(Index token) {
-    const Index length = length_[token];
-    if (length >= pieceLengths_.size() || !pieceLengths_[length]) return kNone;
+    const Index gap = length(token);
+    if (gap >= pieceLengths_.size() || !pieceLengths_[gap]) return kNone;
     return firstPieces_.find(content(token), false);
   }
 
@@ -380,7 +400,7 @@ class TokenRow {
     for (Index p = pieces_.first[assignment]; p < pieces_.first[assignment + 1]; ++p) {
       const View piece = pieces_.pieces[p];
       if (p > pieces_.first[assignment] &&
-          (length_[token] != piece.size() || content(token) != piece)) {
+          (length(token) != piece.size() || content(token) != piece)) {
         return kNone;
       }
       token = next_[token];
@@ -403,9 +423,10 @@ class TokenRow {
     if (left == kNone) return kNone;
     next_[left] = right;
     ++version_[left];
-    const bool tooLong = right == kNone || length_[left] == kLong || length_[last] == kLong;
-    const std::size_t size =
-        tooLong ? kLong : std::size_t{length_[left]} + id.size() + length_[last];
+    const Index leftLength = length(left);
+    const Index lastLength = length(last);
+    const bool tooLong = right == kNone || leftLength == kLong || lastLength == kLong;
+    const std::size_t size = tooLong ? kLong : std::size_t{leftLength} + id.size() + lastLength;
     if (size <= longestPiece_) {
       typename Units::String joined(content(left));
       joined += id;
@@ -413,21 +434,21 @@ class TokenRow {
       owned_[left] = static_cast<Index>(ownedText_.size());
       ownedText_.push_back(std::move(joined));
     } else {
-      owned_[left] = kNone;
+      owned_[left] = kJoinedLong;
     }
-    length_[left] = clamped(size);
     return left;
   }
 
   View text_;
   const std::vector<View>& names_;
   const std::vector<View>& ids_;
-  std::vector<Token> tokens_;
+  Tokens tokens_;
   Pieces<Units> pieces_;
   std::vector<Index> next_;
   std::vector<Index> prev_;
-  std::vector<Index> length_;  // of the gap after the token, up to the next token
-  std::vector<Index> owned_;   // the gap's text in ownedText_, once it was joined
+  // The gap's text in ownedText_ once it was joined, kJoinedLong where the
+  // join was longer than any piece, kNone before.
+  std::vector<Index> owned_;
   std::vector<Index> version_;
   std::vector<Index> replacementLast_;  // of the replacement that removed the token first
   std::vector<Index> replacementOf_;

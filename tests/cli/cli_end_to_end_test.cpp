@@ -1,6 +1,8 @@
 // One scenario through the real rumitaku-cli: its file, its output, its exit status.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "tests/cli/cli_process.h"
@@ -105,6 +107,39 @@ TEST_F(CliTest, FailureHasStatusTwo) {
   EXPECT_TRUE(result.err.starts_with("想定外エラー。残念。\n")) << result.err;
   EXPECT_EQ(folder.listing(), "a.snr bad.snr");
 }
+
+// Files of 4 GiB less one byte and more are refused before they are read,
+// whatever their line ends (sparse files: nothing of them is on the disk).
+struct TooLargeRow {
+  const char* name;
+  std::string_view start;
+  std::uintmax_t size;
+};
+
+const TooLargeRow kTooLargeRows[] = {
+    {"CrLfAtTheLimit", "ConditionalEvent {\r\n", 4294967295u},
+    {"LfAtTheLimit", "ConditionalEvent {\n", 4294967295u},
+    {"CrAtTheLimit", "ConditionalEvent {\r", 4294967295u},
+    {"LfAbove4GiB", "ConditionalEvent {\n", 4300000000u},
+};
+
+class CliTooLargeTest : public CliTest, public ::testing::WithParamInterface<TooLargeRow> {};
+
+TEST_P(CliTooLargeTest, IsRefusedUnreadWithTheSizeLimit) {
+  const std::filesystem::path big = folder / "big.snr";
+  rumitaku::test::writeBytes(big, std::string(GetParam().start));
+  std::filesystem::resize_file(big, GetParam().size);
+  const Result result = run("big.snr");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "想定外エラー。残念。\n"
+            "シナリオファイルが大きすぎるため（4 GiB 以上）、処理できません。\n");
+  EXPECT_EQ(folder.listing(), "a.snr big.snr");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CliTooLargeTest, ::testing::ValuesIn(kTooLargeRows),
+                         rumitaku::test::RowName());
 
 // A refusal is a warning: what is wrong on its first line, the reason on the
 // next, and the status of a warning.

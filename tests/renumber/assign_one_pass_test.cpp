@@ -450,7 +450,7 @@ MarkedText markedOf(const std::u16string& text) {
   std::u16string own;
   for (char16_t c : text) {
     if (c == kToInsert) {
-      marked.markersAt.push_back(own.size());
+      marked.markersAt.push_back(static_cast<std::uint32_t>(own.size()));
     } else {
       own.push_back(c);
     }

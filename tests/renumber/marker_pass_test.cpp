@@ -39,7 +39,8 @@ TEST(MarkerPassSearch, PartsFindWhatOneWalkFinds) {
         nameOf.push_back(automaton.nameAt(node));
       }
     });
-    ASSERT_EQ(found.ends, ends) << test::nameOf(kind);
+    ASSERT_EQ(std::vector<std::size_t>(found.ends.begin(), found.ends.end()), ends)
+        << test::nameOf(kind);
     std::vector<std::vector<std::size_t>> byName(names.size());
     for (std::size_t k = 0; k < nameOf.size(); ++k) byName[nameOf[k]].push_back(k);
     for (std::size_t n = 0; n < names.size(); ++n) {
