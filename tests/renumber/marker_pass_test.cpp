@@ -1,11 +1,15 @@
 // The marker pass's search on code page 932 bytes, cut into parts walked side
-// by side, against one walk over the whole text.
+// by side, against one walk over the whole text; the merge of what it lists.
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 #include "renumber/bytes/cp932_units.h"
 #include "renumber/bytes/scan_bytes.h"
 #include "renumber/text/marker_pass_impl.h"
 #include "tests/reference/scenario_codec.h"
+#include "tests/support/row_name.h"
 #include "tests/support/scenario_generator.h"
 
 namespace rumitaku::bytes {
@@ -50,6 +54,44 @@ TEST(MarkerPassSearch, PartsFindWhatOneWalkFinds) {
     }
   }
 }
+
+// A sorted part, then what was appended since; the merge copies out either
+// part, whichever is shorter.
+struct SettleRow {
+  const char* name;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> sorted;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> appended;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> expected;
+};
+
+const SettleRow kSettleRows[] = {
+    {"NothingAppended", {{1, 0}, {4, 0}}, {}, {{1, 0}, {4, 0}}},
+    {"NothingSorted", {}, {{5, 1}, {2, 0}}, {{2, 0}, {5, 1}}},
+    {"AppendedAfterAll", {{1, 0}, {2, 0}}, {{3, 0}, {9, 0}}, {{1, 0}, {2, 0}, {3, 0}, {9, 0}}},
+    {"ShorterFirstPart",
+     {{4, 0}, {8, 0}},
+     {{9, 1}, {1, 1}, {5, 1}, {4, 0}, {2, 1}},
+     {{1, 1}, {2, 1}, {4, 0}, {4, 0}, {5, 1}, {8, 0}, {9, 1}}},
+    {"ShorterSecondPart",
+     {{1, 0}, {3, 0}, {3, 2}, {6, 0}, {7, 0}},
+     {{3, 1}, {0, 5}},
+     {{0, 5}, {1, 0}, {3, 0}, {3, 1}, {3, 2}, {6, 0}, {7, 0}}},
+    {"SecondPartBeforeAll", {{5, 0}, {6, 0}, {7, 0}}, {{1, 0}}, {{1, 0}, {5, 0}, {6, 0}, {7, 0}}},
+    {"FirstPartAfterAll", {{8, 0}}, {{3, 0}, {1, 0}}, {{1, 0}, {3, 0}, {8, 0}}},
+};
+
+class SettleSortedTest : public ::testing::TestWithParam<SettleRow> {};
+
+TEST_P(SettleSortedTest, MergesTheAppendedPartIntoTheSortedOne) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> items = GetParam().sorted;
+  std::size_t sortedUpTo = items.size();
+  items.insert(items.end(), GetParam().appended.begin(), GetParam().appended.end());
+  marker_pass::settleSorted(items, sortedUpTo);
+  EXPECT_EQ(items, GetParam().expected);
+  EXPECT_EQ(sortedUpTo, items.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettleSortedTest, ::testing::ValuesIn(kSettleRows), test::RowName());
 
 }  // namespace
 }  // namespace rumitaku::bytes
