@@ -1,6 +1,9 @@
 // One scenario through the real rumitaku-cli: its file, its output, its exit status.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -125,10 +128,37 @@ const TooLargeRow kTooLargeRows[] = {
 
 class CliTooLargeTest : public CliTest, public ::testing::WithParamInterface<TooLargeRow> {};
 
+// Address space for the programs this process starts, too little to read
+// such a file whole (not under the address sanitizer, which reserves more).
+class AddressSpaceAtMost {
+ public:
+  explicit AddressSpaceAtMost(rlim_t bytes) {
+#if !defined(__SANITIZE_ADDRESS__)
+    ::getrlimit(RLIMIT_AS, &before_);
+    rlimit limited = before_;
+    limited.rlim_cur = std::min(bytes, before_.rlim_max);
+    ::setrlimit(RLIMIT_AS, &limited);
+#else
+    (void)bytes;
+#endif
+  }
+  ~AddressSpaceAtMost() {
+#if !defined(__SANITIZE_ADDRESS__)
+    ::setrlimit(RLIMIT_AS, &before_);
+#endif
+  }
+  AddressSpaceAtMost(const AddressSpaceAtMost&) = delete;
+  AddressSpaceAtMost& operator=(const AddressSpaceAtMost&) = delete;
+
+ private:
+  rlimit before_{};
+};
+
 TEST_P(CliTooLargeTest, IsRefusedUnreadWithTheSizeLimit) {
   const std::filesystem::path big = folder / "big.snr";
   rumitaku::test::writeBytes(big, std::string(GetParam().start));
   std::filesystem::resize_file(big, GetParam().size);
+  const AddressSpaceAtMost limit(rlim_t{2} << 30);
   const Result result = run("big.snr");
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
