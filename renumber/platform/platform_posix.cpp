@@ -34,7 +34,7 @@ namespace {
 // Blocks of 128 KiB and more come from the system and go back to it when
 // freed. By default glibc raises that bound to the largest block freed; the
 // fall-back passes' rows freed after that stayed in the heap while the next
-// rows took new pages: 1.44 × a 201 MB file at the peak, against 1.27 × so.
+// rows took new pages: 1.47 × a 201 MB file at the peak, against 1.30 × so.
 [[maybe_unused]] const bool largeBlocksGoBack = ::mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
 #endif
 

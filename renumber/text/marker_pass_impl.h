@@ -228,44 +228,14 @@ bool meetsInsertedMarkers(const BasicMarkedText<Units>& marked, typename Units::
 }
 
 // Sorts what was appended to items since sortedUpTo and merges it with the
-// sorted part before it; a part appended in order costs no sort. The merge
-// copies out only the shorter part (std::inplace_merge takes room for both,
-// which was the largest block of the whole pass).
+// sorted part before it; a part appended in order costs no sort.
 template <class Item>
 void settleSorted(std::vector<Item>& items, std::size_t& sortedUpTo) {
   if (sortedUpTo == items.size()) return;
   const auto middle = items.begin() + static_cast<std::ptrdiff_t>(sortedUpTo);
   if (!std::is_sorted(middle, items.end())) std::sort(middle, items.end());
+  std::inplace_merge(items.begin(), middle, items.end());
   sortedUpTo = items.size();
-  if (middle == items.begin() || !(*middle < *(middle - 1))) return;
-  if (middle - items.begin() <= items.end() - middle) {
-    // The first part out, merged from the front: what is written never
-    // passes what is still to be read of the second.
-    const std::vector<Item> first(items.begin(), middle);
-    auto out = items.begin();
-    auto b = middle;
-    for (auto a = first.begin(); a != first.end();) {
-      if (b != items.end() && *b < *a) {
-        *out++ = *b++;
-      } else {
-        *out++ = *a++;
-      }
-    }
-    return;
-  }
-  // The second part out, merged from the back; of equal items the first
-  // part's stay first.
-  const std::vector<Item> second(middle, items.end());
-  auto out = items.end();
-  auto a = middle;
-  auto b = second.end();
-  while (b != second.begin()) {
-    if (a != items.begin() && *(b - 1) < *(a - 1)) {
-      *--out = *--a;
-    } else {
-      *--out = *--b;
-    }
-  }
 }
 
 // The spans wrapped so far: their insertion points, the marked text's
