@@ -67,6 +67,7 @@ enum class Finding {
   FolderInOutputsPlace,
   OutputNotReplaceable,
   OutputIsTheScenario,  // other: the scenario
+  ScenarioTooLarge,     // larger than kLargestScenario, seen before the read
   // The new file stands under its name, but the folder could not be flushed:
   // a power loss may still take it away. The cause and code tell why.
   OutputNotDurable,
@@ -97,6 +98,7 @@ constexpr Severity severityOf(Finding finding) {
     case Finding::FolderInOutputsPlace:
     case Finding::OutputNotReplaceable:
     case Finding::OutputNotDurable:  // the new file stands: what it lacks is unforeseen
+    case Finding::ScenarioTooLarge:  // as the same size met in the bytes
       return Severity::Failure;
   }
   return Severity::Failure;  // not reached: every finding is named above

@@ -363,6 +363,8 @@ std::u16string describeFinding(const FileProblem& problem) {
     case Finding::OutputNotDurable:
       return outputNotDurable(problem.path,
                               reasonFor(problem.cause, problem.code, problem.subject));
+    case Finding::ScenarioTooLarge:
+      return std::u16string(kScenarioTooLarge);
     case Finding::None:
       break;
   }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -16,6 +15,7 @@
 #include "renumber/codec/apparent_encoding.h"
 #include "renumber/file_problem.h"
 #include "renumber/numbering.h"
+#include "renumber/scenario_bytes.h"  // kLargestScenario
 #include "renumber/severity.h"
 
 namespace rumitaku {
@@ -53,11 +53,10 @@ struct LineMarkByte {
   static constexpr Severity kSeverity = Severity::Refusal;
   std::size_t line = 0;
 };
+// More bytes than kLargestScenario (scenario_bytes.h).
 struct ScenarioTooLarge {
   static constexpr Severity kSeverity = Severity::Failure;
 };
-// The largest scenario a run takes, in bytes: the stages keep positions in 32 bits.
-inline constexpr std::size_t kLargestScenario = UINT32_MAX - 1;
 
 // The scan, the name checks and the numbering. Names come made fit to show;
 // lines count from 1.

@@ -3,12 +3,19 @@
 // place, or one held read-only, which a stage that changes bytes copies.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace rumitaku {
+
+// The largest scenario a run takes, in bytes: the stages keep positions in
+// 32 bits, UINT32_MAX standing for none. Beside the bytes, so that the read
+// refuses a larger file before reading it.
+inline constexpr std::size_t kLargestScenario = UINT32_MAX - 1;
 
 class ScenarioBytes {
  public:

@@ -9,7 +9,7 @@
 #include "renumber/file_problem.h"
 #include "renumber/platform/content_digest.h"
 #include "renumber/platform/temporary_name.h"
-#include "renumber/problem.h"
+#include "renumber/scenario_bytes.h"
 
 namespace rumitaku::platform::policy {
 namespace {
@@ -23,10 +23,8 @@ bool pathStillNames(const std::filesystem::path& path, const FileState& read) {
 
 // Reads everything into bytes, straight into a buffer of the size the file
 // had and one byte more, which shows its end without a grow. False where
-// another program locked a part of the file. A file too large for the run is
-// refused before any of it is read.
+// another program locked a part of the file.
 bool readToEnd(OpenFile& file, std::uint64_t size, std::string& bytes) {
-  if (size > kLargestScenario) throw ProblemError(ScenarioTooLarge{});
   bytes.reserve(static_cast<std::size_t>(size) + 1);
   askForLargePages(bytes);
   bytes.resize(static_cast<std::size_t>(size) + 1);
@@ -133,6 +131,10 @@ std::optional<ScenarioRead> readUnlessBeingWritten(const std::filesystem::path& 
   const FileState before = file->state();
   if (!before.ordinary || file->madeUpOnRead()) {
     throwFinding(Finding::ScenarioNotOrdinary, Action::Read, Subject::Scenario, path);
+  }
+  // Refused before any of it is read (the bytes are checked for the same).
+  if (before.size > kLargestScenario) {
+    throwFinding(Finding::ScenarioTooLarge, Action::Read, Subject::Scenario, path);
   }
   const bool vouched = file->writersKeptOut();
   if (!vouched && !watch.stoodStill(*file, before)) return std::nullopt;

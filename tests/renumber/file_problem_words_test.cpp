@@ -228,6 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"OutputNotReplaceable", Finding::OutputNotReplaceable,
                     u"新しいファイル「a_rnm.snr」を置き換えられません（他のプログラムが使用中か、"
                     u"書き込みが許可されていません）。"},
+        FindingCase{"ScenarioTooLarge", Finding::ScenarioTooLarge,
+                    u"シナリオファイルが大きすぎるため（4 GiB 以上）、処理できません。"},
         FindingCase{"OutputIsTheScenario", Finding::OutputIsTheScenario,
                     u"新しいファイルを書くとシナリオファイルが失われるため、何も書きませんでした。"
                     u"\r\n新しいファイルの名前「a_rnm.snr」とシナリオファイル「a.snr」は同じファイ"
