@@ -1,7 +1,10 @@
 #include "renumber/bytes/fall_back_bytes.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "renumber/bytes/cp932_units.h"
 #include "renumber/bytes/output_bytes.h"
@@ -11,6 +14,15 @@
 #include "renumber/text/rewrite_pass_impl.h"
 
 namespace rumitaku::bytes {
+namespace {
+
+// What the new file's pieces point into: the text, and the identifiers.
+struct TextAndIds {
+  std::shared_ptr<const void> text;
+  std::vector<std::string> ids;
+};
+
+}  // namespace
 
 std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>& keeper,
                                               std::string_view bytes, const JoinedLines& joined,
@@ -21,7 +33,11 @@ std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>&
   BasicMarkedText<Cp932Units> marked =
       marker_pass::wrapTargetsOf<Cp932Units>(keeper, bytes.substr(0, joined.size), targets);
   const std::vector<std::string_view> names(targets.begin(), targets.end());
-  const std::vector<std::string_view> idViews(ids.begin(), ids.end());
+  // The identifiers held from here on with the text, so that the pieces of
+  // the new file can point into them.
+  auto held = std::make_shared<TextAndIds>();
+  held->ids = ids;
+  const std::vector<std::string_view> idViews(held->ids.begin(), held->ids.end());
   std::vector<Replacement> replacements;
   std::vector<std::size_t> places(names.size());
   FirstPlaces first(names.size());
@@ -45,7 +61,9 @@ std::optional<FallBackOutput> rewriteFallBack(const std::shared_ptr<const void>&
   // only the size of the text can have changed.
   JoinedLines lines = joined;
   lines.size = marked.text.size();
-  NewFileBytes output = assembleAround(std::move(marked.keeper), marked.text, lines, replacements);
+  held->text = std::move(marked.keeper);
+  NewFileBytes output =
+      assembleAroundHeld(std::shared_ptr<const void>(held), marked.text, lines, replacements);
   // The starts index marked.text, which holds every line end of the text and
   // stays in place while the output holds it. Counted once the output's own
   // memory is taken, so that the few numbers per name split none of it.

@@ -93,7 +93,8 @@ std::size_t pieceCount(const JoinedLines& joined, const std::vector<Replacement>
 // The pieces of the text between the replacements, each line mark given as
 // the line end: the text is written from where it lies, without a copy.
 void addPieces(NewFileBytes& out, std::string_view text, const JoinedLines& joined,
-               const std::vector<Replacement>& replacements, std::string_view lineEnd) {
+               const std::vector<Replacement>& replacements, std::string_view lineEnd,
+               bool copyReplacements = true) {
   auto addLines = [&out, &text, &joined, lineEnd](std::size_t from, std::size_t to) {
     while (joined.marks != 0) {
       const void* mark = std::memchr(text.data() + from, kLineMarkByte, to - from);
@@ -108,7 +109,11 @@ void addPieces(NewFileBytes& out, std::string_view text, const JoinedLines& join
   std::size_t done = 0;
   for (const Replacement& r : replacements) {
     addLines(done, r.start);
-    out.addCopy(r.with);
+    if (copyReplacements) {
+      out.addCopy(r.with);
+    } else {
+      out.add(r.with);
+    }
     done = r.start + r.length;
   }
   addLines(done, joined.size);
@@ -154,6 +159,15 @@ NewFileBytes assembleAround(std::shared_ptr<const void> keeper, std::string_view
   if (joined.size == 0) return {};
   NewFileBytes out(std::move(keeper), copiedBytes(replacements), pieceCount(joined, replacements));
   addPieces(out, text.substr(0, joined.size), joined, replacements, lineEndOf(joined.ends));
+  return out;
+}
+
+NewFileBytes assembleAroundHeld(std::shared_ptr<const void> keeper, std::string_view text,
+                                const JoinedLines& joined,
+                                const std::vector<Replacement>& replacements) {
+  if (joined.size == 0) return {};
+  NewFileBytes out(std::move(keeper), 0, pieceCount(joined, replacements));
+  addPieces(out, text.substr(0, joined.size), joined, replacements, lineEndOf(joined.ends), false);
   return out;
 }
 

@@ -33,4 +33,11 @@ NewFileBytes assembleAround(std::shared_ptr<const void> keeper, std::string_view
                             const JoinedLines& joined,
                             const std::vector<Replacement>& replacements);
 
+// The same where keeper keeps the replacements' texts in place too: they are
+// pieces as well, not copied (a copy of an identifier for each of hundreds of
+// thousands of replacements was some 5 MB of a 201 MB run's peak).
+NewFileBytes assembleAroundHeld(std::shared_ptr<const void> keeper, std::string_view text,
+                                const JoinedLines& joined,
+                                const std::vector<Replacement>& replacements);
+
 }  // namespace rumitaku::bytes
