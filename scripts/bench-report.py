@@ -395,16 +395,16 @@ def huge_run(program, path):
     result = subprocess.run(["/usr/bin/time", "-v", program, path], stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True, errors="replace")
     seconds = time.perf_counter() - start
-    peak, said = 0, ""
+    peak, said = 0, []
     for line in result.stderr.splitlines():
         if "Maximum resident set size" in line:
             peak = int(line.split(":")[1]) * 1024
-        elif not said and not line.startswith(("\t", "Command")):
-            said = line.strip()
+        elif line.strip() and not line.startswith(("\t", "Command")):
+            said.append(line.strip())
     output = path[:-4] + "_rnm.snr"
     if os.path.exists(output):
         os.remove(output)
-    return seconds, peak, result.returncode, said
+    return seconds, peak, result.returncode, " ".join(said)
 
 
 def print_huge(folder, programs):
