@@ -57,8 +57,7 @@ inline constexpr Calls kRealCalls {
   .write = &::write, .fsync = &::fsync, .close = &::close, .rename = &::rename, .unlink = &::unlink,
   .linkat = &::linkat, .fchmod = &::fchmod, .lstat = &::lstat, .opendir = &::opendir,
   .readdir = &::readdir, .closedir = &::closedir, .fcntl = &controlFile, .nanosleep = &::nanosleep,
-  .flock = &::flock,
-  .clock_gettime = &::clock_gettime,
+  .flock = &::flock, .clock_gettime = &::clock_gettime,
 #if defined(__linux__)
   .fstatfs = &::fstatfs, .getxattr = &::getxattr, .fsetxattr = &::fsetxattr,
   .fremovexattr = &::fremovexattr,
