@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "cli/batch.h"
 #include "cli/console.h"
 #include "cli/console_notifier.h"
 #include "cli/console_words.h"
@@ -130,11 +131,12 @@ int runAll(const RunInputs& run, Tally& tally) {
   if (!std::holds_alternative<CheckOnly>(run.options.destination)) refuseSharedOutputs(jobs);
   const bool named = jobs.size() > 1 || jobs.front().fromFolder;
   int status = kExitSuccess;
-  for (const Job& job : jobs) {
-    const int one = runOne(job, run.options, named);
-    if (!isNote(job)) count(one, writes(run.options.destination), tally);
-    status = moreSerious(status, one);
-  }
+  runBatch(
+      jobs, [&](const Job& job) { return runOne(job, run.options, named); },
+      [&](const Job& job, int one) {
+        if (!isNote(job)) count(one, writes(run.options.destination), tally);
+        status = moreSerious(status, one);
+      });
   return status;
 }
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "cli/console_record.h"
 #include "cli/console_system.h"
 #include "renumber/file_problem.h"
 #include "renumber/platform/platform.h"
@@ -49,10 +50,18 @@ bool closed(ConsoleStream stream) {
 }  // namespace
 
 bool writeLine(ConsoleStream stream, std::u16string_view text) {
+  if (ConsoleRecord* record = recordOfThisThread()) {
+    record->writes.push_back({stream, true, std::u16string(text), {}});
+    return true;
+  }
   return !closed(stream) && noteOutcome(stream, system::writeText(stream, text));
 }
 
 bool writeBytes(ConsoleStream stream, std::string_view bytes) {
+  if (ConsoleRecord* record = recordOfThisThread()) {
+    record->writes.push_back({stream, false, {}, std::string(bytes)});
+    return true;
+  }
   return !closed(stream) && noteOutcome(stream, system::writeRaw(stream, bytes));
 }
 

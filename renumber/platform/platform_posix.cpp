@@ -319,18 +319,47 @@ class PosixFile final : public policy::OpenFile {
   Lease lease_ = Lease::NotHere;
 };
 
-// The signals that end a process at a user's or the system's request. While a
-// named temporary file stands in the folder, they remove it first.
-constexpr std::array<int, 3> kEndingSignals{SIGTERM, SIGINT, SIGHUP};
+// The signals that end a process at a user's or the system's request, and the
+// one a console write gets once its reader has gone, while other runs of the
+// process may be writing. While named temporary files stand in a folder, they
+// remove them first.
+constexpr std::array<int, 4> kEndingSignals{SIGTERM, SIGINT, SIGHUP, SIGPIPE};
 
-std::atomic<const char*> nameToRemove{nullptr};
+// Several runs may write at once, each with at most one named temporary file
+// standing; a slot holds its name, null when free.
+constexpr std::size_t kMostTemporaries = 16;
+std::array<std::atomic<const char*>, kMostTemporaries> namesToRemove{};
+// Set by the handler before it looks at the slots; from then on no run names
+// a file. Never cleared, since the process is ending.
+std::atomic<bool> endingSeen{false};
+// Runs between checking endingSeen and arming the name they gave a file: the
+// handler waits for them, since a signal on another thread may land in there.
+std::atomic<int> namingUnderWay{0};
 std::array<struct sigaction, kEndingSignals.size()> previousActions{};
 static_assert(std::atomic<const char*>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
 
-// Async-signal-safe: unlink, sigaction and raise only. The signal is blocked
-// while this runs, so the raise lands once it returns, under the old action.
-extern "C" void removeTemporaryAndEnd(int signal) {
-  if (const char* name = nameToRemove.load()) ::unlink(name);
+// Two seconds at most, though what is waited for is a single open or link.
+constexpr int kNamingWaits = 20'000;
+constexpr timespec kNamingPause{0, 100'000};
+
+// Async-signal-safe: unlink and nanosleep only.
+void removeStandingTemporaries() {
+  endingSeen.store(true);
+  for (int wait = 0; wait < kNamingWaits && namingUnderWay.load() > 0; ++wait) {
+    ::nanosleep(&kNamingPause, nullptr);
+  }
+  for (const std::atomic<const char*>& slot : namesToRemove) {
+    if (const char* name = slot.load()) ::unlink(name);
+  }
+}
+
+// Async-signal-safe: unlink, nanosleep, sigaction and raise only. The signal
+// is blocked while this runs, so the raise lands once it returns, under the
+// old action.
+extern "C" void removeTemporariesAndEnd(int signal) {
+  removeStandingTemporaries();
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
     if (kEndingSignals[i] == signal) ::sigaction(signal, &previousActions[i], nullptr);
   }
@@ -366,7 +395,7 @@ void removeTemporariesOnSignals() {
       ::sigaction(kEndingSignals[i], nullptr, &previousActions[i]);
       if (previousActions[i].sa_handler == SIG_IGN) continue;
       struct sigaction action {};
-      action.sa_handler = &removeTemporaryAndEnd;
+      action.sa_handler = &removeTemporariesAndEnd;
       sigemptyset(&action.sa_mask);
       for (int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
       ::sigaction(kEndingSignals[i], &action, nullptr);
@@ -376,7 +405,7 @@ void removeTemporariesOnSignals() {
   (void)installed;
 }
 
-// Arms the removal of one temporary name for its lifetime.
+// Arms the removal of one temporary name for its lifetime, in a slot of its own.
 class RemovalOnSignal {
  public:
   RemovalOnSignal() { removeTemporariesOnSignals(); }
@@ -384,11 +413,39 @@ class RemovalOnSignal {
   RemovalOnSignal& operator=(const RemovalOnSignal&) = delete;
   ~RemovalOnSignal() {
     const SignalsHeld held;
-    nameToRemove.store(nullptr);
+    disarm();
   }
-  // Call with the signals held, right after the file came into being.
-  void arm(const std::string& name) { nameToRemove.store(name.c_str()); }
-  void disarm() { nameToRemove.store(nullptr); }
+  // Call with the signals held and a NamingTemporary alive, right after the
+  // file came into being. With every slot taken (more runs at once than a
+  // process starts) the name is left to a later run's sweep of leftovers.
+  void arm(const std::string& name) {
+    for (std::atomic<const char*>& slot : namesToRemove) {
+      const char* free = nullptr;
+      if (slot.compare_exchange_strong(free, name.c_str())) {
+        slot_ = &slot;
+        break;
+      }
+    }
+  }
+  void disarm() {
+    if (slot_ != nullptr) slot_->store(nullptr);
+    slot_ = nullptr;
+  }
+
+ private:
+  std::atomic<const char*>* slot_ = nullptr;
+};
+
+// Alive while a run gives a file its temporary name and arms its removal.
+class NamingTemporary {
+ public:
+  NamingTemporary() { namingUnderWay.fetch_add(1); }
+  NamingTemporary(const NamingTemporary&) = delete;
+  NamingTemporary& operator=(const NamingTemporary&) = delete;
+  ~NamingTemporary() { namingUnderWay.fetch_sub(1); }
+  // False once an ending signal has come: the handler may have looked at the
+  // slots already, so no file may be named any more.
+  bool allowed() const { return !endingSeen.load(); }
 };
 
 // SIGXFSZ ignored from the first write on, so that a write past the
@@ -417,7 +474,7 @@ void writePieces(int fd, std::span<const std::string_view> pieces,
 }
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
-  static std::mt19937_64 generator{std::random_device{}()};
+  thread_local std::mt19937_64 generator{std::random_device{}()};
   return target.parent_path() / temporaryName<char>(target.filename().native(), generator());
 }
 
@@ -602,6 +659,8 @@ void replaceThroughNamedFile(const std::filesystem::path& target,
   while (true) {
     const SignalsHeld held;
     temporary = temporaryPathFor(target).native();
+    const NamingTemporary naming;
+    if (!naming.allowed()) fail(Action::Create, Subject::NewFile, target, EINTR);
     fd = sys::calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                          modeAtOpen(permissions));
     if (fd < 0 && errno == EEXIST) continue;
@@ -674,6 +733,8 @@ bool placeNameless(int fd, const std::filesystem::path& target) {
   while (true) {
     const SignalsHeld held;
     temporary = temporaryPathFor(target).native();
+    const NamingTemporary naming;
+    if (!naming.allowed()) fail(Action::Create, Subject::NewFile, target, EINTR);
     const Link link = linkNameless(fd, temporary, target);
     if (link == Link::Impossible) return false;
     if (link == Link::Made) {
@@ -747,6 +808,8 @@ bool replaceFileAtomically(const std::filesystem::path& target,
 }
 
 std::filesystem::path asItStands(const std::filesystem::path& path) { return path; }
+
+void removeTemporariesBeforeEnding() { removeStandingTemporaries(); }
 
 Cause causeOf(unsigned long error) { return causeOfError(static_cast<int>(error)); }
 

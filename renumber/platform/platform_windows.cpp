@@ -1,7 +1,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -207,7 +209,7 @@ policy::FileState stateOf(HANDLE file, Action action, Subject subject,
 }
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
-  static std::mt19937_64 generator{std::random_device{}()};
+  thread_local std::mt19937_64 generator{std::random_device{}()};
   return target.parent_path() / temporaryName<wchar_t>(target.filename().native(), generator());
 }
 
@@ -281,8 +283,32 @@ bool markForDeletion(HANDLE file, bool on) {
 // under it may load a library or touch the console (the first random number
 // loads one): the interrupt waits for it holding the system's console lock.
 SRWLOCK unmarkedTemporary = SRWLOCK_INIT;
-// The temporary file being written, for the interrupt to mark; under the lock.
-HANDLE fileBeingWritten = INVALID_HANDLE_VALUE;
+// The temporary files being written, one per run writing at the moment, for
+// the interrupt to mark; under the lock. A free slot holds INVALID_HANDLE_VALUE.
+constexpr std::size_t kMostTemporaries = 16;
+std::array<HANDLE, kMostTemporaries> filesBeingWritten = [] {
+  std::array<HANDLE, kMostTemporaries> slots{};
+  slots.fill(INVALID_HANDLE_VALUE);
+  return slots;
+}();
+
+// Under the lock. With every slot taken (more runs at once than a process
+// starts) the file is left to its mark for deletion alone.
+void noteBeingWritten(HANDLE file) {
+  for (HANDLE& slot : filesBeingWritten) {
+    if (slot == INVALID_HANDLE_VALUE) {
+      slot = file;
+      return;
+    }
+  }
+}
+
+// Under the lock.
+void noteNoLongerWritten(HANDLE file) {
+  for (HANDLE& slot : filesBeingWritten) {
+    if (slot == file) slot = INVALID_HANDLE_VALUE;
+  }
+}
 
 class InterruptHeldBack {
  public:
@@ -307,7 +333,11 @@ BOOL WINAPI endOnInterrupt(DWORD event) {
     held = ::TryAcquireSRWLockExclusive(&unmarkedTemporary) != 0;
     if (!held) ::Sleep(1);
   }
-  if (held && fileBeingWritten != INVALID_HANDLE_VALUE) markForDeletion(fileBeingWritten, true);
+  if (held) {
+    for (HANDLE file : filesBeingWritten) {
+      if (file != INVALID_HANDLE_VALUE) markForDeletion(file, true);
+    }
+  }
   ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
   return TRUE;
 }
@@ -323,7 +353,7 @@ HANDLE createTemporary(const std::filesystem::path& target, std::filesystem::pat
                                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       markForDeletion(file, true);
-      fileBeingWritten = file;
+      noteBeingWritten(file);
       return file;
     }
     const DWORD error = ::GetLastError();
@@ -333,7 +363,7 @@ HANDLE createTemporary(const std::filesystem::path& target, std::filesystem::pat
 
 // Removes the temporary file, open or closed. Call with the interrupt held back.
 void discard(Handle& file, const std::filesystem::path& temporary) {
-  fileBeingWritten = INVALID_HANDLE_VALUE;
+  noteNoLongerWritten(file.get());
   if (file.valid()) {
     markForDeletion(file.get(), true);
     file.close();
@@ -346,7 +376,7 @@ void discard(Handle& file, const std::filesystem::path& temporary) {
 void moveInto(Handle& file, const std::filesystem::path& temporary,
               const std::filesystem::path& target) {
   if (!markForDeletion(file.get(), false)) failCreate(target, ::GetLastError());
-  fileBeingWritten = INVALID_HANDLE_VALUE;
+  noteNoLongerWritten(file.get());
   if (!file.close()) fail(Action::Close, Subject::NewFile, target, ::GetLastError());
   if (!sys::calls.moveFile(forFileCalls(temporary).c_str(), forFileCalls(target).c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
