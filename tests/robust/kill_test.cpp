@@ -256,5 +256,86 @@ TEST(KillWithoutNamelessFiles, LeftoversGoWithTheNextRun) {
   EXPECT_EQ(readIfPresent(output), newOutput);
 }
 
+// A folder of many scenarios, several written at once, ended by SIGTERM or
+// SIGINT at moments throughout the run: every temporary file standing at the
+// time goes with it, whichever way the new files are written, and every
+// output standing is whole, as an undisturbed run writes it.
+struct BatchSignalRow {
+  const char* name;
+  int signal;
+  bool namedFiles;  // the system refuses nameless files: every new file has a temporary name
+};
+
+const BatchSignalRow kBatchSignalRows[] = {
+    {"TermWithNamedFiles", SIGTERM, true},
+    {"IntWithNamedFiles", SIGINT, true},
+    {"TermOverEarlierOutputs", SIGTERM, false},
+};
+
+class BatchSignal : public ::testing::TestWithParam<BatchSignalRow> {};
+
+constexpr int kBatchFiles = 24;
+constexpr int kBatchSignals = 12;
+
+std::string batchName(int file) { return "s" + std::to_string(100 + file) + ".snr"; }
+std::string batchOutput(int file) { return "s" + std::to_string(100 + file) + "_rnm.snr"; }
+
+TEST_P(BatchSignal, RemovesEveryTemporaryAndLeavesOnlyWholeOutputs) {
+  const BatchSignalRow& row = GetParam();
+  TempFolder folder;
+  const fs::path batch = folder.path() / "batch";
+  fs::create_directories(batch);
+  for (int file = 0; file < kBatchFiles; ++file) {
+    writeBytes(batch / batchName(file), generatedScenario(3 + file % 5, kPaddingLines / 8, 200));
+  }
+  const std::vector<std::string> environment =
+      row.namedFiles ? withoutNamelessFiles() : std::vector<std::string>{};
+  const auto started = Clock::now();
+  ASSERT_EQ(waitFor(startCli(batch, environment)), 0);
+  const auto whole = std::chrono::duration_cast<Micros>(Clock::now() - started);
+  std::vector<std::string> outputs;
+  for (int file = 0; file < kBatchFiles; ++file)
+    outputs.push_back(*readIfPresent(batch / batchOutput(file)));
+  const std::string oldOutput = "an output of an earlier run\r\n";
+
+  std::mt19937 random(20270105);
+  std::uniform_int_distribution<long long> delay(0, whole.count());
+  int ended = 0;
+  for (int round = 0; round < kBatchSignals; ++round) {
+    SCOPED_TRACE("signal " + std::to_string(round));
+    for (int file = 0; file < kBatchFiles; ++file) {
+      if (row.namedFiles) {
+        fs::remove(batch / batchOutput(file));
+      } else {
+        writeBytes(batch / batchOutput(file), oldOutput);
+      }
+    }
+    const pid_t pid = startCli(batch, environment);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(Micros(delay(random)));
+    ::kill(pid, row.signal);
+    const int status = waitFor(pid);
+    ASSERT_TRUE(status == 0 || status == -row.signal) << status;
+    if (status == -row.signal) ++ended;
+    EXPECT_EQ(leftoverTemporaries(batch).size(), 0U) << "temporary files left after the signal";
+    for (int file = 0; file < kBatchFiles; ++file) {
+      const std::optional<std::string> found = readIfPresent(batch / batchOutput(file));
+      if (!found) {
+        EXPECT_TRUE(row.namedFiles && status != 0) << batchOutput(file) << " is missing";
+        continue;
+      }
+      EXPECT_TRUE(*found == outputs[static_cast<std::size_t>(file)] ||
+                  (*found == oldOutput && status != 0))
+          << batchOutput(file) << " holds " << found->size() << " bytes";
+    }
+  }
+  std::cout << "[ SIGNALS  ] a batch run takes "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(whole).count() << " ms; "
+            << ended << " of " << kBatchSignals << " signals ended it\n";
+  EXPECT_GT(ended, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BatchSignal, ::testing::ValuesIn(kBatchSignalRows), RowName());
+
 }  // namespace
 }  // namespace rumitaku::robust
