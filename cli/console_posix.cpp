@@ -20,6 +20,7 @@ int descriptorOf(ConsoleStream stream) {
 // As the standard tools do: the reader has gone, so the program ends by the
 // signal meant for it, quietly, even when it was started with SIGPIPE ignored.
 [[noreturn]] void endByBrokenPipe() {
+  platform::removeTemporariesBeforeEnding();  // of the runs going on beside this one
   std::signal(SIGPIPE, SIG_DFL);
   sigset_t pipe;
   sigemptyset(&pipe);

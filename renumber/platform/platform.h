@@ -101,6 +101,13 @@ bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::pa
 // cannot be told, and on POSIX, the path itself.
 std::filesystem::path asItStands(const std::filesystem::path& path);
 
+#if !defined(_WIN32)
+// For a process about to end by a signal of its own (a reader that closed the
+// pipe): removes the named temporary files of the runs under way, as an
+// ending signal does: no run names one after this.
+void removeTemporariesBeforeEnding();
+#endif
+
 #if defined(_WIN32)
 // For console programs, once at the start: Ctrl+C, Ctrl+Break or closing the
 // console ends the process with STATUS_CONTROL_C_EXIT, never as a success, and

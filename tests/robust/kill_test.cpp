@@ -337,5 +337,33 @@ TEST_P(BatchSignal, RemovesEveryTemporaryAndLeavesOnlyWholeOutputs) {
 
 INSTANTIATE_TEST_SUITE_P(, BatchSignal, ::testing::ValuesIn(kBatchSignalRows), RowName());
 
+// A reader that closes the pipe ends the batch at its first line, while the
+// runs after it may be writing: their temporary files go too.
+TEST(BatchIntoAClosedPipe, EndsQuietlyAndLeavesNoTemporary) {
+  TempFolder folder;
+  const fs::path batch = folder.path() / "batch";
+  fs::create_directories(batch);
+  for (int file = 0; file < kBatchFiles; ++file) {
+    writeBytes(batch / batchName(file), generatedScenario(3, kPaddingLines / 8, 200));
+  }
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string command = std::string("LD_PRELOAD='") + REFUSE_NAMELESS_FILES +
+                              "' ASAN_OPTIONS='" + (asan != nullptr ? asan : "") +
+                              ":verify_asan_link_order=0' '" + RUMITAKU_CLI + "' '" +
+                              batch.native() + "' 2>/dev/null | true";
+  int written = 0;
+  for (int round = 0; round < kBatchSignals; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (int file = 0; file < kBatchFiles; ++file) fs::remove(batch / batchOutput(file));
+    ASSERT_EQ(std::system(command.c_str()), 0);  // the pipeline's status: that of true
+    EXPECT_EQ(leftoverTemporaries(batch).size(), 0U) << "temporary files left";
+    for (int file = 0; file < kBatchFiles; ++file) {
+      if (readIfPresent(batch / batchOutput(file))) ++written;
+    }
+  }
+  std::cout << "[ PIPE     ] " << written << " outputs written in " << kBatchSignals
+            << " runs ended by the closed pipe\n";
+}
+
 }  // namespace
 }  // namespace rumitaku::robust
