@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PoolBoundsTest, ::testing::ValuesIn(kBoundsRows),
 TEST(Pool, RunsJobsSideBySide) {
   std::atomic<int> begun = 0;
   const std::vector<std::uint64_t> weights(4, 1);
-  std::vector<bool> sawTheOthers(4, false);
+  std::vector<int> sawTheOthers(4, 0);  // not vector<bool>: its elements share words
   runInOrder(
       weights, {.jobs = 4, .bytes = 100},
       [&](std::size_t job) {
@@ -106,10 +106,10 @@ TEST(Pool, RunsJobsSideBySide) {
         while (begun < 4 && std::chrono::steady_clock::now() < deadline) {
           std::this_thread::sleep_for(1ms);
         }
-        sawTheOthers[job] = begun == 4;
+        sawTheOthers[job] = begun == 4 ? 1 : 0;
       },
       [](std::size_t) {});
-  EXPECT_EQ(sawTheOthers, std::vector<bool>(4, true));
+  EXPECT_EQ(sawTheOthers, std::vector<int>(4, 1));
 }
 
 // A job that throws: those before it are finished, none after it, and the
