@@ -33,15 +33,18 @@ RunOutcome runOn(const std::filesystem::path& scenario, Destination destination 
 }
 
 std::filesystem::path outputOf(const std::filesystem::path& scenario) {
-  std::string name = scenario.stem().native();
-  return scenario.parent_path() / name.append("_rnm.snr");
+  std::filesystem::path name = scenario.stem();
+  name += "_rnm.snr";
+  return scenario.parent_path() / name;
 }
 
+#if !defined(_WIN32)
 void (*handlerOf(int signal))(int) {
   struct sigaction current {};
   ::sigaction(signal, nullptr, &current);
   return current.sa_handler;
 }
+#endif
 
 constexpr int kThreads = 6;
 constexpr int kRounds = 4;
@@ -63,8 +66,10 @@ TEST(ConcurrentRuns, EachWritesWhatItWritesAloneAndNothingIsLeft) {
     alone.push_back(readBytes(outputOf(scenario)));
     std::filesystem::remove(outputOf(scenario));
   }
+#if !defined(_WIN32)
   const auto termBefore = handlerOf(SIGTERM);
   const auto intBefore = handlerOf(SIGINT);
+#endif
 
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
@@ -94,8 +99,10 @@ TEST(ConcurrentRuns, EachWritesWhatItWritesAloneAndNothingIsLeft) {
           << entry.path();
     }
   }
+#if !defined(_WIN32)
   EXPECT_EQ(handlerOf(SIGTERM), termBefore);
   EXPECT_EQ(handlerOf(SIGINT), intBefore);
+#endif
 }
 
 }  // namespace
