@@ -39,14 +39,6 @@ std::string bigScenario() {
   return text + "}\r\n";
 }
 
-const std::string kDuplicateNames = [] {
-  std::string text(kScenario);
-  text.replace(text.find("Close {"), 5, "Open ");
-  return text;
-}();
-
-constexpr std::string_view kUnreadable = "ConditionalEvent {\r\n{\r\nCondition {\r\nLogic\r\n";
-
 enum class Kind { Good, Duplicate, Unreadable };
 constexpr int kSmallFiles = 30;
 Kind kindOf(int file) { return static_cast<Kind>(file % 3); }
@@ -104,25 +96,6 @@ std::vector<std::string> bigLines(const std::string& shown, Mode mode) {
       return {shown + ": 振り直すと内容が変わります。"};
   }
   return {};
-}
-
-// Line by line; an expected line ending in "*" stands for every line that
-// begins with what comes before it.
-void expectLines(const std::string& actual, const std::vector<std::string>& expected) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < actual.size();) {
-    const std::size_t end = actual.find('\n', start);
-    lines.push_back(actual.substr(start, end - start));
-    start = end == std::string::npos ? actual.size() : end + 1;
-  }
-  ASSERT_EQ(lines.size(), expected.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& want = expected[i];
-    const bool prefix = !want.empty() && want.back() == '*';
-    const bool same =
-        prefix ? lines[i].starts_with(want.substr(0, want.size() - 1)) : lines[i] == want;
-    ASSERT_TRUE(same) << "line " << i << ": " << lines[i] << "\nwanted: " << want;
-  }
 }
 
 struct BatchRow {

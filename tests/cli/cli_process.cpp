@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace rumitaku::cli::test {
 namespace {
@@ -16,6 +18,24 @@ std::string takeFile(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+void expectLines(const std::string& actual, const std::vector<std::string>& expected) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < actual.size();) {
+    const std::size_t end = actual.find('\n', start);
+    lines.push_back(actual.substr(start, end - start));
+    start = end == std::string::npos ? actual.size() : end + 1;
+  }
+  ASSERT_EQ(lines.size(), expected.size()) << actual;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& want = expected[i];
+    if (!want.empty() && want.back() == '*') {
+      EXPECT_TRUE(lines[i].starts_with(want.substr(0, want.size() - 1))) << lines[i];
+    } else {
+      EXPECT_EQ(lines[i], want);
+    }
+  }
+}
 
 std::string successOut(std::string_view output) {
   return "条件イベントIDを整列させたファイルを生成しました。\n新しいファイルは " +

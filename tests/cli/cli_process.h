@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/temp_folder.h"
 
@@ -25,6 +26,21 @@ inline constexpr std::string_view kRenumbered =
     "CE_0001\r\n\t\t}\r\n\t}\r\n"
     "\tCE_0001 {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n\t\t}\r\n\t}\r\n"
     "}\r\n";
+
+// The same events twice: the name check refuses it with a warning.
+inline const std::string kDuplicateNames = [] {
+  std::string text(kScenario);
+  text.replace(text.find("Close {"), 5, "Open ");
+  return text;
+}();
+
+// An event whose name line is its brace: a failure of the scan, not a refusal.
+inline constexpr std::string_view kUnreadable =
+    "ConditionalEvent {\r\n{\r\nCondition {\r\nLogic\r\n";
+
+// Lines of text must match one by one; an expected line ending in "*" stands
+// for every line that begins with what comes before it.
+void expectLines(const std::string& actual, const std::vector<std::string>& expected);
 
 // What a run of kScenario from 0 prints on stdout for the output named.
 std::string successOut(std::string_view output);

@@ -16,36 +16,6 @@ namespace {
 using rumitaku::test::readBytes;
 using rumitaku::test::writeBytes;
 
-// The same events twice: the name check refuses it with a warning.
-const std::string kDuplicateNames = [] {
-  std::string text(kScenario);
-  text.replace(text.find("Close {"), 5, "Open ");
-  return text;
-}();
-
-// An event whose name line is its brace: a failure of the scan, not a refusal.
-constexpr std::string_view kUnreadable = "ConditionalEvent {\r\n{\r\nCondition {\r\nLogic\r\n";
-
-// Lines of text must match one by one; an expected line ending in "*" stands
-// for every line that begins with what comes before it.
-void expectLines(const std::string& actual, const std::vector<std::string>& expected) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < actual.size();) {
-    const std::size_t end = actual.find('\n', start);
-    lines.push_back(actual.substr(start, end - start));
-    start = end == std::string::npos ? actual.size() : end + 1;
-  }
-  ASSERT_EQ(lines.size(), expected.size()) << actual;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& want = expected[i];
-    if (!want.empty() && want.back() == '*') {
-      EXPECT_TRUE(lines[i].starts_with(want.substr(0, want.size() - 1))) << lines[i];
-    } else {
-      EXPECT_EQ(lines[i], want);
-    }
-  }
-}
-
 std::vector<std::string> successLines(const std::string& output) {
   return {"条件イベントIDを整列させたファイルを生成しました。",
           "新しいファイルは " + output + " です。", "条件イベント 2 個を CE_0000〜CE_0001 に*"};
