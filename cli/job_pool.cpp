@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -81,15 +82,20 @@ class OrderedPool {
   std::vector<std::exception_ptr> failures_;
 };
 
-// Stops the pool and waits for its threads, also when a finish throws.
+// Stops the pool and waits for its threads, also when a finish throws. As
+// many threads as the system gives, up to count: perhaps none.
 class Workers {
  public:
   Workers(OrderedPool& pool, std::size_t count) : pool_(pool) {
-    for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([&pool] { pool.takeJobs(); });
+    try {
+      for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([&pool] { pool.takeJobs(); });
+    } catch (const std::system_error&) {
+    }
   }
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
   ~Workers() { joinAll(); }
+  bool none() const { return threads_.empty(); }
   void joinAll() {
     pool_.stop();
     for (std::thread& thread : threads_) {
@@ -114,6 +120,7 @@ void runInOrder(std::span<const std::uint64_t> weights, PoolBounds bounds,
                 const std::function<void(std::size_t)>& finish) {
   OrderedPool pool(weights, bounds, work);
   Workers workers(pool, std::min(std::max<std::size_t>(bounds.jobs, 1), weights.size()));
+  if (workers.none()) pool.takeJobs();  // every job here, one after another
   for (std::size_t job = 0; job < weights.size(); ++job) {
     if (const std::exception_ptr failure = pool.waitFor(job)) {
       workers.joinAll();
