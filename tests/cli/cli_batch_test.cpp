@@ -70,7 +70,8 @@ std::vector<std::string> linesOf(Kind kind, const std::string& shown, Mode mode)
               "新しいファイルは " + outputOf(shown) + " です。",
               "条件イベント 2 個を CE_0000〜CE_0001 に*"};
     case Mode::DryRun:
-      return {"==> " + shown + " <==", "Open\tCE_0000", "Close\tCE_0001",
+      return {"==> " + shown + " <==", "Open\tCE_0000\t1 か所：行 2",
+              "Close\tCE_0001\t2 か所：行 6, 9",
               shown + ": 条件イベント 2 個を CE_0000〜CE_0001 に振り直します*"};
     case Mode::Check:
       return {shown + ": 振り直すと内容が変わります。"};

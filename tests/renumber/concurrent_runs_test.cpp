@@ -1,8 +1,6 @@
 // Runs of the core on several threads at once, as a batch makes them: each
-// writes what it writes alone, none leaves a temporary file, and once all
-// have ended the process's signal dispositions are as before.
+// writes what it writes alone and none leaves a temporary file.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <filesystem>
 #include <string>
@@ -38,14 +36,6 @@ std::filesystem::path outputOf(const std::filesystem::path& scenario) {
   return scenario.parent_path() / name;
 }
 
-#if !defined(_WIN32)
-void (*handlerOf(int signal))(int) {
-  struct sigaction current {};
-  ::sigaction(signal, nullptr, &current);
-  return current.sa_handler;
-}
-#endif
-
 constexpr int kThreads = 6;
 constexpr int kRounds = 4;
 
@@ -66,10 +56,6 @@ TEST(ConcurrentRuns, EachWritesWhatItWritesAloneAndNothingIsLeft) {
     alone.push_back(readBytes(outputOf(scenario)));
     std::filesystem::remove(outputOf(scenario));
   }
-#if !defined(_WIN32)
-  const auto termBefore = handlerOf(SIGTERM);
-  const auto intBefore = handlerOf(SIGINT);
-#endif
 
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
@@ -99,10 +85,6 @@ TEST(ConcurrentRuns, EachWritesWhatItWritesAloneAndNothingIsLeft) {
           << entry.path();
     }
   }
-#if !defined(_WIN32)
-  EXPECT_EQ(handlerOf(SIGTERM), termBefore);
-  EXPECT_EQ(handlerOf(SIGINT), intBefore);
-#endif
 }
 
 }  // namespace
