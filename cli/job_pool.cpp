@@ -11,7 +11,10 @@
 namespace rumitaku::cli {
 namespace {
 
-constexpr std::size_t kMostJobs = 4;
+// Each job waits for its own flushes: with 4 at once a batch of 1,000 real-size
+// scenarios took 0.53 s where 8 took 0.38 s, against 0.75 s for a loop of
+// durable copies of the same files; memory is bounded by the bytes instead.
+constexpr std::size_t kMostJobs = 8;
 constexpr std::uint64_t kMostBytes = std::uint64_t{512} << 20;
 
 class OrderedPool {

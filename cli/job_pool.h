@@ -13,7 +13,7 @@ struct PoolBounds {
   std::uint64_t bytes = 0;  // their weights together, but for a job alone
 };
 
-// As many jobs as the processors, but never more than a few (each has its
+// As many jobs as the processors, but never more than eight (each has its
 // file's bytes in memory and its own writes to wait for), and half a GiB.
 PoolBounds poolBoundsOfThisMachine();
 

@@ -142,7 +142,7 @@ TEST(Pool, NoJobsNoCalls) {
 TEST(Pool, BoundsOfThisMachineAreAFewJobsAndBoundedBytes) {
   const PoolBounds bounds = poolBoundsOfThisMachine();
   EXPECT_GE(bounds.jobs, 1U);
-  EXPECT_LE(bounds.jobs, 4U);
+  EXPECT_LE(bounds.jobs, 8U);
   EXPECT_LE(bounds.jobs, std::max(1U, std::thread::hardware_concurrency()));
   EXPECT_EQ(bounds.bytes, std::uint64_t{512} << 20);
 }
