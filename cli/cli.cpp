@@ -1,9 +1,12 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "cli/batch.h"
 #include "cli/console.h"
@@ -12,9 +15,9 @@
 #include "cli/help_text.h"
 #include "cli/inputs.h"
 #include "cli/options.h"
-#include "cli/shared_outputs.h"
 #include "renumber/messages.h"
 #include "renumber/run.h"
+#include "renumber/shared_outputs.h"
 
 namespace rumitaku::cli {
 namespace {
@@ -38,9 +41,10 @@ enum class Weight { Note, Warning, Failure };
 struct WeightOf {
   Weight operator()(const FileProblem&) const { return Weight::Failure; }  // a folder unlisted
   Weight operator()(const FolderWithoutScenarios&) const { return Weight::Warning; }
-  Weight operator()(const SharedOutput&) const { return Weight::Warning; }
-  // The run makes that file anew from the other input: nothing is left undone.
-  Weight operator()(const OutputOfAnotherInput&) const { return Weight::Note; }
+  // An input that is another's new file is made anew from it: nothing is left undone.
+  Weight operator()(const InputClash& clash) const {
+    return std::holds_alternative<OutputOfAnotherInput>(clash) ? Weight::Note : Weight::Warning;
+  }
 };
 
 bool isNote(const Job& job) {
@@ -122,6 +126,18 @@ void count(int status, bool writes, Tally& tally) {
 bool writes(const Destination& destination) {
   return std::holds_alternative<NewFileBeside>(destination) ||
          std::holds_alternative<ToSink>(destination);
+}
+
+// Before anything is written: the scenarios that clash with another input of
+// the run do not run.
+void refuseSharedOutputs(std::vector<Job>& jobs) {
+  std::vector<std::filesystem::path> inputs;
+  for (const Job& job : jobs)
+    inputs.push_back(job.problem ? std::filesystem::path() : job.scenario);
+  std::vector<std::optional<InputClash>> clashes = clashesOf(inputs);
+  for (std::size_t k = 0; k < jobs.size(); ++k) {
+    if (clashes[k]) jobs[k].problem = std::move(*clashes[k]);
+  }
 }
 
 // One result per scenario; one's warning or failure does not stop the rest.

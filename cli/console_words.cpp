@@ -32,14 +32,7 @@ struct Words {
     return joined(
         {u"フォルダー", shown(problem.folder), u"にシナリオファイル（.snr）がありません。"});
   }
-  std::u16string operator()(const SharedOutput& problem) const {
-    return joined({u"新しいファイル", shown(problem.output), u"は", shown(problem.first),
-                   u"の新しいファイルと同じになるため、このファイルは処理しません。"});
-  }
-  std::u16string operator()(const OutputOfAnotherInput& problem) const {
-    return joined({u"このファイルは", shown(problem.maker),
-                   u"の新しいファイルで置き換えられるため、処理しません。"});
-  }
+  std::u16string operator()(const InputClash& problem) const { return rumitaku::describe(problem); }
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <system_error>
 #include <utility>
 
-#include "cli/name_case.h"
 #include "cli/options.h"
 #include "renumber/platform/platform.h"
 
@@ -45,7 +44,7 @@ std::vector<fs::path> scenariosIn(const fs::path& folder) {
   // Names that differ only in case keep one order: the bytes decide between them.
   auto orderOf = [](const fs::path& scenario) {
     fs::path::string_type name = scenario.filename().native();
-    fs::path::string_type key = nameOrderKey(name);
+    fs::path::string_type key = platform::nameOrderKey(name);
     return std::make_pair(std::move(key), std::move(name));
   };
   std::sort(found.begin(), found.end(),

@@ -233,6 +233,16 @@ std::u16string severalFilesSummary(long long files, long long written, long long
                  u" 個）。"});
 }
 
+std::u16string describe(const InputClash& clash) {
+  if (const auto* shared = std::get_if<SharedOutput>(&clash)) {
+    return joined({u"新しいファイル", pathInBrackets(shared->output), u"は",
+                   pathInBrackets(shared->first),
+                   u"の新しいファイルと同じになるため、このファイルは処理しません。"});
+  }
+  return joined({u"このファイルは", pathInBrackets(std::get<OutputOfAnotherInput>(clash).maker),
+                 u"の新しいファイルで置き換えられるため、処理しません。"});
+}
+
 std::u16string fileFailure(std::u16string_view what, const std::filesystem::path& path,
                            std::u16string_view reason) {
   return joined({what, pathInBrackets(path), u"（", reason, u"）"});

@@ -14,6 +14,7 @@
 #include "renumber/file_problem.h"
 #include "renumber/problem.h"
 #include "renumber/run.h"
+#include "renumber/shared_outputs.h"
 
 namespace rumitaku {
 
@@ -73,6 +74,10 @@ std::u16string scenarioMissing(const std::filesystem::path& scenario, bool folde
 // sums up several runs: how many files, how many written, warned and failed.
 std::u16string severalFilesSummary(long long files, long long written, long long warned,
                                    long long failed);
+
+// An input of several that clashes with another: refused, or skipped since
+// the run makes it anew.
+std::u16string describe(const InputClash& clash);
 
 // The output's name.
 std::u16string outputNameTooShort(const std::filesystem::path& scenario);

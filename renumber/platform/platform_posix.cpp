@@ -17,6 +17,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -746,6 +747,12 @@ bool placeNameless(int fd, const std::filesystem::path& target) {
   return true;
 }
 
+char inOtherCase(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  return c;
+}
+
 }  // namespace
 
 bool isSameFile(const std::filesystem::path& scenario, const std::filesystem::path& output) {
@@ -810,6 +817,25 @@ bool replaceFileAtomically(const std::filesystem::path& target,
 std::filesystem::path asItStands(const std::filesystem::path& path) { return path; }
 
 void removeTemporariesBeforeEnding() { removeStandingTemporaries(); }
+
+bool foldsCase(const std::filesystem::path& existingFile) {
+  std::string flipped = existingFile.filename().native();
+  for (char& c : flipped) c = inOtherCase(c);
+  if (flipped == existingFile.filename().native()) return false;  // no letter to tell by
+  std::error_code error;
+  return std::filesystem::equivalent(existingFile, existingFile.parent_path() / flipped, error);
+}
+
+// The letters such file systems fold for certain; others stay as they are.
+std::string caseFolded(std::string name) {
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+// Lower case is what caseFolded gives here.
+std::string nameOrderKey(std::string name) { return caseFolded(std::move(name)); }
 
 Cause causeOf(unsigned long error) { return causeOfError(static_cast<int>(error)); }
 

@@ -491,6 +491,17 @@ class WindowsFile final : public policy::OpenFile {
   std::filesystem::path path_;
 };
 
+// The name in one case by the invariant table; a name the table cannot map
+// stays as it is.
+std::wstring inOneCase(std::wstring name, DWORD mapping) {
+  if (name.empty()) return name;
+  std::wstring mapped(name.size(), L'\0');
+  const int size = static_cast<int>(name.size());
+  const int got = ::LCMapStringEx(LOCALE_NAME_INVARIANT, mapping, name.data(), size, mapped.data(),
+                                  size, nullptr, nullptr, 0);
+  return got == size ? mapped : name;
+}
+
 }  // namespace
 
 std::wstring forFileCalls(const std::filesystem::path& path) {
@@ -629,6 +640,14 @@ Cause causeOf(unsigned long error) { return causeOfError(static_cast<DWORD>(erro
 SystemCode systemCode(unsigned long error) {
   return {.value = static_cast<long long>(error), .windows = true};
 }
+
+bool foldsCase(const std::filesystem::path&) { return true; }
+
+// Upper case, as the file system compares names.
+std::wstring caseFolded(std::wstring name) { return inOneCase(std::move(name), LCMAP_UPPERCASE); }
+
+// Lower case, as on other systems, so that _ stands before the letters everywhere.
+std::wstring nameOrderKey(std::wstring name) { return inOneCase(std::move(name), LCMAP_LOWERCASE); }
 
 namespace policy {
 

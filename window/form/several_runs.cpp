@@ -1,9 +1,12 @@
 #include "window/form/several_runs.h"
 
+#include <cstddef>
 #include <optional>
 #include <utility>
+#include <variant>
 
 #include "renumber/messages.h"
+#include "renumber/shared_outputs.h"
 #include "window/form/run_messages.h"
 
 namespace rumitaku::form {
@@ -24,6 +27,7 @@ class KeptReport final : public Notifier {
 };
 
 struct Tally {
+  long long files = 0;  // an input skipped since the run makes it anew is none
   long long written = 0;
   long long warned = 0;
   long long failed = 0;
@@ -37,6 +41,7 @@ RunOutcome worse(RunOutcome a, RunOutcome b) {
 }
 
 void count(const RunReport& report, Tally& tally) {
+  ++tally.files;
   switch (report.outcome) {
     case RunOutcome::Succeeded:
       if (report.newFile) ++tally.written;
@@ -77,13 +82,35 @@ std::u16string outcomeOf(const std::filesystem::path& file, const RunReport& rep
   return displayPath(file) + u": " + said;
 }
 
+namespace {
+
+// What an input that clashes with another of the series weighs, as the
+// console weighs it: a refusal is a warning; an input the series makes anew
+// from another is skipped with a note and not counted.
+RunOutcome count(const InputClash& clash, Tally& tally) {
+  if (std::holds_alternative<OutputOfAnotherInput>(clash)) return RunOutcome::Succeeded;
+  ++tally.files;
+  ++tally.warned;
+  return RunOutcome::Rejected;
+}
+
+}  // namespace
+
 RunOutcome runEach(const RenumberRequest& request, const std::vector<std::filesystem::path>& files,
                    MessageWindow& window) {
   BusySeries busy(window);
   RunOutcome worst = RunOutcome::Succeeded;
   Tally tally;
   std::u16string details;
-  for (const std::filesystem::path& file : files) {
+  const std::vector<std::optional<InputClash>> clashes = clashesOf(files);
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const std::filesystem::path& file = files[k];
+    if (!details.empty()) details += u"\r\n\r\n";
+    if (clashes[k]) {
+      worst = worse(worst, count(*clashes[k], tally));
+      details += displayPath(file) + u": " + describe(*clashes[k]);
+      continue;
+    }
     RenumberRequest one = request;
     one.scenarioPath = file;
     KeptReport kept;
@@ -93,14 +120,13 @@ RunOutcome runEach(const RenumberRequest& request, const std::vector<std::filesy
     if (kept.report()) report = *kept.report();
     worst = worse(worst, outcome);
     count(report, tally);
-    if (!details.empty()) details += u"\r\n\r\n";
     details += outcomeOf(file, report);
   }
   busy.turnOff();
-  const auto total = static_cast<long long>(files.size());
   RunMessages(window).show(
-      severalFilesSummary(total, tally.written, tally.warned, tally.failed), std::move(details),
-      tally.written == total ? MessageIcon::Information : MessageIcon::Warning);
+      severalFilesSummary(tally.files, tally.written, tally.warned, tally.failed),
+      std::move(details),
+      tally.written == tally.files ? MessageIcon::Information : MessageIcon::Warning);
   return worst;
 }
 

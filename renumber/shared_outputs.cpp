@@ -1,16 +1,16 @@
-#include "cli/shared_outputs.h"
+#include "renumber/shared_outputs.h"
 
+#include <cstddef>
 #include <map>
-#include <optional>
 #include <system_error>
+#include <utility>
 
-#include "cli/name_case.h"
 #include "renumber/file_problem.h"
 #include "renumber/platform/platform.h"
 #include "renumber/problem.h"
 #include "renumber/scenario_file.h"
 
-namespace rumitaku::cli {
+namespace rumitaku {
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,7 +41,7 @@ class Folders {
 
 Place placeOf(const fs::path& file, bool folded, Folders& folders) {
   fs::path::string_type key = (folders.canonical(file) / file.filename()).native();
-  return {file, folded ? caseFolded(std::move(key)) : std::move(key)};
+  return {file, folded ? platform::caseFolded(std::move(key)) : std::move(key)};
 }
 
 bool isOrdinaryFile(const fs::path& path) {
@@ -70,38 +70,38 @@ fs::path resolved(const fs::path& file) {
 
 }  // namespace
 
-void refuseSharedOutputs(std::vector<Job>& jobs) {
-  if (jobs.size() < 2) return;
+std::vector<std::optional<InputClash>> clashesOf(const std::vector<fs::path>& inputs) {
+  std::vector<std::optional<InputClash>> clashes(inputs.size());
+  if (inputs.size() < 2) return clashes;
   // Each new file the run may make, whatever its order, and the first input
   // that makes it; only an input that is a file makes one.
-  std::vector<std::optional<Place>> outputs(jobs.size());
-  std::map<fs::path::string_type, const Job*> madeBy;
+  std::vector<std::optional<Place>> outputs(inputs.size());
+  std::map<fs::path::string_type, std::size_t> madeBy;
   Folders folders;
-  for (std::size_t k = 0; k < jobs.size(); ++k) {
-    const Job& job = jobs[k];
-    if (job.scenario.empty() || job.problem || !isOrdinaryFile(job.scenario)) continue;
-    if (const std::optional<fs::path> output = outputOf(job.scenario)) {
-      outputs[k] = placeOf(*output, foldsCase(job.scenario), folders);
-      madeBy.emplace(outputs[k]->key, &job);
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    if (inputs[k].empty() || !isOrdinaryFile(inputs[k])) continue;
+    if (const std::optional<fs::path> output = outputOf(inputs[k])) {
+      outputs[k] = placeOf(*output, platform::foldsCase(inputs[k]), folders);
+      madeBy.emplace(outputs[k]->key, k);
     }
   }
-  std::map<fs::path::string_type, const Job*> makers;  // the outputs of the inputs that run
-  for (std::size_t k = 0; k < jobs.size(); ++k) {
-    Job& job = jobs[k];
-    if (job.scenario.empty() || job.problem) continue;
+  std::map<fs::path::string_type, std::size_t> makers;  // the outputs of the inputs that run
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    if (inputs[k].empty()) continue;
     // An input the run makes is skipped whether it exists yet or not.
     const auto maker =
-        madeBy.find(placeOf(resolved(job.scenario), foldsCase(job.scenario), folders).key);
-    if (maker != madeBy.end() && maker->second != &job) {
-      job.problem = OutputOfAnotherInput{maker->second->scenario};
+        madeBy.find(placeOf(resolved(inputs[k]), platform::foldsCase(inputs[k]), folders).key);
+    if (maker != madeBy.end() && maker->second != k) {
+      clashes[k] = OutputOfAnotherInput{inputs[maker->second]};
     } else if (!outputs[k]) {
       continue;  // its own run says why it makes nothing
     } else if (const auto same = makers.find(outputs[k]->key); same != makers.end()) {
-      job.problem = SharedOutput{outputs[k]->path, same->second->scenario};
+      clashes[k] = SharedOutput{outputs[k]->path, inputs[same->second]};
     } else {
-      makers.emplace(outputs[k]->key, &job);
+      makers.emplace(outputs[k]->key, k);
     }
   }
+  return clashes;
 }
 
-}  // namespace rumitaku::cli
+}  // namespace rumitaku
