@@ -1,6 +1,6 @@
 // Several files handed to the window at once: the path line says how many,
-// the start button writes each in turn and one box sums them up, and 参照
-// chooses a single file again.
+// the start button writes each in turn and one box sums them up, no two of
+// them write one new file, and 参照 chooses a single file again.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include <vector>
+
+#include "tests/support/row_name.h"
 #include "tests/window/support.h"
 
 namespace rumitaku::qt::test {
@@ -99,6 +102,69 @@ TEST_F(SeveralFiles, AllWrittenIsInformationAndTheOptionsHoldForEach) {
   EXPECT_EQ(readBytes(written(both[0])), from40);
   EXPECT_EQ(readBytes(written(both[1])), from40);
 }
+
+// Two inputs that would write one new file, as the console takes them: the
+// later is refused as a warning; an input that is another's new file is
+// skipped with a note, uncounted, whether it is there yet or not.
+struct ClashRow {
+  const char* name;
+  std::vector<const char*> files;  // a.snr and a.txt are there, a_rnm.snr not
+  QString summary;
+  QMessageBox::Icon icon;
+  int clashing;     // which file's line in the details says why it did not run
+  const char* why;  // that line after the file's name, with {a} and {a_rnm} for those paths
+};
+
+const ClashRow kClashRows[] = {
+    {"OtherExtensionSameOutput",
+     {"a.snr", "a.txt"},
+     QStringLiteral("ファイル 2 個のうち、1 個を書き出しました（警告 1 個、エラー 0 個）。"),
+     QMessageBox::Warning,
+     1,
+     "新しいファイル「{a_rnm}」は「{a}」の新しいファイルと同じになるため、"
+     "このファイルは処理しません。"},
+    {"OutputNamedBeforeItsMaker",
+     {"a_rnm.snr", "a.snr"},
+     QStringLiteral("ファイル 1 個のうち、1 個を書き出しました（警告 0 個、エラー 0 個）。"),
+     QMessageBox::Information,
+     0,
+     "このファイルは「{a}」の新しいファイルで置き換えられるため、処理しません。"},
+};
+
+class SeveralFilesClash : public SeveralFiles, public ::testing::WithParamInterface<ClashRow> {};
+
+TEST_P(SeveralFilesClash, OneNewFileIsWrittenOnceAndTheDetailsSayWhy) {
+  const ClashRow& row = GetParam();
+  const QString a = file("a.snr");
+  writeBytes(a, kScenario);
+  // One event of its own: a run of it would leave a new file unlike a.snr's.
+  writeBytes(file("a.txt"),
+             "ConditionalEvent {\r\n\tSolo {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n"
+             "\t\t}\r\n\t}\r\n}\r\n");
+  QStringList chosen;
+  for (const char* name : row.files) chosen << file(name);
+  form.chooseFiles(chosen);
+
+  const SeenMessage message = start();
+  EXPECT_EQ(message.text, row.summary);
+  EXPECT_EQ(message.icon, row.icon);
+  QStringList lines;
+  for (int k = 0; k < chosen.size(); ++k) {
+    lines << (k == row.clashing ? chosen[k] + QStringLiteral(": ") +
+                                      QString::fromUtf8(row.why)
+                                          .replace(QStringLiteral("{a_rnm}"), written(a))
+                                          .replace(QStringLiteral("{a}"), a)
+                                : writtenLines(chosen[k]));
+  }
+  EXPECT_EQ(message.detailedText, lines.join(QStringLiteral("\n\n")));
+  EXPECT_EQ(readBytes(written(a)), kRenumbered) << "a_rnm.snr is a.snr's";
+  EXPECT_EQ(
+      QDir(folder.path()).entryList(QDir::Files),
+      (QStringList{QStringLiteral("a.snr"), QStringLiteral("a.txt"), QStringLiteral("a_rnm.snr")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SeveralFilesClash, ::testing::ValuesIn(kClashRows),
+                         rumitaku::test::RowName{});
 
 // 参照 chooses one file as before; the start button then runs it alone.
 TEST_F(SeveralFiles, BrowseChoosesOneFileAgain) {
