@@ -1,10 +1,12 @@
 // The success box under wine: what its task dialog is given, what it shows
-// once its details are asked for, and what Ctrl+C in it copies.
+// once its details are asked for, and what Ctrl+C in it copies; the box that
+// sums up several files, two of which would write one new file.
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/row_name.h"
 #include "tests/window_win32/support.h"
 #include "window/form/form_run.h"
 #include "window/win32/message_box.h"
@@ -320,6 +322,88 @@ TEST_F(SuccessBox, CtrlCCopiesTheWholeTextWithEveryDetail) {
     for (const std::wstring& line : c.held) EXPECT_TRUE(holdsLine(copied, line)) << line;
   }
 }
+
+// Two inputs of several that would write one new file, as the console takes
+// them: the later is refused as a warning; an input that is another's new
+// file is skipped with a note, uncounted, whether it is there yet or not.
+struct ClashRow {
+  const char* name;
+  std::vector<std::wstring> files;  // a.snr and a.txt are there, a_rnm.snr not
+  std::wstring summary;
+  MessageIcon icon;
+  std::size_t clashing;  // the file whose line in the details says why it did not run
+  std::wstring before;   // that line: the file, ": ", before, a path, between, a path, after
+  std::wstring between;
+  std::wstring after;
+  bool namesTheOutput;  // the first path is a_rnm.snr; else a.snr stands alone in it
+};
+
+const ClashRow kClashRows[] = {
+    {"OtherExtensionSameOutput",
+     {L"a.snr", L"a.txt"},
+     L"ファイル 2 個のうち、1 個を書き出しました（警告 1 個、エラー 0 個）。",
+     MessageIcon::Warning,
+     1,
+     L"新しいファイル「",
+     L"」は「",
+     L"」の新しいファイルと同じになるため、このファイルは処理しません。",
+     true},
+    {"OutputNamedBeforeItsMaker",
+     {L"a_rnm.snr", L"a.snr"},
+     L"ファイル 1 個のうち、1 個を書き出しました（警告 0 個、エラー 0 個）。",
+     MessageIcon::Information,
+     0,
+     L"このファイルは「",
+     L"",
+     L"」の新しいファイルで置き換えられるため、処理しません。",
+     false},
+};
+
+class SeveralFilesBox : public FormTest, public ::testing::WithParamInterface<ClashRow> {};
+
+TEST_P(SeveralFilesBox, OneNewFileIsWrittenOnceAndTheDetailsSayWhy) {
+  const ClashRow& row = GetParam();
+  const std::filesystem::path a = sample(L"a.snr");
+  const std::filesystem::path output = folder() / L"a_rnm.snr";
+  // One event of its own: a run of it would leave a new file unlike a.snr's.
+  windows_test::writeBytes(folder() / L"a.txt",
+                           "ConditionalEvent {\r\n\tSolo {\r\n\t\tCondition {\r\n\t\t}\r\n"
+                           "\t\tLogic {\r\n\t\t}\r\n\t}\r\n}\r\n");
+  std::vector<std::filesystem::path> chosen;
+  for (const std::wstring& name : row.files) chosen.push_back(folder() / name);
+  form().chooseFiles(chosen);
+
+  ModalAnswers answers;
+  Expanded seen;
+  answers.add(expandAndRead(seen, chosen[0].wstring() + L": "));
+  clickButton(form::kCmdWrite);
+  ASSERT_EQ(answers.boxes().size(), 1u);
+  EXPECT_EQ(answers.boxes()[0].text, row.summary);
+  EXPECT_EQ(answers.boxes()[0].icon, row.icon);
+  const std::wstring why =
+      chosen[row.clashing].wstring() + L": " + row.before +
+      (row.namesTheOutput ? output.wstring() + row.between + a.wstring() : a.wstring()) + row.after;
+  // What the details say of a.snr, as a person reads the sample's run.
+  const std::vector<std::wstring> written = {
+      a.wstring() + L": 条件イベントIDを整列させたファイルを生成しました。",
+      L"新しいファイルは " + output.wstring() + L" です。",
+      L"条件イベント 3 個を CE_0000〜CE_0002 に振り直しました（名前をそのまま残したサブルーチン 1 "
+      L"個）。"};
+  std::vector<std::wstring> lines;
+  for (std::size_t k = 0; k < chosen.size(); ++k) {
+    if (k > 0) lines.emplace_back();
+    if (k == row.clashing) {
+      lines.push_back(why);
+    } else {
+      lines.insert(lines.end(), written.begin(), written.end());
+    }
+  }
+  EXPECT_EQ(linesOf(seen.text), lines);
+  EXPECT_EQ(windows_test::readBytes(output), cliOutputFor(a, L"--start 0"))
+      << "a_rnm.snr is a.snr's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SeveralFilesBox, ::testing::ValuesIn(kClashRows), test::RowName());
 
 }  // namespace
 }  // namespace rumitaku::win32_test
