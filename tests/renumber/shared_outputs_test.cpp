@@ -102,6 +102,21 @@ class ClashTest : public ::testing::TestWithParam<ClashRow> {
   TempFolder folder;
 };
 
+// A clash as the table writes it: its kind and the paths it names.
+struct Found {
+  Kind kind = Kind::None;
+  fs::path output;
+  fs::path other;
+};
+
+Found foundOf(const std::optional<InputClash>& clash) {
+  if (!clash) return {};
+  if (const auto* shared = std::get_if<SharedOutput>(&*clash)) {
+    return {Kind::Shared, shared->output, shared->first};
+  }
+  return {Kind::MadeByAnother, {}, std::get<OutputOfAnotherInput>(*clash).maker};
+}
+
 TEST_P(ClashTest, EachInputIsFoundAsItStands) {
   const ClashRow& row = GetParam();
   std::vector<fs::path> inputs;
@@ -110,27 +125,10 @@ TEST_P(ClashTest, EachInputIsFoundAsItStands) {
   ASSERT_EQ(clashes.size(), row.expected.size());
   for (std::size_t k = 0; k < clashes.size(); ++k) {
     SCOPED_TRACE("input " + std::to_string(k));
-    const Expect& expect = row.expected[k];
-    switch (expect.kind) {
-      case Kind::None:
-        EXPECT_FALSE(clashes[k].has_value());
-        break;
-      case Kind::Shared: {
-        ASSERT_TRUE(clashes[k].has_value());
-        const auto* found = std::get_if<SharedOutput>(&*clashes[k]);
-        ASSERT_NE(found, nullptr) << "not a shared output";
-        EXPECT_EQ(found->output, at(expect.output));
-        EXPECT_EQ(found->first, at(expect.other));
-        break;
-      }
-      case Kind::MadeByAnother: {
-        ASSERT_TRUE(clashes[k].has_value());
-        const auto* found = std::get_if<OutputOfAnotherInput>(&*clashes[k]);
-        ASSERT_NE(found, nullptr) << "not another input's new file";
-        EXPECT_EQ(found->maker, at(expect.other));
-        break;
-      }
-    }
+    const Found found = foundOf(clashes[k]);
+    EXPECT_EQ(found.kind, row.expected[k].kind);
+    EXPECT_EQ(found.output, at(row.expected[k].output));
+    EXPECT_EQ(found.other, at(row.expected[k].other));
   }
 }
 
