@@ -132,8 +132,9 @@ bool writes(const Destination& destination) {
 // the run do not run.
 void refuseSharedOutputs(std::vector<Job>& jobs) {
   std::vector<std::filesystem::path> inputs;
-  for (const Job& job : jobs)
+  for (const Job& job : jobs) {
     inputs.push_back(job.problem ? std::filesystem::path() : job.scenario);
+  }
   std::vector<std::optional<InputClash>> clashes = clashesOf(inputs);
   for (std::size_t k = 0; k < jobs.size(); ++k) {
     if (clashes[k]) jobs[k].problem = std::move(*clashes[k]);

@@ -55,6 +55,16 @@ void count(const RunReport& report, Tally& tally) {
   }
 }
 
+// What an input that clashes with another of the series weighs, as the
+// console weighs it: a refusal is a warning; an input the series makes anew
+// from another is skipped with a note and not counted.
+RunOutcome count(const InputClash& clash, Tally& tally) {
+  if (std::holds_alternative<OutputOfAnotherInput>(clash)) return RunOutcome::Succeeded;
+  ++tally.files;
+  ++tally.warned;
+  return RunOutcome::Rejected;
+}
+
 // The busy cursor of the whole series, off on every way out.
 class BusySeries {
  public:
@@ -81,20 +91,6 @@ std::u16string outcomeOf(const std::filesystem::path& file, const RunReport& rep
   }
   return displayPath(file) + u": " + said;
 }
-
-namespace {
-
-// What an input that clashes with another of the series weighs, as the
-// console weighs it: a refusal is a warning; an input the series makes anew
-// from another is skipped with a note and not counted.
-RunOutcome count(const InputClash& clash, Tally& tally) {
-  if (std::holds_alternative<OutputOfAnotherInput>(clash)) return RunOutcome::Succeeded;
-  ++tally.files;
-  ++tally.warned;
-  return RunOutcome::Rejected;
-}
-
-}  // namespace
 
 RunOutcome runEach(const RenumberRequest& request, const std::vector<std::filesystem::path>& files,
                    MessageWindow& window) {
