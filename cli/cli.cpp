@@ -132,6 +132,7 @@ bool writes(const Destination& destination) {
 // the run do not run.
 void refuseSharedOutputs(std::vector<Job>& jobs) {
   std::vector<std::filesystem::path> inputs;
+  inputs.reserve(jobs.size());
   for (const Job& job : jobs) {
     inputs.push_back(job.problem ? std::filesystem::path() : job.scenario);
   }
