@@ -108,8 +108,8 @@ std::filesystem::path asItStands(const std::filesystem::path& path);
 void removeTemporariesBeforeEnding();
 #endif
 
-// How the file system compares the names in one folder. Whether the folder of
-// the existing file takes names that differ only in letter case for one name:
+// How the file system compares the names in one folder: whether the folder of
+// the existing file takes names that differ only in letter case for one name,
 // always on Windows; elsewhere when the file answers to its name in the other
 // case as well (FAT, exFAT, case-folding folders).
 bool foldsCase(const std::filesystem::path& existingFile);
