@@ -47,9 +47,7 @@ class FirstPlaces {
     std::size_t line = 1;
     for (std::size_t i = 0; i < all.size(); ++i) {
       const std::size_t upTo = std::min(all[i], text.size());
-      line += static_cast<std::size_t>(
-          std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
-                     text.begin() + static_cast<std::ptrdiff_t>(upTo), lineEnd));
+      line += countOf(text.substr(counted, upTo - counted), lineEnd);
       counted = upTo;
       lineOf[i] = line;
     }
@@ -61,6 +59,23 @@ class FirstPlaces {
       }
     }
     return result;
+  }
+
+  // How many units of text are unit, in blocks counted in one byte each:
+  // the compiler makes vector compares of that loop, not of std::count's.
+  template <class Char>
+  static std::size_t countOf(std::basic_string_view<Char> text, Char unit) {
+    std::size_t count = 0;
+    while (!text.empty()) {
+      const std::size_t block = std::min<std::size_t>(text.size(), 255);
+      unsigned char inBlock = 0;
+      for (std::size_t i = 0; i < block; ++i) {
+        inBlock = static_cast<unsigned char>(inBlock + (text[i] == unit ? 1 : 0));
+      }
+      count += inBlock;
+      text.remove_prefix(block);
+    }
+    return count;
   }
 
   // Sets each assignment's placeLines from the starts noted.
