@@ -199,9 +199,11 @@ class SharedBehaviour : public ::testing::TestWithParam<table::Behaviour>, publi
                         .busyCursor = overrideShape() == Qt::WaitCursor,
                         .onScreen = false,
                         .details = u16(box.detailedText())};
-    // The frame and the place are the window manager's, known once it has shown the box.
+    // The frame and the place are the window manager's, known once it has shown
+    // the box and placed it, which under load may come a little after the show.
     if (QTest::qWaitForWindowExposed(&box)) {
-      seen.onScreen = box.screen()->availableGeometry().contains(box.frameGeometry());
+      seen.onScreen = QTest::qWaitFor(
+          [&box] { return box.screen()->availableGeometry().contains(box.frameGeometry()); }, 2000);
     } else {
       ADD_FAILURE() << "the box was not shown";
     }
