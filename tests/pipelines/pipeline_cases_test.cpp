@@ -120,6 +120,13 @@ std::vector<CaseRow> caseRows() {
       written("PlaceLinesOfFewPlaces", kTwo, kTwoRenumbered,
               {{"E1", "CE_0000", 3, std::vector<std::size_t>{2, 5, 16}},
                {"E2", "CE_0001", 2, std::vector<std::size_t>{9, 12}}}),
+      // Hundreds of empty lines in a row between two places: every line end counts.
+      written("PlaceLinesAfterManyEmptyLines",
+              "ConditionalEvent {\n\tE1 {\n\t\tCondition {\n\t\tLogic\n" + std::string(600, '\n') +
+                  "E1\n",
+              "ConditionalEvent {\n\tCE_0000 {\n\t\tCondition {\n\t\tLogic\n" +
+                  std::string(600, '\n') + "CE_0000\n",
+              {{"E1", "CE_0000", 2, std::vector<std::size_t>{2, 605}}}),
       written("CrLfLines", kTwo, kTwoRenumbered, {{"E1", "CE_0000", 3}, {"E2", "CE_0001", 2}}),
       written("LoneCrLines", scenarioOf({{"E1", {"Next : E2"}}, {"E2", {"Back : E1"}}}, "\r"),
               kTwoRenumbered, {{"E1", "CE_0000", 3}, {"E2", "CE_0001", 2}}),
