@@ -27,7 +27,7 @@ bool isOrdinaryFile(const std::filesystem::path& path, Subject subject = Subject
 bool isSpecialFile(const std::filesystem::path& path);
 
 // True when a folder stands at the path (a link's target); false for anything
-// else and when the look fails, as isSpecialFile.
+// else. Throws FileError when the look fails other than by absence.
 bool isFolder(const std::filesystem::path& path);
 
 // What a read leaves for the run: the file held as it was read, to look at

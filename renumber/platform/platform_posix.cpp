@@ -785,7 +785,11 @@ bool isSpecialFile(const std::filesystem::path& path) {
 
 bool isFolder(const std::filesystem::path& path) {
   struct stat status {};
-  return sys::calls.stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  if (statOf(path, status) != 0) {
+    if (meansAbsent(errno)) return false;
+    fail(Action::Check, Subject::Scenario, path, errno);
+  }
+  return S_ISDIR(status.st_mode);
 }
 
 ScenarioRead readWholeFile(const std::filesystem::path& path) {

@@ -564,7 +564,12 @@ bool isSpecialFile(const std::filesystem::path& path) {
 
 bool isFolder(const std::filesystem::path& path) {
   const DWORD attributes = attributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    if (meansAbsent(error)) return false;
+    fail(Action::Check, Subject::Scenario, path, error);
+  }
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 ScenarioRead readWholeFile(const std::filesystem::path& path) {

@@ -52,13 +52,14 @@ std::u16string pathLine(std::u16string_view first, std::size_t more) {
 }
 
 std::optional<std::u16string> refusalOfStartupFile(const std::filesystem::path& path) {
+  // A look that fails is said as such, whichever of them it was.
   try {
     if (platform::isOrdinaryFile(path)) return std::nullopt;
+    if (platform::isSpecialFile(path)) return scenarioNotOrdinary(path);
+    return describe(ScenarioMissing{.scenario = path, .folder = platform::isFolder(path)});
   } catch (const FileError& error) {
     return describe(error.problem());
   }
-  if (platform::isSpecialFile(path)) return scenarioNotOrdinary(path);
-  return describe(ScenarioMissing{.scenario = path, .folder = platform::isFolder(path)});
 }
 
 StartFiles startFilesOf(const std::vector<std::filesystem::path>& named) {
