@@ -147,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
         // that is no answer either.
         LookCase{"SecondLookOfAMissingFileDenied", false, Target::Scenario, Call::Stat, 2, EACCES,
                  Outcome::Failure, kCheckScenario, u"アクセスが許可されていません"},
+        // The third look, whether a folder stands there, to name what is missing.
+        LookCase{"FolderLookOfAMissingFileDenied", false, Target::Scenario, Call::Stat, 3, EACCES,
+                 Outcome::Failure, kCheckScenario, u"アクセスが許可されていません"},
+        LookCase{"FolderLookInterrupted", false, Target::Scenario, Call::Stat, 3, EINTR,
+                 Outcome::Missing},
         LookCase{"OpenOutOfMemory", true, Target::Scenario, Call::Open, 1, ENOMEM, Outcome::Failure,
                  kOpenScenario, u"システムのメモリが足りません"},
         // The look that the path still names the file read.
