@@ -52,7 +52,7 @@ struct Cp932Units {
     // Calls work(k) for each part k, side by side.
     template <class Work>
     static void forEachPart(std::size_t partCount, Work work) {
-      bytes::forEachPart(partCount, work);
+      rumitaku::forEachPart(partCount, work);
     }
 
    private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "renumber/bytes/assemble_apart.h"
 #include "renumber/bytes/assign_bytes.h"
 #include "renumber/bytes/byte_survey.h"
 #include "renumber/bytes/char_walk.h"
@@ -76,20 +77,25 @@ ScenarioLines readLines(ScenarioBytes scenario) {
           .bytes = std::move(scenario)};
 }
 
-// The lines of each target's first places, from where the spans start.
-// A line ends in the text's own first byte of a line end, or in the joined
-// text's line mark.
+// The lines of each target's first places. The spans come in text order, so
+// one walk counts the lines up to the last first place, without a sort. A line
+// ends in the text's own first byte of a line end, or in the joined text's
+// line mark.
 void notePlaceLines(std::vector<IdAssignment>& plan, const std::vector<Span>& spans,
                     std::string_view text, char lineEnd) {
-  FirstPlaces first(plan.size());
   std::size_t wanting = plan.size();
+  std::size_t counted = 0;
+  std::size_t line = 1;
   for (const Span& span : spans) {
     if (wanting == 0) break;
-    if (!first.wants(span.target)) continue;
-    first.note(span.target, span.start);
-    if (!first.wants(span.target)) --wanting;
+    std::vector<std::size_t>& lines = plan[span.target].placeLines;
+    if (lines.size() == kPlaceLinesKept) continue;
+    line += FirstPlaces::countOf(text.substr(counted, span.start - counted), lineEnd);
+    counted = span.start;
+    if (lines.empty()) lines.reserve(kPlaceLinesKept);
+    lines.push_back(line);
+    if (lines.size() == kPlaceLinesKept) --wanting;
   }
-  first.writeLines(plan, text, lineEnd);
 }
 
 std::vector<std::string> encodeIds(const std::vector<IdAssignment>& plan) {
@@ -141,6 +147,34 @@ RewriteResult rewriteOffTheSinglePass(ScenarioLines read, const std::vector<std:
           .keptSubroutines = keptSubroutines};
 }
 
+// The new file from the spans, each target's places counted: over the
+// buffer in parts side by side where no identifier outgrows its name, else
+// around the replacements.
+NewFileBytes assembleSpans(ScenarioLines& read, const std::vector<Span>& spans,
+                           const std::vector<std::string>& targets,
+                           const std::vector<std::string>& ids, std::vector<IdAssignment>& plan) {
+  const std::string_view text = read.text();
+  std::string buffer;
+  if (!read.bytes.isReadOnly()) {
+    buffer = std::move(read.bytes).toString();
+    if (std::optional<AssembledApart> apart =
+            assembleApart(buffer, read.lines, spans, targets, ids)) {
+      for (std::size_t t = 0; t < plan.size(); ++t) plan[t].places = apart->places[t];
+      return std::move(apart->bytes);
+    }
+  }
+  std::vector<Replacement> replacements;
+  replacements.reserve(spans.size());
+  for (const Span& span : spans) {
+    replacements.push_back({span.start, targets[span.target].size(), ids[span.target]});
+    ++plan[span.target].places;
+  }
+  if (read.bytes.isReadOnly()) {
+    return assembleAround(std::move(read.bytes).kept().keeper, text, read.lines, replacements);
+  }
+  return assembleOutput(std::move(buffer), read.lines, replacements);
+}
+
 }  // namespace
 
 RewriteResult rewriteScenarioBytes(std::string bytes, const RewriteOptions& options) {
@@ -152,7 +186,6 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
   // short enough for the passes, lines kept as they are may not.
   if (scenario.view().size() > kLargestScenario) throw ProblemError(ScenarioTooLarge{});
   ScenarioLines read = readLines(std::move(scenario));
-  const JoinedLines joined = read.lines;
   const std::string_view text = read.text();
   const ByteEventLists lists = scanEvents(text, options.replaceSubroutines, read.lineEnd);
   const NameCheck check = checkNames(text, lists, options.replaceSubroutines, read.lineEnd);
@@ -177,22 +210,14 @@ RewriteResult rewriteScenarioBytes(ScenarioBytes scenario, const RewriteOptions&
     return result;
   }
   // With the single pass, no marker is in the text, in a target or in an
-  // identifier, so none can be left over.
-  const std::vector<std::string> ids = encodeIds(*plan);
-  std::vector<Replacement> replacements;
-  replacements.reserve(spans->size());
-  for (const Span& span : *spans) {
-    replacements.push_back({span.start, lists.targets[span.target].size(), ids[span.target]});
-    ++(*plan)[span.target].places;
-  }
+  // identifier, so none can be left over. The lines are noted before the
+  // text becomes the output.
   notePlaceLines(*plan, *spans, text, read.lineEnd.front());
-  return {
-      .bytes = read.bytes.isReadOnly()
-                   ? assembleAround(std::move(read.bytes).kept().keeper, text, joined, replacements)
-                   : assembleOutput(std::move(read.bytes).toString(), joined, replacements),
-      .plan = std::move(*plan),
-      .keptSubroutines = kept,
-      .keptNames = std::move(keptNames)};
+  NewFileBytes bytes = assembleSpans(read, *spans, lists.targets, encodeIds(*plan), *plan);
+  return {.bytes = std::move(bytes),
+          .plan = std::move(*plan),
+          .keptSubroutines = kept,
+          .keptNames = std::move(keptNames)};
 }
 
 }  // namespace rumitaku::bytes

@@ -60,8 +60,11 @@ class OpenFile {
   // Reads the next bytes into buffer: how many (0 at the end), or nullopt
   // where another program locked that part.
   virtual std::optional<std::size_t> readSome(char* buffer, std::size_t size) = 0;
-  // Fills buffer from offset on; false where the file ends first or a part is locked.
-  virtual bool readAt(char* buffer, std::size_t length, std::uint64_t offset) = 0;
+  // Reads length bytes from offset on into buffer: how many, fewer only where
+  // the file ends first, or nullopt where another program locked a part. Safe
+  // to call from several threads at once.
+  virtual std::optional<std::size_t> readAt(char* buffer, std::size_t length,
+                                            std::uint64_t offset) = 0;
 };
 
 // A call that failed, as facts: what was done to which file, and the cause

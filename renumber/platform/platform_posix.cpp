@@ -299,19 +299,20 @@ class PosixFile final : public policy::OpenFile {
       if (errno != EINTR) failRead(path_, errno);
     }
   }
-  bool readAt(char* buffer, std::size_t length, std::uint64_t offset) override {
-    while (length > 0) {
-      const ssize_t got = sys::calls.pread(file_.get(), buffer, length, static_cast<off_t>(offset));
+  std::optional<std::size_t> readAt(char* buffer, std::size_t length,
+                                    std::uint64_t offset) override {
+    std::size_t done = 0;
+    while (done < length) {
+      const ssize_t got = sys::calls.pread(file_.get(), buffer + done, length - done,
+                                           static_cast<off_t>(offset + done));
       if (got < 0) {
         if (errno == EINTR) continue;
         failRead(path_, errno);
       }
-      if (got == 0) return false;
-      buffer += got;
-      length -= static_cast<std::size_t>(got);
-      offset += static_cast<std::uint64_t>(got);
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
     }
-    return true;
+    return done;
   }
 
  private:

@@ -466,24 +466,27 @@ class WindowsFile final : public policy::OpenFile {
     }
     return std::size_t{got};
   }
-  bool readAt(char* buffer, std::size_t length, std::uint64_t offset) override {
-    while (length > 0) {
+  // Each call names its own offset, so that calls side by side on the one
+  // handle never share a file position.
+  std::optional<std::size_t> readAt(char* buffer, std::size_t length,
+                                    std::uint64_t offset) override {
+    std::size_t done = 0;
+    while (done < length) {
       OVERLAPPED at{};
-      at.Offset = static_cast<DWORD>(offset);
-      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+      at.Offset = static_cast<DWORD>(offset + done);
+      at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
       DWORD got = 0;
-      const auto asked = static_cast<DWORD>(std::min<std::size_t>(length, DWORD{1} << 30));
-      if (!sys::calls.readFile(file_.get(), buffer, asked, &got, &at)) {
+      const auto asked = static_cast<DWORD>(std::min<std::size_t>(length - done, DWORD{1} << 30));
+      if (!sys::calls.readFile(file_.get(), buffer + done, asked, &got, &at)) {
         const DWORD error = ::GetLastError();
-        if (error == ERROR_LOCK_VIOLATION || error == ERROR_HANDLE_EOF) return false;
+        if (error == ERROR_LOCK_VIOLATION) return std::nullopt;
+        if (error == ERROR_HANDLE_EOF) break;
         failRead(path_, error);
       }
-      if (got == 0) return false;
-      buffer += got;
-      length -= got;
-      offset += got;
+      if (got == 0) break;
+      done += got;
     }
-    return true;
+    return done;
   }
 
  private:

@@ -43,9 +43,14 @@ int scriptedFcntl(int fd, int command, int argument) {
   if (script.lease) return script.lease(fd, command);
   return sys::kRealCalls.fcntl(fd, command, argument);
 }
+// A read from the file position or from an offset of its own alike.
 ssize_t scriptedRead(int fd, void* buffer, size_t size) {
   if (script.beforeRead) script.beforeRead(++script.reads, fd);
   return sys::kRealCalls.read(fd, buffer, size);
+}
+ssize_t scriptedPread(int fd, void* buffer, size_t size, off_t offset) {
+  if (script.beforeRead) script.beforeRead(++script.reads, fd);
+  return sys::kRealCalls.pread(fd, buffer, size, offset);
 }
 // The pause is counted, not waited, unless a real writer needs the time.
 bool realPauses = false;
@@ -64,6 +69,7 @@ class BeingWritten : public ::testing::Test {
     sys::Calls calls = sys::kRealCalls;
     calls.fcntl = &scriptedFcntl;
     calls.read = &scriptedRead;
+    calls.pread = &scriptedPread;
     calls.nanosleep = &countedPause;
     // Saved long before the run: no quiet time to wait out where no lease is had.
     calls.clock_gettime = &testClockNow;
