@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -33,6 +34,7 @@ constexpr std::string_view kOldOutput = "an output of an earlier run\r\n";
 struct Script {
   std::function<int(int fd, int command)> lease;  // empty: the real fcntl
   std::function<void(int read, int fd)> beforeRead;
+  int failingRead = 0;  // the read that fails with EIO; 0: none
   int reads = 0;
   std::chrono::nanoseconds paused{0};
   int pauses = 0;
@@ -44,12 +46,19 @@ int scriptedFcntl(int fd, int command, int argument) {
   return sys::kRealCalls.fcntl(fd, command, argument);
 }
 // A read from the file position or from an offset of its own alike.
+std::mutex scriptMutex;
 ssize_t scriptedRead(int fd, void* buffer, size_t size) {
   if (script.beforeRead) script.beforeRead(++script.reads, fd);
   return sys::kRealCalls.read(fd, buffer, size);
 }
 ssize_t scriptedPread(int fd, void* buffer, size_t size, off_t offset) {
-  if (script.beforeRead) script.beforeRead(++script.reads, fd);
+  const std::lock_guard lock(scriptMutex);  // a large file is read by several threads
+  ++script.reads;
+  if (script.beforeRead) script.beforeRead(script.reads, fd);
+  if (script.failingRead != 0 && script.reads == script.failingRead) {
+    errno = EIO;
+    return -1;
+  }
   return sys::kRealCalls.pread(fd, buffer, size, offset);
 }
 // The pause is counted, not waited, unless a real writer needs the time.
@@ -205,6 +214,61 @@ TEST_F(BeingWritten, ARealWriterDuringTheReadWaitsAndItsWholeFileIsRead) {
   EXPECT_EQ(outcome, RunOutcome::Succeeded);
   EXPECT_EQ(readIfPresent(output), renumberedWithTheRealCalls(second));
   EXPECT_GT(script.pauses, 0);
+}
+
+// A file of several MB is read in parts side by side. One that grows or
+// shrinks meanwhile is refused, whichever part the change meets, and a part
+// that cannot be read fails the run: nothing is made of the other parts.
+class BeingWrittenInParts : public BeingWritten {
+ protected:
+  void SetUp() override {
+    BeingWritten::SetUp();
+    writeBytes(scenario, large);
+    script.lease = [](int, int command) { return command == F_SETLEASE ? 0 : F_RDLCK; };
+  }
+  const std::string large = generatedScenario(40, 40000, 100);
+};
+
+TEST_F(BeingWrittenInParts, TheWholeFileIsRead) {
+  ASSERT_GT(large.size(), std::size_t{3} << 20);
+  EXPECT_EQ(run(), RunOutcome::Succeeded);
+  EXPECT_GT(script.reads, 2);
+  EXPECT_EQ(readIfPresent(output), renumberedWithTheRealCalls(large));
+}
+
+TEST_F(BeingWrittenInParts, AFileThatGrowsOrShrinksDuringTheReadIsRefused) {
+  struct Change {
+    const char* what;
+    int read;
+    std::string bytes;
+  };
+  for (const Change& change :
+       {Change{"grows before the first part", 1, large + "\tMore\r\n"},
+        Change{"grows before a later part", 3, large + "\tMore\r\n"},
+        Change{"shrinks before the first part", 1, large.substr(0, large.size() / 2)},
+        Change{"shrinks before a later part", 3, large.substr(0, large.size() / 2)}}) {
+    SCOPED_TRACE(change.what);
+    writeBytes(scenario, large);
+    writeBytes(output, kOldOutput);
+    notifier = {};
+    script.reads = 0;
+    script.beforeRead = [&](int read, int) {
+      if (read == change.read) writeBytes(scenario, change.bytes);
+    };
+    expectRefused(run(), scenarioChangedWhileRead(scenario));
+  }
+}
+
+TEST_F(BeingWrittenInParts, APartThatCannotBeReadFailsTheRun) {
+  for (const int failing : {1, 3}) {
+    SCOPED_TRACE(failing);
+    notifier = {};
+    script.reads = 0;
+    script.failingRead = failing;
+    EXPECT_EQ(run(), RunOutcome::Failed);
+    EXPECT_EQ(readIfPresent(output), kOldOutput);
+    EXPECT_TRUE(leftoverTemporaries(folder.path()).empty());
+  }
 }
 
 }  // namespace
