@@ -63,7 +63,7 @@ std::size_t assemblePart(char* data, const Part& part, const std::vector<Span>& 
     const std::size_t length = span.start - done;
     if (out != data + done) std::memmove(out, data + done, length);
     out += length;
-    const std::string& id = ids[span.target];
+    const std::string_view id = ids[span.target];
     std::memcpy(out, id.data(), id.size());
     out += id.size();
     done = span.start + targets[span.target].size();
