@@ -114,13 +114,12 @@ std::optional<Occurrences> findOccurrences(std::string_view text, const NameAuto
   return result;
 }
 
-// The occurrences starting in [from, to), from a character start, where no
-// name stands inside another: each target looked up where one may begin and
-// a character starts. Starts and ends then come in the same order. The
-// beginnings know the marker too: false when the part holds it.
-bool findOccurrencesIn(std::string_view text, std::size_t from, std::size_t to,
-                       const TargetTable& table, const NameBeginnings& beginnings,
-                       const std::vector<std::string>& targets, Occurrences& result) {
+// The names starting in [from, to), from a character start, where no name
+// stands inside another: each target looked up where one may begin and a
+// character starts, in text order. The beginnings know the marker too: false
+// when the part holds it.
+bool findSpansIn(std::string_view text, std::size_t from, std::size_t to, const TargetTable& table,
+                 const NameBeginnings& beginnings, std::vector<Span>& found) {
   const std::string_view marker = Cp932Units::marker();
   // One byte beyond the part, for the pair a name begins with at its end.
   const std::string_view view = text.substr(0, std::min(text.size(), to + 1));
@@ -137,33 +136,35 @@ bool findOccurrencesIn(std::string_view text, std::size_t from, std::size_t to,
     }
     const std::uint32_t target = table.at(text.data(), at, text.size());
     if (target == TargetTable::kNone) continue;
-    result.ends.push_back(static_cast<std::uint32_t>(at + targets[target].size() - 1));
-    result.targets.push_back(target);
+    found.push_back({static_cast<std::uint32_t>(at), target});
   }
   return true;
 }
 
-// The same over the whole text, in parts side by side; nullopt when the text
-// holds the marker.
-std::optional<Occurrences> findOccurrencesApart(std::string_view text, const TargetTable& table,
+// The same over the whole text, in parts side by side, in text order; nullopt
+// when the text holds the marker.
+std::optional<std::vector<Span>> findSpansApart(std::string_view text, const TargetTable& table,
                                                 const NameBeginnings& beginnings,
-                                                const std::vector<std::string>& targets,
                                                 std::size_t parts) {
   const std::vector<std::size_t> cuts = cutAfterLf(text, parts);
-  std::vector<Occurrences> found(cuts.size() - 1);
+  std::vector<std::vector<Span>> found(cuts.size() - 1);
   std::vector<std::uint8_t> sound(found.size(), 0);
   forEachPart(found.size(), [&](std::size_t part) {
-    sound[part] = findOccurrencesIn(text, cuts[part], cuts[part + 1], table, beginnings, targets,
-                                    found[part]);
+    // Filled apart from its neighbours: vectors side by side share cache lines.
+    std::vector<Span> own;
+    sound[part] = findSpansIn(text, cuts[part], cuts[part + 1], table, beginnings, own);
+    found[part] = std::move(own);
   });
   if (std::find(sound.begin(), sound.end(), 0) != sound.end()) return std::nullopt;
-  Occurrences result = std::move(found[0]);
-  for (std::size_t part = 1; part < found.size(); ++part) {
-    result.ends.insert(result.ends.end(), found[part].ends.begin(), found[part].ends.end());
-    result.targets.insert(result.targets.end(), found[part].targets.begin(),
-                          found[part].targets.end());
+  std::size_t total = 0;
+  for (const std::vector<Span>& part : found) total += part.size();
+  std::vector<Span> spans;
+  spans.reserve(total);  // one copy, no grow
+  for (std::vector<Span>& part : found) {
+    spans.insert(spans.end(), part.begin(), part.end());
+    std::vector<Span>().swap(part);
   }
-  return result;
+  return spans;
 }
 
 // Target t wraps, left to right, its occurrences that overlap no span wrapped
@@ -226,6 +227,27 @@ bool anySpansTouch(const std::vector<Span>& spans, const std::vector<std::string
   return false;
 }
 
+// Spans in the order of their starts overlap only if two neighbours do.
+bool anyOverlap(const std::vector<Span>& spans, const std::vector<std::string>& targets) {
+  for (std::size_t k = 1; k < spans.size(); ++k) {
+    if (spans[k].start < spans[k - 1].start + targets[spans[k - 1].target].size()) return true;
+  }
+  return false;
+}
+
+// Names found where they begin as occurrences, for the targets to claim in list order.
+Occurrences occurrencesOf(const std::vector<Span>& spans, const std::vector<std::string>& targets) {
+  Occurrences occurrences;
+  occurrences.ends.reserve(spans.size());
+  occurrences.targets.reserve(spans.size());
+  for (const Span& span : spans) {
+    occurrences.ends.push_back(
+        static_cast<std::uint32_t>(span.start + targets[span.target].size() - 1));
+    occurrences.targets.push_back(span.target);
+  }
+  return occurrences;
+}
+
 }  // namespace
 
 std::optional<std::vector<Span>> wrappedSpans(std::string_view text,
@@ -240,8 +262,14 @@ std::optional<std::vector<Span>> wrappedSpans(std::string_view text,
   if (namesApart) {
     const TargetTable table(std::vector<std::string_view>(targets.begin(), targets.end()));
     if (table.firstDuplicate() != TargetTable::kNone) return std::nullopt;
-    occurrences = findOccurrencesApart(text, table, beginnings, targets,
-                                       parts == 0 ? partsFor(text.size()) : parts);
+    std::optional<std::vector<Span>> found =
+        findSpansApart(text, table, beginnings, parts == 0 ? partsFor(text.size()) : parts);
+    if (!found) return std::nullopt;
+    if (!anyOverlap(*found, targets)) {
+      if (anySpansTouch(*found, targets)) return std::nullopt;
+      return found;
+    }
+    occurrences = occurrencesOf(*found, targets);
   } else {
     std::vector<std::u16string> codes;
     codes.reserve(targets.size() + 1);
