@@ -98,7 +98,9 @@ std::vector<std::string_view> cutAtSeams(std::string_view text, std::string_view
   const std::vector<std::size_t> cuts = cutAfterLf(text, parts);
   std::vector<std::vector<Seam>> seams(cuts.size() - 1);
   forEachPart(seams.size(), [&](std::size_t part) {
-    addSeams(text, cuts[part], cuts[part + 1], lineEnd, seams[part]);
+    std::vector<Seam> own;  // apart from the neighbours' vectors, which share cache lines
+    addSeams(text, cuts[part], cuts[part + 1], lineEnd, own);
+    seams[part] = std::move(own);
   });
   std::size_t count = 1;
   for (const std::vector<Seam>& found : seams) count += found.size();
@@ -207,8 +209,10 @@ ByteEventLists scanEvents(std::string_view text, bool replaceSubroutines, std::s
   std::vector<std::exception_ptr> failures(parts);
   forEachPart(parts, [&](std::size_t part) {
     try {
+      ByteEventLists own;  // apart from the neighbours' lists, which share cache lines
       addEvents(text, pieces, pieces.size() * part / parts, pieces.size() * (part + 1) / parts,
-                replaceSubroutines, lineEnd, found[part]);
+                replaceSubroutines, lineEnd, own);
+      found[part] = std::move(own);
     } catch (...) {
       failures[part] = std::current_exception();
     }

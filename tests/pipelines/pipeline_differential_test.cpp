@@ -83,5 +83,33 @@ TEST(PipelineDifferential, BytesAgreeWithLiteralOnGeneratedFallBackKinds) {
   }
 }
 
+// A scenario large enough to be read, surveyed, searched, counted in lines
+// and put together in parts side by side: the byte pipeline against the
+// one-pass one on UTF-16 text, which works on the whole text at once.
+TEST(PipelineDifferential, BytesInPartsAgreeWithOnePassOnALargeScenario) {
+  const std::string crLf =
+      encodeScenario(test::generateScenario({.events = 3000, .subroutines = 40, .bodyRepeat = 2}));
+  ASSERT_GT(crLf.size(), std::size_t{3} << 20);
+  const std::string lf = [&crLf] {
+    std::string bytes;
+    for (const char c : crLf) {
+      if (c != '\r') bytes += c;
+    }
+    return bytes;
+  }();
+  for (const std::string* bytes : {&crLf, &lf}) {
+    for (const bool replace : {false, true}) {
+      const RewriteOptions options{.startNumber = 7, .replaceSubroutines = replace};
+      const PipelineOutcome expected =
+          reference::outcomeOf(reference::onePassPipeline(), *bytes, options);
+      const PipelineOutcome actual =
+          reference::outcomeOf(reference::bytePipeline(), *bytes, options);
+      EXPECT_EQ(expected.kind, PipelineOutcome::Kind::Written);
+      EXPECT_TRUE(actual == expected)
+          << (bytes == &lf ? "LF" : "CR LF") << (replace ? ", subroutines renumbered" : "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rumitaku
