@@ -92,7 +92,7 @@ std::optional<int> takeStandardInput(RenumberRequest& request, Notifier& notifie
   return kExitFailure;
 }
 
-int runOne(const Job& job, const ConsoleOptions& options, bool named) {
+int runOne(const Job& job, const ConsoleOptions& options, bool named, bool endsTheProcess) {
   if (job.problem && job.scenario.empty()) {
     writeLine(ConsoleStream::Err, describe(*job.problem));  // a folder's; it names the folder
     return exitCodeFor(*job.problem);
@@ -108,7 +108,8 @@ int runOne(const Job& job, const ConsoleOptions& options, bool named) {
   RenumberRequest request{.startNumberText = decimal(options.startNumber),
                           .scenarioPath = job.scenario,
                           .replaceSubroutines = options.includeSubroutines,
-                          .destination = options.destination};
+                          .destination = options.destination,
+                          .endsTheProcess = endsTheProcess};
   if (standardStreams) {
     if (const std::optional<int> failed = takeStandardInput(request, notifier)) return *failed;
   }
@@ -143,14 +144,16 @@ void refuseSharedOutputs(std::vector<Job>& jobs) {
 }
 
 // One result per scenario; one's warning or failure does not stop the rest.
-int runAll(const RunInputs& run, Tally& tally) {
+int runAll(const RunInputs& run, Tally& tally, AfterTheCommand after) {
   std::vector<Job> jobs = jobsFor(run.inputs);
   // A check writes nothing, so no input can take another's new file.
   if (!std::holds_alternative<CheckOnly>(run.options.destination)) refuseSharedOutputs(jobs);
   const bool named = jobs.size() > 1 || jobs.front().fromFolder;
+  // Several runs free what each made for the next ones.
+  const bool endsTheProcess = after == AfterTheCommand::ProcessEnds && jobs.size() == 1;
   int status = kExitSuccess;
   runBatch(
-      jobs, [&](const Job& job) { return runOne(job, run.options, named); },
+      jobs, [&](const Job& job) { return runOne(job, run.options, named, endsTheProcess); },
       [&](const Job& job, int one) {
         if (!isNote(job)) count(one, writes(run.options.destination), tally);
         status = moreSerious(status, one);
@@ -166,7 +169,7 @@ int withStdoutChecked(int status) {
   return moreSerious(status, kExitFailure);
 }
 
-int runCommand(const Command& command, Tally& tally) {
+int runCommand(const Command& command, Tally& tally, AfterTheCommand after) {
   if (std::holds_alternative<ShowHelp>(command)) {
     writeLine(ConsoleStream::Out, std::u16string(kUsage) + u"\n\n" + std::u16string(kHelp));
     return kExitSuccess;
@@ -180,18 +183,18 @@ int runCommand(const Command& command, Tally& tally) {
     writeLine(ConsoleStream::Err, kUsage);
     return kExitUsage;
   }
-  return runAll(std::get<RunInputs>(command), tally);
+  return runAll(std::get<RunInputs>(command), tally, after);
 }
 
 }  // namespace
 
-int runCli(const std::vector<std::filesystem::path>& args) {
+int runCli(const std::vector<std::filesystem::path>& args, AfterTheCommand after) {
   Tally tally;
-  return runCli(args, tally);
+  return runCli(args, tally, after);
 }
 
-int runCli(const std::vector<std::filesystem::path>& args, Tally& tally) {
-  return withStdoutChecked(runCommand(parseCommandLine(args), tally));
+int runCli(const std::vector<std::filesystem::path>& args, Tally& tally, AfterTheCommand after) {
+  return withStdoutChecked(runCommand(parseCommandLine(args), tally, after));
 }
 
 }  // namespace rumitaku::cli

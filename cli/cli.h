@@ -23,7 +23,12 @@ struct Tally {
 
 // Runs the command with its arguments (without the program name), each held
 // in a path so that it keeps the system's own spelling until it is used.
-int runCli(const std::vector<std::filesystem::path>& args);
-int runCli(const std::vector<std::filesystem::path>& args, Tally& tally);
+// ProcessEnds: the program ends once the command has, so that a single run
+// leaves what it made to the system, which takes it back at the exit.
+enum class AfterTheCommand { ProcessGoesOn, ProcessEnds };
+int runCli(const std::vector<std::filesystem::path>& args,
+           AfterTheCommand after = AfterTheCommand::ProcessGoesOn);
+int runCli(const std::vector<std::filesystem::path>& args, Tally& tally,
+           AfterTheCommand after = AfterTheCommand::ProcessGoesOn);
 
 }  // namespace rumitaku::cli

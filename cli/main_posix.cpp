@@ -30,5 +30,5 @@ void openClosedStandardDescriptors() {
 int main(int argc, char** argv) {
   openClosedStandardDescriptors();
   std::vector<std::filesystem::path> args(argv + 1, argv + argc);
-  return rumitaku::cli::runCli(args);
+  return rumitaku::cli::runCli(args, rumitaku::cli::AfterTheCommand::ProcessEnds);
 }

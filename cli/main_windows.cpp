@@ -49,7 +49,8 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::filesystem::path> args(argv + 1, argv + argc);
   if (args.empty()) rumitaku::cli::writeLine(rumitaku::cli::ConsoleStream::Err, kStartedAlone);
   rumitaku::cli::Tally tally;
-  const int status = rumitaku::cli::runCli(args, tally);
+  const int status =
+      rumitaku::cli::runCli(args, tally, rumitaku::cli::AfterTheCommand::ProcessEnds);
   holdConsoleMadeForUs(tally);
   return status;
 }

@@ -2,11 +2,13 @@
 
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "renumber/bytes/rewrite_bytes.h"
 #include "renumber/file_problem.h"
@@ -175,6 +177,14 @@ std::optional<std::filesystem::path> deliver(const NewFileBytes& bytes,
                     request.destination);
 }
 
+// Kept, never freed, until the process ends.
+void leaveToTheExit(NewFileBytes bytes) {
+  static std::mutex mutex;
+  static auto* const left = new std::vector<NewFileBytes>();
+  const std::lock_guard lock(mutex);
+  left->push_back(std::move(bytes));
+}
+
 // When the cursor goes off, as the end of the run asks.
 enum class CursorAtTheEnd { Untouched, OffBeforeTheBox, OffAfterTheBox };
 
@@ -195,6 +205,7 @@ Ending readRewriteAndDeliver(RenumberRequest& request, BusyCursor& busy) {
   Rewritten rewritten = rewrite(read, request, startNumber);
   std::optional<std::filesystem::path> written =
       deliver(rewritten.result.bytes, read, request, rewritten.summary);
+  if (request.endsTheProcess) leaveToTheExit(std::move(rewritten.result.bytes));
   return {{.outcome = RunOutcome::Succeeded,
            .newFile = std::move(written),
            .summary = std::move(rewritten.summary),

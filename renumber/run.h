@@ -34,6 +34,10 @@ struct RenumberRequest {
   // The scenario's bytes where they come from no file (standard input); the
   // path, if any, is not read then.
   std::optional<std::string> scenarioBytes = {};
+  // The process ends soon after this run: the new file's bytes are left to
+  // the system, which takes a buffer back at the exit several times faster
+  // than a free gives it back (201 MB: some 15 ms).
+  bool endsTheProcess = false;
 };
 
 enum class MessageIcon { Warning, Information, None };
