@@ -8,7 +8,6 @@
 #include <system_error>
 #include <thread>
 #include <utility>
-#include <vector>
 
 namespace rumitaku {
 namespace {
@@ -120,33 +119,9 @@ std::size_t partsFor(std::size_t size) {
 void forEachPart(std::size_t partCount, const std::function<void(std::size_t)>& work) {
   if (partCount == 1) return work(0);
   if (partCount == 0 || partPool().run(partCount, work)) return;
-  // The pool is another call's: threads of this call's own, a failure of any
-  // part thrown here once all have ended.
-  std::vector<std::exception_ptr> failures(partCount);
-  auto part = [&](std::size_t k) {
-    try {
-      work(k);
-    } catch (...) {
-      failures[k] = std::current_exception();
-    }
-  };
-  {
-    std::vector<std::jthread> threads;
-    threads.reserve(partCount);
-    std::size_t k = 1;
-    for (; k < partCount; ++k) {
-      try {
-        threads.emplace_back(part, k);
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-    for (; k < partCount; ++k) part(k);
-    part(0);
-  }
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
+  // The pool is another call's, as in a batch whose runs already keep the
+  // processors busy: the parts in turn, the first failure ending them.
+  for (std::size_t part = 0; part < partCount; ++part) work(part);
 }
 
 }  // namespace rumitaku

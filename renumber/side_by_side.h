@@ -12,7 +12,7 @@ namespace rumitaku {
 std::size_t partsFor(std::size_t size);
 
 // Calls work(k) for each part k, on this thread and on threads kept for the
-// parts (threads of their own where another call has those), and returns
+// parts (in turn on this thread where another call has those), and returns
 // when all are done.
 void forEachPart(std::size_t partCount, const std::function<void(std::size_t)>& work);
 

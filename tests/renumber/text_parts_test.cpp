@@ -36,9 +36,9 @@ TEST(PartsSideBySide, AFailingPartIsThrownToTheCallerAndThePoolGoesOn) {
   }
 }
 
-// A call made while the kept threads are busy with another gets threads of
-// its own, and its failures come back the same way.
-TEST(PartsSideBySide, ACallInsideAPartHasThreadsOfItsOwn) {
+// A call made while the kept threads are busy with another does its parts
+// in turn, and its failures come back the same way.
+TEST(PartsSideBySide, ACallInsideAPartDoesItsPartsInTurn) {
   std::atomic<int> inner{0};
   std::atomic<int> failures{0};
   forEachPart(4, [&](std::size_t) {
