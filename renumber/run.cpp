@@ -12,6 +12,7 @@
 
 #include "renumber/bytes/rewrite_bytes.h"
 #include "renumber/file_problem.h"
+#include "renumber/in_blocks.h"
 #include "renumber/messages.h"
 #include "renumber/numbering.h"
 #include "renumber/platform/platform.h"
@@ -158,12 +159,7 @@ std::optional<std::filesystem::path> deliver(const NewFileBytes& bytes,
                          },
                          [&](const ToSink& sink) -> std::optional<std::filesystem::path> {
                            refuse();
-                           const auto& pieces = bytes.pieces();
-                           if (pieces.size() == 1) {
-                             sink.take(pieces[0]);
-                           } else {
-                             sink.take(bytes.joined());
-                           }
+                           forEachBlock(bytes.pieces(), sink.take);  // never joined whole
                            return std::nullopt;
                          },
                          [&](const PlanOnly&) -> std::optional<std::filesystem::path> {

@@ -18,7 +18,7 @@ namespace rumitaku {
 
 // What becomes of the result.
 struct NewFileBeside {};  // the new file beside the scenario, named after it
-struct ToSink {           // the new bytes, whole, handed to take; no file
+struct ToSink {           // the new bytes handed to take in order, block by block; no file
   std::function<void(std::string_view)> take;
 };
 struct PlanOnly {};   // nothing written: the report holds the plan

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "renumber/file_problem.h"
+#include "renumber/in_blocks.h"
 #include "renumber/platform/content_digest.h"
 #include "renumber/platform/temporary_name.h"
 #include "renumber/scenario_bytes.h"
@@ -295,24 +296,7 @@ ScenarioRead readWholeFile(const std::filesystem::path& path) {
 }
 
 void writePieces(std::span<const std::string_view> pieces, const WriteSome& write) {
-  if (pieces.size() == 1) return writeAll(pieces[0], write);
-  const std::unique_ptr<char[]> staging(new char[kStaging]);
-  std::size_t staged = 0;
-  for (const std::string_view piece : pieces) {
-    const bool direct = piece.size() >= kWrittenWhere;
-    // What is staged comes before a piece written from where it lies.
-    if (staged + piece.size() > kStaging || (direct && staged > 0)) {
-      writeAll(std::string_view(staging.get(), staged), write);
-      staged = 0;
-    }
-    if (direct) {
-      writeAll(piece, write);
-    } else {
-      std::memcpy(staging.get() + staged, piece.data(), piece.size());
-      staged += piece.size();
-    }
-  }
-  writeAll(std::string_view(staging.get(), staged), write);
+  forEachBlock(pieces, [&write](std::string_view block) { writeAll(block, write); });
 }
 
 }  // namespace rumitaku::platform::policy

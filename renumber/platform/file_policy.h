@@ -123,8 +123,4 @@ using WriteSome = std::function<std::size_t(const char* bytes, std::size_t size)
 // that many pieces take few calls; larger ones written from where they lie.
 void writePieces(std::span<const std::string_view> pieces, const WriteSome& write);
 
-// Pieces of this size and larger are written from where they lie.
-inline constexpr std::size_t kWrittenWhere = std::size_t{1} << 16;
-inline constexpr std::size_t kStaging = std::size_t{1} << 20;
-
 }  // namespace rumitaku::platform::policy

@@ -2,6 +2,7 @@
 // handed over instead of written, and checking only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,45 @@ TEST(RunRequest, TheBytesGoToTheSinkAndNoFileIsReadOrWritten) {
   EXPECT_FALSE(notifier.report->newFile);
   EXPECT_EQ(notifier.report->summary.firstId, u"CE_0001");
   EXPECT_EQ(folder.listing(), "");
+}
+
+// A large scenario's new file is made of several pieces: the sink takes them
+// in order, in blocks none of which is the whole file joined, and they add up
+// to the file a run beside the scenario writes.
+TEST(RunRequest, ALargeResultGoesToTheSinkInBlocksThatMakeTheFile) {
+  TempFolder folder;
+  std::string scenario;
+  const std::string message = "\t\t\tMessage : " + std::string(300, 'x') + "\r\n";
+  for (int e = 0; e < 9000; ++e) {
+    const std::string name = "EV_" + std::to_string(100000 + e);
+    const std::string next = "EV_" + std::to_string(100000 + (e + 1) % 9000);
+    scenario += "\t" + name + " {\r\n\t\tCondition {\r\n\t\t}\r\n\t\tLogic {\r\n" + message +
+                "\t\t\tNext : " + next + "\r\n\t\t}\r\n\t}\r\n";
+  }
+  scenario = "ConditionalEvent {\r\n" + scenario + "}\r\n";
+  ASSERT_GT(scenario.size(), std::size_t{3} << 20);
+  test::writeBytes(folder / "a.snr", scenario);
+  test::RecordingNotifier written;
+  ASSERT_EQ(runRenumber({.startNumberText = u"1", .scenarioPath = folder / "a.snr"}, written),
+            RunOutcome::Succeeded);
+
+  std::string sunk;
+  std::size_t blocks = 0;
+  std::size_t largest = 0;
+  RenumberRequest request{.startNumberText = u"1",
+                          .scenarioPath = {},
+                          .replaceSubroutines = false,
+                          .destination = ToSink{[&](std::string_view bytes) {
+                            sunk += bytes;
+                            ++blocks;
+                            largest = std::max(largest, bytes.size());
+                          }},
+                          .scenarioBytes = scenario};
+  test::RecordingNotifier notifier;
+  EXPECT_EQ(runRenumber(request, notifier), RunOutcome::Succeeded);
+  EXPECT_TRUE(sunk == test::readBytes(folder / "a_rnm.snr"));
+  EXPECT_GT(blocks, 1u);
+  EXPECT_LT(largest, sunk.size());
 }
 
 struct CheckRow {
