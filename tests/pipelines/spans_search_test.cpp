@@ -55,5 +55,30 @@ TEST(SpansSearch, VerifyingWhereNamesBeginFindsWhatTheAutomatonFinds) {
   EXPECT_GT(withSpans, static_cast<int>(kCases / 10));
 }
 
+// Names that stand apart may still overlap where they meet in the text, one's
+// end the other's start: the targets claim theirs in list order, as the
+// automaton's walk has them, in one part or several.
+TEST(SpansSearch, OverlappingNamesAreClaimedInListOrder) {
+  struct Row {
+    const char* text;
+    std::vector<std::string> targets;
+  };
+  const Row rows[] = {
+      {"a XAZ b", {"XA", "AZ"}},
+      {"a XAZ b", {"AZ", "XA"}},
+      {"XAZ\nXA AZ\nXAZA\n", {"XA", "AZ"}},
+      {"ABCD\nBCD ABC\n", {"ABC", "CD"}},
+      {"ABCD\nBCD ABC\n", {"CD", "ABC"}},
+  };
+  for (const Row& row : rows) {
+    const auto walked = wrappedSpans(row.text, row.targets, false);
+    ASSERT_TRUE(walked) << row.text;
+    for (const std::size_t parts : {1u, 2u, 3u}) {
+      EXPECT_EQ(describe(wrappedSpans(row.text, row.targets, true, parts)), describe(walked))
+          << row.text << " in " << parts << " parts";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rumitaku::bytes
