@@ -8,7 +8,7 @@ namespace rumitaku {
 void forEachBlock(std::span<const std::string_view> pieces,
                   const std::function<void(std::string_view)>& take) {
   if (pieces.size() == 1) return take(pieces[0]);
-  const std::unique_ptr<char[]> gathered(new char[kGathered]);
+  std::unique_ptr<char[]> gathered;  // taken once a small piece comes
   std::size_t held = 0;
   for (const std::string_view piece : pieces) {
     const bool where = piece.size() >= kHandedWhere;
@@ -20,6 +20,7 @@ void forEachBlock(std::span<const std::string_view> pieces,
     if (where) {
       take(piece);
     } else {
+      if (!gathered) gathered.reset(new char[kGathered]);
       std::memcpy(gathered.get() + held, piece.data(), piece.size());
       held += piece.size();
     }

@@ -97,11 +97,20 @@ std::optional<AssembledApart> assembleApart(std::string& buffer, const JoinedLin
   for (const std::vector<std::size_t>& counted : places) {
     for (std::size_t t = 0; t < counted.size(); ++t) result.places[t] += counted[t];
   }
+  // The final line end behind the last part where the buffer has the room,
+  // so that one part is one piece.
   const std::string_view lineEnd = lineEndOf(joined.ends);
+  const std::size_t lastEnd = cut.back().from + sizes.back();
+  const bool endBehind = lastEnd + lineEnd.size() <= buffer.capacity();
+  if (endBehind) {
+    buffer.resize(std::max(buffer.size(), lastEnd + lineEnd.size()));
+    lineEnd.copy(buffer.data() + lastEnd, lineEnd.size());
+    sizes.back() += lineEnd.size();
+  }
   result.bytes = NewFileBytes(std::move(buffer), 0, cut.size() + 1);
   const std::string_view held = result.bytes.buffer();
   for (std::size_t k = 0; k < cut.size(); ++k) result.bytes.add(held.substr(cut[k].from, sizes[k]));
-  result.bytes.add(lineEnd);
+  if (!endBehind) result.bytes.add(lineEnd);
   return result;
 }
 

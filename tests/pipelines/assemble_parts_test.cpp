@@ -62,20 +62,25 @@ TEST(AssembleParts, GivesTheTextWithEveryNameReplacedInAnyNumberOfParts) {
       const Made made = randomCase(seed, lineEnd);
       if (made.text.empty()) continue;
       for (const std::size_t parts : {1u, 2u, 3u, 7u, 40u}) {
-        std::string buffer = made.text + lineEnd;  // read with its final line end
-        const JoinedLines joined{.size = made.text.size(),
-                                 .marks = 0,
-                                 .ends = lineEnd == "\n" ? LineEnds::Lf : LineEnds::CrLf};
-        const std::optional<AssembledApart> assembled =
-            assembleApart(buffer, joined, made.spans, made.targets, made.ids, parts);
-        ASSERT_TRUE(assembled);
-        EXPECT_EQ(assembled->bytes.joined(), made.expected) << "seed " << seed << ", " << parts;
-        EXPECT_EQ(assembled->places, made.places) << "seed " << seed << ", " << parts;
-        ++compared;
+        // Read with its final line end, or without one and no room behind the text.
+        for (const bool endRead : {true, false}) {
+          std::string buffer = endRead ? made.text + lineEnd : made.text;
+          buffer.shrink_to_fit();
+          const JoinedLines joined{.size = made.text.size(),
+                                   .marks = 0,
+                                   .ends = lineEnd == "\n" ? LineEnds::Lf : LineEnds::CrLf};
+          const std::optional<AssembledApart> assembled =
+              assembleApart(buffer, joined, made.spans, made.targets, made.ids, parts);
+          ASSERT_TRUE(assembled);
+          EXPECT_EQ(assembled->bytes.joined(), made.expected)
+              << "seed " << seed << ", " << parts << (endRead ? "" : ", no end read");
+          EXPECT_EQ(assembled->places, made.places) << "seed " << seed << ", " << parts;
+          ++compared;
+        }
       }
     }
   }
-  EXPECT_GT(compared, 2500);
+  EXPECT_GT(compared, 5000);
 }
 
 TEST(AssembleParts, LeavesTheBufferAsItIsWhereTheOutputCouldOvertakeTheText) {
