@@ -1,6 +1,6 @@
 // Where each target's first places stand in the text, as line numbers: the
 // starts are noted while the rewrite finds its places, and the lines are
-// counted once afterwards, in one walk up to the last start noted.
+// counted once afterwards, up to the last start noted.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "renumber/numbering.h"
+#include "renumber/side_by_side.h"
 
 namespace rumitaku {
 
@@ -42,15 +43,7 @@ class FirstPlaces {
     }
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());
-    std::vector<std::size_t> lineOf(all.size());
-    std::size_t counted = 0;
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      const std::size_t upTo = std::min(all[i], text.size());
-      line += countOf(text.substr(counted, upTo - counted), lineEnd);
-      counted = upTo;
-      lineOf[i] = line;
-    }
+    const std::vector<std::size_t> lineOf = linesOfStarts(all, text, lineEnd);
     std::vector<std::vector<std::size_t>> result(noted_.size());
     for (std::size_t t = 0; t < noted_.size(); ++t) {
       for (const std::size_t start : startsOf(t)) {
@@ -59,6 +52,44 @@ class FirstPlaces {
       }
     }
     return result;
+  }
+
+  // The line of each of starts, which ascend, counting the lineEnd units of
+  // text before it (lines count from 1): in parts side by side up to the last
+  // start, each part's own count then put after the line ends of the parts
+  // before it.
+  template <class Char>
+  static std::vector<std::size_t> linesOfStarts(const std::vector<std::size_t>& starts,
+                                                std::basic_string_view<Char> text, Char lineEnd) {
+    std::vector<std::size_t> lines(starts.size());
+    if (starts.empty()) return lines;
+    const std::size_t upTo = std::min(starts.back(), text.size());
+    const std::size_t parts = partsFor(upTo);
+    std::vector<std::size_t> firstStart(parts + 1, starts.size());
+    std::vector<std::size_t> endsIn(parts, 0);
+    forEachPart(parts, [&](std::size_t k) {
+      const std::size_t from = upTo / parts * k;
+      const std::size_t to = k + 1 == parts ? upTo : upTo / parts * (k + 1);
+      std::size_t i = static_cast<std::size_t>(
+          std::lower_bound(starts.begin(), starts.end(), from) - starts.begin());
+      firstStart[k] = i;
+      std::size_t counted = from;
+      std::size_t ends = 0;
+      // The last part takes every start left, those past the text too.
+      for (; i < starts.size() && (starts[i] < to || k + 1 == parts); ++i) {
+        const std::size_t at = std::min(starts[i], upTo);
+        ends += countOf(text.substr(counted, at - counted), lineEnd);
+        counted = at;
+        lines[i] = ends;
+      }
+      endsIn[k] = ends + countOf(text.substr(counted, to - counted), lineEnd);
+    });
+    std::size_t before = 1;
+    for (std::size_t k = 0; k < parts; ++k) {
+      for (std::size_t i = firstStart[k]; i < firstStart[k + 1]; ++i) lines[i] += before;
+      before += endsIn[k];
+    }
+    return lines;
   }
 
   // How many units of text are unit, in blocks counted in one byte each:

@@ -16,7 +16,6 @@
 #include "renumber/numbering.h"
 #include "renumber/place_lines.h"
 #include "renumber/problem.h"
-#include "renumber/side_by_side.h"
 #include "renumber/text/marker.h"
 
 namespace rumitaku::bytes {
@@ -78,41 +77,6 @@ ScenarioLines readLines(ScenarioBytes scenario) {
           .bytes = std::move(scenario)};
 }
 
-// The line of each start (in text order), counting the lineEnd bytes before
-// it: in parts side by side up to the last start, each part's own count
-// then put after the line ends of the parts before it.
-std::vector<std::size_t> linesOf(const std::vector<std::size_t>& starts, std::string_view text,
-                                 char lineEnd) {
-  std::vector<std::size_t> lines(starts.size());
-  if (starts.empty()) return lines;
-  const std::size_t upTo = starts.back();
-  const std::size_t parts = partsFor(upTo);
-  std::vector<std::size_t> firstStart(parts + 1, starts.size());
-  std::vector<std::size_t> endsIn(parts, 0);
-  forEachPart(parts, [&](std::size_t k) {
-    const std::size_t from = upTo / parts * k;
-    const std::size_t to = k + 1 == parts ? upTo + 1 : upTo / parts * (k + 1);
-    std::size_t i = static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), from) -
-                                             starts.begin());
-    firstStart[k] = i;
-    std::size_t counted = from;
-    std::size_t ends = 0;
-    for (; i < starts.size() && starts[i] < to; ++i) {
-      ends += FirstPlaces::countOf(text.substr(counted, starts[i] - counted), lineEnd);
-      counted = starts[i];
-      lines[i] = ends;
-    }
-    endsIn[k] =
-        ends + FirstPlaces::countOf(text.substr(counted, std::min(to, upTo) - counted), lineEnd);
-  });
-  std::size_t before = 1;  // lines count from 1
-  for (std::size_t k = 0; k < parts; ++k) {
-    for (std::size_t i = firstStart[k]; i < firstStart[k + 1]; ++i) lines[i] += before;
-    before += endsIn[k];
-  }
-  return lines;
-}
-
 // The lines of each target's first places; the spans come in text order.
 // A line ends in the text's own first byte of a line end, or in the joined
 // text's line mark.
@@ -129,7 +93,7 @@ void notePlaceLines(std::vector<IdAssignment>& plan, const std::vector<Span>& sp
     targets.push_back(span.target);
     if (++noted[span.target] == kPlaceLinesKept) --wanting;
   }
-  const std::vector<std::size_t> lines = linesOf(starts, text, lineEnd);
+  const std::vector<std::size_t> lines = FirstPlaces::linesOfStarts(starts, text, lineEnd);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::vector<std::size_t>& placeLines = plan[targets[i]].placeLines;
     if (placeLines.empty()) placeLines.reserve(kPlaceLinesKept);
