@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "renumber/file_problem.h"
 #include "renumber/messages.h"
 #include "renumber/platform/platform.h"
+#include "renumber/platform/windows_calls.h"
 #include "renumber/platform/windows_path.h"
 #include "renumber/run.h"
 #include "tests/support/recording_notifier.h"
@@ -195,6 +197,38 @@ TEST_F(ReadWholeFileTest, APartLockedByAnotherProgramIsWaitedForThenRefused) {
     EXPECT_EQ(error.problem().path, path);
   }
   ::CloseHandle(holder);
+}
+
+// A part that another program locks after the look for locks and before
+// the read (the read's call says ERROR_LOCK_VIOLATION) is no part of the
+// bytes: the read is tried again, in one part or in several side by side.
+std::atomic<int> readCalls{0};
+std::atomic<int> lockedRead{0};  // the read call that meets the lock; 0: none
+BOOL WINAPI readMeetingALock(HANDLE file, LPVOID buffer, DWORD size, LPDWORD got, LPOVERLAPPED at) {
+  if (++readCalls == lockedRead) {
+    ::SetLastError(ERROR_LOCK_VIOLATION);
+    return FALSE;
+  }
+  return sys::kRealCalls.readFile(file, buffer, size, got, at);
+}
+
+TEST_F(ReadWholeFileTest, APartLockedDuringTheReadIsReadAgain) {
+  for (const std::size_t size : {std::size_t{5}, std::size_t{3} << 20}) {
+    SCOPED_TRACE(size);
+    const fs::path path = folder() / L"台本.snr";
+    std::string bytes(size, 'a');
+    for (std::size_t at = 0; at < size; at += 4093) bytes[at] = static_cast<char>('0' + at % 10);
+    writeBytes(path, bytes);
+    readCalls = 0;
+    lockedRead = 1;
+    sys::Calls calls = sys::kRealCalls;
+    calls.readFile = &readMeetingALock;
+    sys::calls = calls;
+    const std::string read(readWholeFile(path).bytes.view());
+    sys::calls = sys::kRealCalls;
+    EXPECT_TRUE(read == bytes);
+    EXPECT_GT(readCalls, 1);
+  }
 }
 
 // While the hold lives, no program opens the file for writing (and so none
