@@ -178,7 +178,8 @@ TEST_P(FaultInjection, EveryFailingCallLeavesTheFilesWholeAndReportsOnce) {
 }
 
 // A transfer cut short or interrupted is no failure: the loops go on. Without
-// a lease the file is read, not mapped, so that the read's loop meets them too.
+// a lease the file is read from the start and read again for its digest, so
+// that both of the read's loops meet them.
 class BrokenTransfers : public FaultInjection {
  protected:
   void SetUp() override {
