@@ -55,36 +55,41 @@ bool readFromTheStart(OpenFile& file, std::uint64_t size, std::string& bytes) {
   return true;
 }
 
-// The file's size bytes in parts side by side, for a file no writer can
-// change meanwhile: each page is made present by the read's own copy, on
-// every thread at once (201 MB: a median 22 ms, where large pages asked for
-// ahead of one read waited up to half a second for the system to compact its
-// memory). The bytes end at the first part that came short; a file that grew
-// shows in its state after the read. False where another program locked a part.
+// The same in parts side by side, for a file no writer can change meanwhile:
+// each page is made present by the read's own copy, on every thread at once
+// (201 MB: a median 22 ms, where large pages asked for ahead of one read
+// waited up to half a second for the system to compact its memory). A file
+// that ended early keeps what came before the gap; one byte looked for past
+// the size shows a file that grew.
 bool readInParts(OpenFile& file, std::uint64_t size, std::string& bytes) {
   const auto length = static_cast<std::size_t>(size);
   const std::size_t parts = partsFor(length);
   std::vector<std::optional<std::size_t>> got(parts);
   std::exception_ptr failure;
-  overwrite(bytes, length, [&](char* data) -> std::size_t {
+  bool locked = false;
+  overwrite(bytes, length + 1, [&](char* data) -> std::size_t {
     try {
       forEachPart(parts, [&](std::size_t k) {
         const std::size_t from = length / parts * k;
         const std::size_t to = k + 1 == parts ? length : length / parts * (k + 1);
         got[k] = file.readAt(data + from, to - from, from);
       });
+      locked = std::find(got.begin(), got.end(), std::nullopt) != got.end();
+      if (locked) return 0;
+      std::size_t whole = 0;  // up to the first part that came short
+      for (std::size_t k = 0; k < parts && whole == length / parts * k; ++k) whole += *got[k];
+      if (whole < length) return whole;
+      const std::optional<std::size_t> beyond = file.readAt(data + length, 1, length);
+      locked = !beyond;
+      return length + beyond.value_or(0);
     } catch (...) {
-      failure = std::current_exception();  // nothing may leave the fill but its size
+      // Nothing may leave the fill but its size.
+      failure = std::current_exception();
       return 0;
     }
-    std::size_t whole = 0;
-    for (std::size_t k = 0; k < parts && got[k] && whole == length / parts * k; ++k) {
-      whole += *got[k];
-    }
-    return whole;
   });
   if (failure) std::rethrow_exception(failure);
-  return std::find(got.begin(), got.end(), std::nullopt) == got.end();
+  return !locked;
 }
 
 // Reads the file at path once more, from an open of its own so that no cached
